@@ -1,0 +1,24 @@
+// Resolution of the pin load into its axial and transverse components.
+#ifndef TARVEX_SRC_ANALYSIS_LOAD_COMPONENTS_H
+#define TARVEX_SRC_ANALYSIS_LOAD_COMPONENTS_H
+
+#include <cstdint>
+
+namespace Tarvex::detail {
+
+struct LoadResult {
+  double load_axial;       // component along the lug axis (load)
+  double load_transverse;  // component across the lug axis (load)
+  double load_magnitude;   // magnitude; 0 unless strictly in the first quadrant
+  double load_angle;       // angle from the lug axis (degrees)
+};
+
+// load_mode 0: magnitude and angle given; 1: components given; any other
+// value: no load (all four quantities 0).
+LoadResult LoadComponents(double load_magnitude_in, double load_angle_in,
+                          double load_axial_in, double load_transverse_in,
+                          std::int32_t load_mode) noexcept;
+
+}  // namespace Tarvex::detail
+
+#endif  // TARVEX_SRC_ANALYSIS_LOAD_COMPONENTS_H

@@ -1,0 +1,148 @@
+// The complete analysis: one call fills every field of the result record.
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+#include "analysis/combined_margin.h"
+#include "analysis/load_components.h"
+#include "analysis/lug_section.h"
+#include "curves/bearing.h"
+#include "curves/tension.h"
+#include "curves/transverse.h"
+#include "tarvex/lug_bear_tarvex.h"
+
+namespace {
+
+using Record = Tarvex::LugBearTarvex::lug_data;
+
+// Hosts read the record by field order and type, so its layout is part of
+// the exported interface: pin it.
+static_assert(std::is_standard_layout_v<Record>);
+static_assert(std::is_trivially_copyable_v<Record>);
+static_assert(std::is_same_v<decltype(Record::load_mode), std::int32_t>);
+static_assert(offsetof(Record, ftu) == 0);
+static_assert(offsetof(Record, ktr_adjust_pct) == 19 * 8);
+static_assert(offsetof(Record, load_mode) == 160);
+static_assert(offsetof(Record, load_magnitude) == 168);
+static_assert(offsetof(Record, width) == 168 + 4 * 8);
+static_assert(offsetof(Record, kbr) == 168 + 18 * 8);
+static_assert(offsetof(Record, p_axial) == 168 + 33 * 8);
+static_assert(offsetof(Record, reserved_b) == 168 + 43 * 8);
+static_assert(sizeof(Record) == 520, "65 fields: 64 doubles and one int32");
+
+}  // namespace
+
+Tarvex::LugBearTarvex::lug_data Tarvex::LugBearTarvex::main(
+    double ftu, double fty, double ductility_k1, double ductility_k2,
+    double ftu_factor_bearing, double ftu_factor_tension,
+    double fty_factor_bearing, double fty_factor_tension, double hole_dia,
+    double head_radius, double thickness, double hole_offset_axial,
+    double hole_offset_lateral, double side_angle_1, double side_angle_2,
+    double margin_factor_1, double margin_factor_2, std::int32_t load_mode,
+    double load_magnitude_in, double load_angle_in, double load_axial_in,
+    double load_transverse_in, double kbr_adjust_pct, double kt_adjust_pct,
+    double ktr_adjust_pct, std::int32_t geometry_mode,
+    std::int32_t k_override_mode, double user_ligament_1,
+    double user_section_45_2, double user_ligament_2,
+    double user_head_section, double user_section_45_1, double user_a_dist,
+    double user_e_dist, double user_width, double kbr_override,
+    double kt_override, double ktr_override) noexcept {
+  using namespace Tarvex::detail;
+
+  const LoadResult load = LoadComponents(load_magnitude_in, load_angle_in,
+                                         load_axial_in, load_transverse_in,
+                                         load_mode);
+  const SectionResult section = LugSection(
+      hole_dia, head_radius, thickness, hole_offset_axial, hole_offset_lateral,
+      side_angle_1, side_angle_2, geometry_mode, user_ligament_1,
+      user_section_45_2, user_ligament_2, user_head_section, user_section_45_1,
+      user_a_dist, user_e_dist, user_width);
+  const BearingResult bearing = BearingFactor(
+      section.e_over_d, ftu, fty, kbr_adjust_pct, section.a_dist, hole_dia,
+      thickness, ftu_factor_bearing, fty_factor_bearing, k_override_mode,
+      kbr_override);
+  const TensionResult tension = TensionFactor(
+      section.d_over_w, ftu, fty, kt_adjust_pct, section.width, hole_dia,
+      thickness, ductility_k1, ductility_k2, ftu_factor_tension,
+      fty_factor_tension, k_override_mode, kt_override);
+  const TransverseResult transverse = TransverseFactor(
+      section.hav_over_d, ftu, fty, ktr_adjust_pct, hole_dia, thickness,
+      ftu_factor_bearing, fty_factor_bearing, k_override_mode, ktr_override);
+  const MarginResult margin = CombinedMargin(
+      bearing.p_bru, tension.p_tu, transverse.p_tru, margin_factor_1,
+      margin_factor_2, load.load_axial, load.load_transverse);
+
+  return lug_data{
+      // Inputs, copied as passed (bit for bit, NaN payloads included).
+      .ftu = ftu,
+      .fty = fty,
+      .ductility_k1 = ductility_k1,
+      .ductility_k2 = ductility_k2,
+      .ftu_factor_bearing = ftu_factor_bearing,
+      .ftu_factor_tension = ftu_factor_tension,
+      .fty_factor_bearing = fty_factor_bearing,
+      .fty_factor_tension = fty_factor_tension,
+      .hole_dia = hole_dia,
+      .head_radius = head_radius,
+      .thickness = thickness,
+      .hole_offset_axial = hole_offset_axial,
+      .hole_offset_lateral = hole_offset_lateral,
+      .side_angle_1 = side_angle_1,
+      .side_angle_2 = side_angle_2,
+      .margin_factor_1 = margin_factor_1,
+      .margin_factor_2 = margin_factor_2,
+      .kbr_adjust_pct = kbr_adjust_pct,
+      .kt_adjust_pct = kt_adjust_pct,
+      .ktr_adjust_pct = ktr_adjust_pct,
+      .load_mode = load_mode,
+      // Load.
+      .load_magnitude = load.load_magnitude,
+      .load_angle = load.load_angle,
+      .load_axial = load.load_axial,
+      .load_transverse = load.load_transverse,
+      // Section geometry.
+      .width = section.width,
+      .a_over_d = section.a_over_d,
+      .d_over_w = section.d_over_w,
+      .d_over_t = section.d_over_t,
+      .e_over_d = section.e_over_d,
+      .ligament_1 = section.ligament_1,
+      .section_45_2 = section.section_45_2,
+      .ligament_2 = section.ligament_2,
+      .head_section = section.head_section,
+      .section_45_1 = section.section_45_1,
+      .h_av = section.h_av,
+      .hav_over_d = section.hav_over_d,
+      .e_dist = section.e_dist,
+      .a_dist = section.a_dist,
+      // Factors and allowables.
+      .kbr = bearing.kbr,
+      .kbr_ftu = bearing.kbr_ftu,
+      .p_bru = bearing.p_bru,
+      .kbr_regime = bearing.kbr_regime,
+      .kbr_basis = bearing.kbr_basis,
+      .kt = tension.kt,
+      .kt_ftu = tension.kt_ftu,
+      .p_tu = tension.p_tu,
+      .kt_basis = tension.kt_basis,
+      .yield_ratio = tension.yield_ratio,
+      .ductility_ratio = tension.ductility_ratio,
+      .ktr = transverse.ktr,
+      .ktr_ftu = transverse.ktr_ftu,
+      .p_tru = transverse.p_tru,
+      .ktr_basis = transverse.ktr_basis,
+      // Margin of safety; the governing allowable is the one the margin used.
+      .p_axial = margin.p_axial,
+      .axial_mode = margin.axial_mode,
+      .r_axial = margin.r_axial,
+      .r_transverse = margin.r_transverse,
+      .margin = margin.margin,
+      .margin_case = margin.margin_case,
+      // Outline codes.
+      .side1_flank = section.side1_flank,
+      .reserved_a = 0.0,
+      .side2_flank = section.side2_flank,
+      .head_case = section.head_case,
+      .reserved_b = 0.0,
+  };
+}

@@ -1,0 +1,44 @@
+// Net sections, overall dimensions and ratios of the lug outline.
+#ifndef TARVEX_SRC_ANALYSIS_LUG_SECTION_H
+#define TARVEX_SRC_ANALYSIS_LUG_SECTION_H
+
+#include <cstdint>
+
+namespace Tarvex::detail {
+
+struct SectionResult {
+  double ligament_1;    // hole edge to side 1 at the hole station (length)
+  double section_45_2;  // side 2 section at the 45-degree hole-edge point (length)
+  double ligament_2;    // hole edge to side 2 at the hole station (length)
+  double head_section;  // least section toward the lateral offset (length)
+  double section_45_1;  // side 1 section at the 45-degree hole-edge point (length)
+  double width;         // W across the hole station (length)
+  double e_dist;        // hole centre to free end (length)
+  double a_dist;        // hole edge to free end (length)
+  double h_av;          // weighted average section for transverse load (length)
+  double a_over_d;      // a / D
+  double e_over_d;      // e / D
+  double d_over_w;      // D / W
+  double d_over_t;      // D / t
+  double hav_over_d;    // h_av / D = Aav / Abr
+  double side1_flank;   // 1.0 ligament 1 to the flank line, 0.0 to the head circle
+  double side2_flank;   // the same for side 2
+  double head_case;     // construction that gave head_section, 0.0 to 8.0
+};
+
+// geometry_mode 1 takes the caller's eight section values (in the order
+// ligament_1, section_45_2, ligament_2, head_section, section_45_1, a, e, W)
+// and forms only the average and the ratios; any other value derives
+// everything from the outline.
+SectionResult LugSection(double hole_dia, double head_radius, double thickness,
+                         double hole_offset_axial, double hole_offset_lateral,
+                         double side_angle_1, double side_angle_2,
+                         std::int32_t geometry_mode, double user_ligament_1,
+                         double user_section_45_2, double user_ligament_2,
+                         double user_head_section, double user_section_45_1,
+                         double user_a_dist, double user_e_dist,
+                         double user_width) noexcept;
+
+}  // namespace Tarvex::detail
+
+#endif  // TARVEX_SRC_ANALYSIS_LUG_SECTION_H

@@ -1,0 +1,53 @@
+// The strength basis of an allowable load, shared by the three factors.
+#ifndef TARVEX_SRC_CURVES_STRENGTH_BASIS_H
+#define TARVEX_SRC_CURVES_STRENGTH_BASIS_H
+
+#include "constants.h"
+
+namespace Tarvex::detail {
+
+// Basis codes, held in the record as the exact doubles 0.0, 1.0 and 2.0.
+inline constexpr double kBasisNone = 0.0;      // ftu or fty NaN: no allowable
+inline constexpr double kBasisUltimate = 1.0;  // ftu <= 1.304 x fty
+inline constexpr double kBasisYield = 2.0;     // ftu > 1.304 x fty
+
+struct BasisAllowable {
+  double load;   // allowable load (strength x length squared)
+  double basis;  // kBasisUltimate, kBasisYield or kBasisNone
+};
+
+// An allowable load factor x strength x multiplier x length x thickness on
+// the ultimate basis (ftu) or the yield basis (1.304 x fty), whichever the
+// material calls for. `k_ultimate` enters on the ultimate basis and `k_yield`
+// on the yield basis (the same factor except for the transverse allowable,
+// which has a curve for each). `length` is the loaded section across the lug:
+// the hole diameter for bearing and transverse, the net width for tension.
+//
+// The products run left to right, the yield branch as
+// ((fty_factor x 1.304) x (k_yield x fty)) x length x thickness. When ftu or
+// fty is NaN neither comparison holds and the allowable is 0 with basis 0.
+constexpr BasisAllowable StrengthBasisAllowable(
+    double k_ultimate, double k_yield, double ftu, double fty,
+    double ftu_factor, double fty_factor, double length,
+    double thickness) noexcept {
+  const double yield_strength = kYieldBasisRatio * fty;
+  if (ftu <= yield_strength) {
+    return {k_ultimate * ftu * ftu_factor * length * thickness,
+            kBasisUltimate};
+  }
+  if (ftu > yield_strength) {
+    return {fty_factor * kYieldBasisRatio * (k_yield * fty) * length *
+                thickness,
+            kBasisYield};
+  }
+  return {0.0, kBasisNone};
+}
+
+// The curve value raised by a percentage: value x (percent / 100 + 1).
+constexpr double AdjustByPercent(double value, double percent) noexcept {
+  return value * (percent / 100.0 + 1.0);
+}
+
+}  // namespace Tarvex::detail
+
+#endif  // TARVEX_SRC_CURVES_STRENGTH_BASIS_H
