@@ -1,0 +1,103 @@
+// The record's double fields by name, for tests that compare whole records.
+#ifndef TARVEX_TESTS_RECORD_FIELDS_H
+#define TARVEX_TESTS_RECORD_FIELDS_H
+
+#include <bit>
+#include <cstdint>
+#include <sstream>
+#include <string>
+
+#include "tarvex/lug_bear_tarvex.h"
+
+// X(name) for each of the 64 double fields, in record order (load_mode, the
+// one int field, is compared on its own).
+#define TARVEX_RECORD_DOUBLE_FIELDS(X) \
+  X(ftu) \
+  X(fty) \
+  X(ductility_k1) \
+  X(ductility_k2) \
+  X(ftu_factor_bearing) \
+  X(ftu_factor_tension) \
+  X(fty_factor_bearing) \
+  X(fty_factor_tension) \
+  X(hole_dia) \
+  X(head_radius) \
+  X(thickness) \
+  X(hole_offset_axial) \
+  X(hole_offset_lateral) \
+  X(side_angle_1) \
+  X(side_angle_2) \
+  X(margin_factor_1) \
+  X(margin_factor_2) \
+  X(kbr_adjust_pct) \
+  X(kt_adjust_pct) \
+  X(ktr_adjust_pct) \
+  X(load_magnitude) \
+  X(load_angle) \
+  X(load_axial) \
+  X(load_transverse) \
+  X(width) \
+  X(a_over_d) \
+  X(d_over_w) \
+  X(d_over_t) \
+  X(e_over_d) \
+  X(ligament_1) \
+  X(section_45_2) \
+  X(ligament_2) \
+  X(head_section) \
+  X(section_45_1) \
+  X(h_av) \
+  X(hav_over_d) \
+  X(e_dist) \
+  X(a_dist) \
+  X(kbr) \
+  X(kbr_ftu) \
+  X(p_bru) \
+  X(kbr_regime) \
+  X(kbr_basis) \
+  X(kt) \
+  X(kt_ftu) \
+  X(p_tu) \
+  X(kt_basis) \
+  X(yield_ratio) \
+  X(ductility_ratio) \
+  X(ktr) \
+  X(ktr_ftu) \
+  X(p_tru) \
+  X(ktr_basis) \
+  X(p_axial) \
+  X(axial_mode) \
+  X(r_axial) \
+  X(r_transverse) \
+  X(margin) \
+  X(margin_case) \
+  X(side1_flank) \
+  X(reserved_a) \
+  X(side2_flank) \
+  X(head_case) \
+  X(reserved_b)
+
+namespace tarvex_test {
+
+// Empty when the two records hold the same bits in every field, else a list
+// of the fields that differ.
+inline std::string RecordDifference(const Tarvex::LugBearTarvex::lug_data& a,
+                                    const Tarvex::LugBearTarvex::lug_data& b) {
+  std::ostringstream out;
+  out.precision(17);
+#define TARVEX_COMPARE_FIELD(name)                              \
+  if (std::bit_cast<std::uint64_t>(a.name) !=                   \
+      std::bit_cast<std::uint64_t>(b.name)) {                   \
+    out << #name << ": " << a.name << " vs " << b.name << "; "; \
+  }
+  TARVEX_RECORD_DOUBLE_FIELDS(TARVEX_COMPARE_FIELD)
+#undef TARVEX_COMPARE_FIELD
+  if (a.load_mode != b.load_mode) {
+    out << "load_mode: " << a.load_mode << " vs " << b.load_mode << "; ";
+  }
+  return out.str();
+}
+
+}  // namespace tarvex_test
+
+#endif  // TARVEX_TESTS_RECORD_FIELDS_H
