@@ -1,11 +1,47 @@
 #include "analysis/combined_margin.h"
 
+#include <cmath>
+
+#include "constants.h"
+
 namespace Tarvex::detail {
 
-MarginResult CombinedMargin(double p_bru, double p_tu, double, double, double,
-                            double, double) noexcept {
+MarginResult CombinedMargin(double p_bru, double p_tu, double p_tru,
+                            double margin_factor_1, double margin_factor_2,
+                            double load_axial,
+                            double load_transverse) noexcept {
   const GoverningAxial axial = GoverningAxialAllowable(p_bru, p_tu);
-  return {axial.p_axial, axial.axial_mode, 0, 0, 0, 0, 0};  // placeholder
+
+  // A component that is not positive (zero, pointing away from its axis, or
+  // NaN) loads nothing. A positive load over a zero allowable is +inf.
+  const double r_axial = load_axial > 0.0 ? load_axial / axial.p_axial : 0.0;
+  const double r_transverse =
+      load_transverse > 0.0 ? load_transverse / p_tru : 0.0;
+  const double margin_factor = margin_factor_1 * margin_factor_2;
+
+  double margin;
+  double margin_case;
+  if (load_axial > 0.0 && load_transverse > 0.0) {
+    // Axial-transverse interaction: (Ra^1.6 + Rtr^1.6)^0.625.
+    const double r_combined =
+        std::pow(std::pow(r_axial, kInteractionExponent) +
+                     std::pow(r_transverse, kInteractionExponent),
+                 kInteractionRoot);
+    margin = 1.0 / (r_combined * margin_factor) - 1.0;
+    margin_case = kMarginCombined;
+  } else if (load_axial > 0.0 && load_transverse <= 0.0) {
+    margin = 1.0 / (margin_factor * r_axial) - 1.0;
+    margin_case = kMarginAxialOnly;
+  } else {
+    // Every call without a positive axial component, and a positive axial
+    // component with a NaN transverse one. With no positive component at all
+    // the ratio is 0 and the margin +inf (-inf for a negative factor).
+    margin = 1.0 / (margin_factor * r_transverse) - 1.0;
+    margin_case = kMarginTransverseOnly;
+  }
+
+  return {axial.p_axial, axial.axial_mode, r_axial,      r_transverse,
+          margin_factor, margin,           margin_case};
 }
 
 }  // namespace Tarvex::detail

@@ -1,20 +1,73 @@
 #include "curves/transverse.h"
 
+#include "curves/curve.h"
+#include "curves/strength_basis.h"
+#include "curves/transverse_curves.h"
 #include "tarvex/lug_bear_tarvex.h"
 
 namespace Tarvex::detail {
 
-TransverseResult TransverseFactor(double, double, double, double, double,
-                                  double, double, double, std::int32_t,
-                                  double) noexcept {
-  return {};  // placeholder until the transverse curves land
+TransverseResult TransverseFactor(double hav_over_d, double ftu, double fty,
+                                  double ktr_adjust_pct, double hole_dia,
+                                  double thickness, double ftu_factor_bearing,
+                                  double fty_factor_bearing,
+                                  std::int32_t k_override_mode,
+                                  double ktr_override) noexcept {
+  // Both chart readings take the same percentage. A NaN Aav/Abr reads the
+  // first ordinate of each curve, 0.
+  double k_ultimate = AdjustByPercent(
+      CurveValue(hav_over_d, kTransverseUltimateCurve), ktr_adjust_pct);
+  double k_yield = AdjustByPercent(
+      CurveValue(hav_over_d, kTransverseYieldCurve), ktr_adjust_pct);
+  // The caller's factor replaces both readings as given: the percentage
+  // adjusts chart readings only.
+  if (k_override_mode == 1) {
+    k_ultimate = ktr_override;
+    k_yield = ktr_override;
+  }
+
+  // The transverse allowable bears on the hole, D x t, with the bearing
+  // multipliers.
+  const BasisAllowable allowable =
+      StrengthBasisAllowable(k_ultimate, k_yield, ftu, fty, ftu_factor_bearing,
+                             fty_factor_bearing, hole_dia, thickness);
+  // The factor reported is the one that entered the allowable; with no basis
+  // (a NaN strength) it is the ultimate one.
+  const double k_reported =
+      allowable.basis == kBasisYield ? k_yield : k_ultimate;
+  return {k_reported, k_ultimate * ftu, allowable.load, allowable.basis};
 }
 
 }  // namespace Tarvex::detail
 
-double Tarvex::LugBearTarvex::KTran(double, double, double, double, double,
-                                    double, double, double, double, double,
-                                    std::int32_t, std::int32_t,
-                                    double) noexcept {
-  return 0.0;  // placeholder until the transverse curves land
+namespace {
+
+// Selector of KTran's result.
+enum class TransverseItem : std::int32_t {
+  kFactor = 1,          // Ky on the yield basis, else Ku
+  kFactorTimesFtu = 2,  // Ku x ftu
+  kAllowable = 3,       // transverse allowable load
+  kBasis = 4,           // strength basis code
+};
+
+}  // namespace
+
+// e/D and a keep their places in the signature; the transverse factor has no
+// short-edge rule, so neither enters a result.
+double Tarvex::LugBearTarvex::KTran(
+    double /*e_over_d*/, double hav_over_d, double ftu, double fty,
+    double ktr_adjust_pct, double /*a_dist*/, double hole_dia,
+    double thickness, double ftu_factor_bearing, double fty_factor_bearing,
+    std::int32_t item, std::int32_t k_override_mode,
+    double ktr_override) noexcept {
+  const detail::TransverseResult r = detail::TransverseFactor(
+      hav_over_d, ftu, fty, ktr_adjust_pct, hole_dia, thickness,
+      ftu_factor_bearing, fty_factor_bearing, k_override_mode, ktr_override);
+  switch (static_cast<TransverseItem>(item)) {
+    case TransverseItem::kFactor: return r.ktr;
+    case TransverseItem::kFactorTimesFtu: return r.ktr_ftu;
+    case TransverseItem::kAllowable: return r.p_tru;
+    case TransverseItem::kBasis: return r.ktr_basis;
+    default: return 0.0;
+  }
 }
