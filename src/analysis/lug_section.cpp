@@ -1,11 +1,221 @@
+// Section geometry of the lug outline.
+//
+// Frame and signs:
+//   - Origin at the centre of the head arc. x lies on the lug axis and points
+//     away from the free end, toward the base; the free end of the head is
+//     x = -R. y is lateral: side 1 at positive y, side 2 at negative y.
+//   - The head is the circle of radius R about the origin. The hole, of
+//     radius r = D / 2, is centred at (p, -q): p > 0 moves it toward the base
+//     (e grows), q > 0 moves it toward side 2 (ligament 1 widens, ligament 2
+//     narrows).
+//   - Side k is a straight flank tangent to the head circle, inclined to the
+//     axis at its signed angle theta_k. Its half-width, measured outward from
+//     the axis on that side, is w_k(x) = R / cos(theta_k) + x tan(theta_k);
+//     it touches the circle at T1 = (-R sin(theta_1), R cos(theta_1)) and
+//     T2 = (-R sin(theta_2), -R cos(theta_2)).
+//   - A positive angle widens the lug toward the base, with the tangent point
+//     on the free-end side of the arc centre; 0 gives parallel sides at
+//     half-width R. A negative angle is a flank converging toward the base,
+//     tangent beyond the arc centre: the ligament of that side then ends on
+//     the head circle, half-chord sqrt(R^2 - p^2) at the hole station, while
+//     the 45-degree section and the converging-flank head cases still use the
+//     flank line at the negative angle.
+//
+// All sections are lengths in the plane of the lug; areas are these times t.
 #include "analysis/lug_section.h"
 
-namespace Tarvex::detail {
+#include <cmath>
 
-SectionResult LugSection(double, double, double, double, double, double,
-                         double, std::int32_t, double, double, double, double,
-                         double, double, double, double) noexcept {
-  return {};  // placeholder until the section geometry lands
+#include "constants.h"
+
+namespace Tarvex::detail {
+namespace {
+
+// Half-width of one side at the hole station x = p, and how it was measured.
+struct HoleStation {
+  double half_width;  // axis to the outline at x = p (length)
+  double flank;       // kToFlankLine or kToHeadCircle
+};
+
+HoleStation HalfWidthAtHole(double side_angle, double theta, double R,
+                            double p) noexcept {
+  // "Not less than 0" so that -0 and NaN count as a flank measured to its
+  // line; a NaN angle then carries into the ligament.
+  if (!(side_angle < 0.0)) {
+    return {R / std::cos(theta) + p * std::tan(theta), kToFlankLine};
+  }
+  // Converging flank: it meets the head circle beyond the arc centre, so the
+  // outline at the hole station is the circle. |p| > R gives NaN here.
+  return {R * std::cos(std::asin(p / R)), kToHeadCircle};
+}
+
+struct HeadSection {
+  double length;     // head_section (length)
+  double head_case;  // construction that gave it
+};
+
+// The case codes of one side's constructions.
+struct HeadCases {
+  double tangent;
+  double perpendicular;
+  double radial;
+  double converging;
+};
+
+inline constexpr HeadCases kSide2Cases{kHeadTangent2, kHeadPerpendicular2,
+                                       kHeadRadial2, kHeadConverging2};
+inline constexpr HeadCases kSide1Cases{kHeadTangent1, kHeadPerpendicular1,
+                                       kHeadRadial1, kHeadConverging1};
+
+// Least section between the hole and the outline on the side toward which
+// the hole is offset. q_toward is the lateral offset measured toward that
+// side (q for side 2, -q for side 1; always > 0 here), so that the one
+// construction serves both sides as mirror images. theta is the signed flank
+// angle of that side, abs_theta its magnitude, ligament that side's ligament.
+HeadSection HeadSectionTowardSide(double R, double r, double p,
+                                  double q_toward, double side_angle,
+                                  double theta, double abs_theta,
+                                  double ligament,
+                                  const HeadCases& cases) noexcept {
+  HeadSection head{};
+
+  // Hole edge to the tangent point of the flank, and hole edge
+  // perpendicular to the flank line through the ligament. Both use the
+  // signed angle; for a converging flank the ligament ends on the circle.
+  const double tangent_dx = p + R * std::sin(theta);
+  const double tangent_dy = q_toward - R * std::cos(theta);
+  const double h_tan =
+      std::sqrt(tangent_dx * tangent_dx + tangent_dy * tangent_dy) - r;
+  const double h_perp = (ligament + r) * std::cos(theta) - r;
+  // A NaN in either fails the test and leaves the tangent section.
+  if (h_tan > h_perp) {
+    head = {h_perp, cases.perpendicular};
+  } else {
+    head = {h_tan, cases.tangent};
+  }
+
+  // Hole behind the arc centre: the head circle along the ray from the arc
+  // centre through the hole centre may be nearer.
+  const double h_rad = R - r - std::sqrt(p * p + q_toward * q_toward);
+  if (h_rad < head.length && p < 0.0) {
+    head = {h_rad, cases.radial};
+  }
+
+  // Hole ahead of the arc centre with a converging flank: the section
+  // perpendicular to that flank line governs outright.
+  if (p > 0.0 && side_angle < 0.0) {
+    const double h_conv =
+        R - (p * std::tan(abs_theta) + q_toward) * std::cos(abs_theta) - r;
+    head = {h_conv, cases.converging};
+  }
+  return head;
+}
+
+// Less than or equal to 0; a NaN section does not count.
+bool NonPositive(double section) noexcept { return section <= 0.0; }
+
+}  // namespace
+
+SectionResult LugSection(double hole_dia, double head_radius, double thickness,
+                         double hole_offset_axial, double hole_offset_lateral,
+                         double side_angle_1, double side_angle_2,
+                         std::int32_t geometry_mode, double user_ligament_1,
+                         double user_section_45_2, double user_ligament_2,
+                         double user_head_section, double user_section_45_1,
+                         double user_a_dist, double user_e_dist,
+                         double user_width) noexcept {
+  const double D = hole_dia;
+  const double R = head_radius;
+  const double t = thickness;
+  const double p = hole_offset_axial;
+  const double q = hole_offset_lateral;
+
+  SectionResult s{};
+
+  if (geometry_mode == kGeometryFromCaller) {
+    s.ligament_1 = user_ligament_1;
+    s.section_45_2 = user_section_45_2;
+    s.ligament_2 = user_ligament_2;
+    s.head_section = user_head_section;
+    s.section_45_1 = user_section_45_1;
+    s.a_dist = user_a_dist;
+    s.e_dist = user_e_dist;
+    s.width = user_width;
+    s.side1_flank = kCodeFromCaller;
+    s.side2_flank = kCodeFromCaller;
+    s.head_case = kCodeFromCaller;
+  } else {
+    const double r = D / 2.0;
+    const double theta_1 = side_angle_1 * kDegToRad;
+    const double theta_2 = side_angle_2 * kDegToRad;
+    // Magnitudes taken in degrees, then converted.
+    const double abs_theta_1 = std::fabs(side_angle_1) * kDegToRad;
+    const double abs_theta_2 = std::fabs(side_angle_2) * kDegToRad;
+
+    // Ligaments at the hole station: side 1 lies at +y, the hole centre at
+    // y = -q, so q adds to ligament 1 and takes from ligament 2.
+    const HoleStation station_1 = HalfWidthAtHole(side_angle_1, theta_1, R, p);
+    const HoleStation station_2 = HalfWidthAtHole(side_angle_2, theta_2, R, p);
+    s.ligament_1 = station_1.half_width - r + q;
+    s.side1_flank = station_1.flank;
+    s.ligament_2 = station_2.half_width - r - q;
+    s.side2_flank = station_2.flank;
+
+    // Head section on the side of the lateral offset. A NaN angle counts as
+    // not 0 and enters the construction; -0 counts as 0. A NaN q fails both
+    // tests and falls to the lateral section.
+    HeadSection head{};
+    if (q > 0.0 && side_angle_2 != 0.0) {
+      head = HeadSectionTowardSide(R, r, p, q, side_angle_2, theta_2,
+                                   abs_theta_2, s.ligament_2, kSide2Cases);
+    } else if (q < 0.0 && side_angle_1 != 0.0) {
+      head = HeadSectionTowardSide(R, r, p, -q, side_angle_1, theta_1,
+                                   abs_theta_1, s.ligament_1, kSide1Cases);
+    } else {
+      head = {R - r - std::fabs(q), kHeadLateral};
+    }
+    s.head_section = head.length;
+    s.head_case = head.head_case;
+
+    // 45-degree sections: from the hole-edge points on the base side of the
+    // hole, (p + r cos 45, -q +- r sin 45), laterally to the flank line of
+    // each side at its signed angle, converging or not.
+    const double c45 = r * std::cos(kQuarterPi) + p;
+    const double s45 = r * std::sin(kQuarterPi);
+    s.section_45_1 = R / std::cos(theta_1) + std::tan(theta_1) * c45 - s45 + q;
+    s.section_45_2 = R / std::cos(theta_2) + std::tan(theta_2) * c45 - s45 - q;
+
+    s.e_dist = R + p;
+    s.a_dist = s.e_dist - r;
+    s.width = s.ligament_2 + D + s.ligament_1;
+  }
+
+  // A non-positive section leaves no meaningful average: the average and the
+  // ratios are zeroed, the lengths stay readable. NaN sections pass through.
+  const bool degenerate =
+      NonPositive(s.ligament_1) || NonPositive(s.section_45_2) ||
+      NonPositive(s.ligament_2) || NonPositive(s.head_section) ||
+      NonPositive(s.section_45_1);
+  if (degenerate) {
+    s.h_av = 0.0;
+    s.hav_over_d = 0.0 / D;  // NaN for D = 0, as IEEE has it
+    s.a_over_d = 0.0;
+    s.e_over_d = 0.0;
+    s.d_over_w = 0.0;
+    s.d_over_t = 0.0;
+  } else {
+    // Weighted harmonic mean for transverse load: weight 3 on the 45-degree
+    // section of side 2, 1 on ligament 2, the head section and the 45-degree
+    // section of side 1; ligament 1 takes no part.
+    s.h_av = 6.0 / (1.0 / s.ligament_2 + 3.0 / s.section_45_2 +
+                    1.0 / s.head_section + 1.0 / s.section_45_1);
+    s.hav_over_d = s.h_av / D;
+    s.a_over_d = s.a_dist / D;
+    s.e_over_d = s.e_dist / D;
+    s.d_over_w = D / s.width;
+    s.d_over_t = D / t;
+  }
+  return s;
 }
 
 }  // namespace Tarvex::detail

@@ -45,6 +45,8 @@ const LoadCase kCases[] = {
      kUnread, kUnread, 0,
      {std::cos(120 * kDegToRad) * 1000, std::sin(120 * kDegToRad) * 1000, 0,
       120}},
+    {"angle -0.0 passes unchanged", 1000, -0.0, kUnread, kUnread, 0,
+     {1000, -0.0, 0, -0.0}},
     {"negative angle", 1000, -30, kUnread, kUnread, 0,
      {866.0254037844387, -499.99999999999994, 0, -30}},
     {"negative magnitude", -1000, 30, kUnread, kUnread, 0,
@@ -130,8 +132,9 @@ TEST(LoadComponents, FollowsTheOrderOfArithmetic) {
   EXPECT_TRUE(SameBits(polar.load_transverse,
                        std::sin(angle * kDegToRad) * magnitude));
 
-  volatile double axial_in = 2.385;
-  volatile double transverse_in = 1.1;
+  // A pair whose root of the sum of squares differs from hypot's result.
+  volatile double axial_in = 1.7;
+  volatile double transverse_in = 2.3;
   const double axial = axial_in;
   const double transverse = transverse_in;
   const LoadResult parts = LoadComponents(0, 0, axial, transverse, 1);
