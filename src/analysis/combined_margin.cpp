@@ -1,6 +1,7 @@
 #include "analysis/combined_margin.h"
 
 #include <cmath>
+#include <limits>
 
 #include "constants.h"
 
@@ -38,6 +39,12 @@ MarginResult CombinedMargin(double p_bru, double p_tu, double p_tru,
     // the ratio is 0 and the margin +inf (-inf for a negative factor).
     margin = 1.0 / (margin_factor * r_transverse) - 1.0;
     margin_case = kMarginTransverseOnly;
+  }
+  // A NaN component means the load is unknown. Its ratio counts as 0 above,
+  // which alone would give the margin of the other component, or +inf: an
+  // undefined load reported as safe. The margin is NaN instead.
+  if (std::isnan(load_axial) || std::isnan(load_transverse)) {
+    margin = std::numeric_limits<double>::quiet_NaN();
   }
 
   return {axial.p_axial, axial.axial_mode, r_axial,      r_transverse,

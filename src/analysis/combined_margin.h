@@ -35,7 +35,7 @@ struct MarginResult {
   double r_axial;        // axial load over p_axial; 0 without positive axial load
   double r_transverse;   // transverse load over p_tru; 0 without positive transverse load
   double margin_factor;  // margin_factor_1 x margin_factor_2
-  double margin;         // 1 / (factor x ratio) - 1
+  double margin;         // 1 / (factor x ratio) - 1; NaN when a load component is NaN
   double margin_case;    // kMarginCombined, kMarginAxialOnly or kMarginTransverseOnly
 };
 
