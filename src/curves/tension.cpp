@@ -1,20 +1,154 @@
 #include "curves/tension.h"
 
+#include <cstddef>
+#include <optional>
+
+#include "curves/curve.h"
+#include "curves/strength_basis.h"
+#include "curves/tension_curves.h"
 #include "tarvex/lug_bear_tarvex.h"
 
 namespace Tarvex::detail {
 
-TensionResult TensionFactor(double, double, double, double, double, double,
-                            double, double, double, double, double,
-                            std::int32_t, double) noexcept {
-  return {};  // placeholder until the tension curves land
+namespace {
+
+// The yield ratio is held to the span of the chart, 0.6 to 1.0.
+constexpr double kLeastYieldRatio = kYieldRatioNodes.back();
+constexpr double kGreatestYieldRatio = kYieldRatioNodes.front();
+
+// Position in kYieldRatioNodes of the upper node of the yield family that
+// holds `yield_ratio`; the lower node is the next one. The upper family is
+// open below, so a ratio of exactly 0.8 is read in the lower family. Only a
+// NaN ratio, which fails every comparison, is in neither.
+std::optional<std::size_t> YieldFamily(double yield_ratio) noexcept {
+  if (kYieldRatioNodes[1] < yield_ratio &&
+      yield_ratio <= kYieldRatioNodes[0]) {
+    return 0;
+  }
+  if (kYieldRatioNodes[2] <= yield_ratio &&
+      yield_ratio <= kYieldRatioNodes[1]) {
+    return 1;
+  }
+  return std::nullopt;
+}
+
+// Position in kDuctilityRatioNodes of the lower end of the ductility bracket
+// that holds `ductility_ratio`; the upper end is the next node. The brackets
+// are closed below and open above, except the last, which also takes 1.0. A
+// ratio below 0, above 1 or NaN is off the chart.
+std::optional<std::size_t> DuctilityBracket(double ductility_ratio) noexcept {
+  constexpr std::size_t last = kDuctilityRatioNodes.size() - 2;
+  for (std::size_t lo = 0; lo < last; ++lo) {
+    if (ductility_ratio >= kDuctilityRatioNodes[lo] &&
+        ductility_ratio < kDuctilityRatioNodes[lo + 1]) {
+      return lo;
+    }
+  }
+  if (ductility_ratio >= kDuctilityRatioNodes[last] &&
+      ductility_ratio <= kDuctilityRatioNodes[last + 1]) {
+    return last;
+  }
+  return std::nullopt;
+}
+
+// The chart factor at D/W for a material, before adjustment: linear in the
+// ductility ratio between the two bracketing curves of each bracketing yield
+// node, then linear in the yield ratio between the two results. Off the chart
+// it is 0 and no curve is read.
+double GridFactor(double d_over_w, double yield_ratio,
+                  double ductility_ratio) noexcept {
+  const std::optional<std::size_t> family = YieldFamily(yield_ratio);
+  if (!family) return 0.0;
+  const std::optional<std::size_t> bracket = DuctilityBracket(ductility_ratio);
+  if (!bracket) return 0.0;
+
+  const std::size_t y_high = *family;
+  const std::size_t y_low = y_high + 1;
+  const std::size_t d_low = *bracket;
+  const std::size_t d_high = d_low + 1;
+
+  const double f_hh = CurveValue(d_over_w, TensionCurve(y_high, d_high));
+  const double f_hl = CurveValue(d_over_w, TensionCurve(y_high, d_low));
+  const double f_lh = CurveValue(d_over_w, TensionCurve(y_low, d_high));
+  const double f_ll = CurveValue(d_over_w, TensionCurve(y_low, d_low));
+
+  // The bracket widths come from the node values as doubles: 1.0 - 0.8 is a
+  // little less than 0.2.
+  const double hi = kDuctilityRatioNodes[d_high];
+  const double lo = kDuctilityRatioNodes[d_low];
+  const double k_high = LinearBetween(hi, lo, f_hh, f_hl, ductility_ratio);
+  const double k_low = LinearBetween(hi, lo, f_lh, f_ll, ductility_ratio);
+  return LinearBetween(kYieldRatioNodes[y_high], kYieldRatioNodes[y_low],
+                       k_high, k_low, yield_ratio);
+}
+
+}  // namespace
+
+TensionResult TensionFactor(double d_over_w, double ftu, double fty,
+                            double kt_adjust_pct, double width,
+                            double hole_dia, double thickness,
+                            double ductility_k1, double ductility_k2,
+                            double ftu_factor_tension,
+                            double fty_factor_tension,
+                            std::int32_t k_override_mode,
+                            double kt_override) noexcept {
+  // fty / ftu clamped to the chart. A NaN ratio (fty and ftu both 0, or a
+  // NaN strength) fails both tests and stays NaN; ftu 0 under a positive fty
+  // gives +inf and so 1.0.
+  const double ratio = fty / ftu;
+  const double at_least = kLeastYieldRatio > ratio ? kLeastYieldRatio : ratio;
+  const double yield_ratio =
+      kGreatestYieldRatio < at_least ? kGreatestYieldRatio : at_least;
+  // Not clamped: a material off the chart reads a factor of 0.
+  const double ductility_ratio = ftu / (ductility_k1 * ductility_k2);
+
+  double k = AdjustByPercent(
+      GridFactor(d_over_w, yield_ratio, ductility_ratio), kt_adjust_pct);
+  // The caller's factor replaces the chart value as given: the percentage
+  // adjusts chart readings only.
+  if (k_override_mode == 1) k = kt_override;
+
+  // Net tension acts on the section beside the hole, (W - D) x t.
+  const BasisAllowable allowable =
+      StrengthBasisAllowable(k, k, ftu, fty, ftu_factor_tension,
+                             fty_factor_tension, width - hole_dia, thickness);
+  return {k, k * ftu, allowable.load, allowable.basis, yield_ratio,
+          ductility_ratio};
 }
 
 }  // namespace Tarvex::detail
 
-double Tarvex::LugBearTarvex::KTension(double, double, double, double, double,
-                                       double, double, double, double, double,
-                                       double, std::int32_t, std::int32_t,
-                                       double) noexcept {
-  return 0.0;  // placeholder until the tension curves land
+namespace {
+
+// Selector of KTension's result.
+enum class TensionItem : std::int32_t {
+  kFactor = 1,          // K
+  kFactorTimesFtu = 2,  // K x ftu
+  kAllowable = 3,       // net-tension allowable load
+  kBasis = 4,           // strength basis code
+  kYieldRatio = 5,      // clamped yield ratio
+  kDuctilityRatio = 6,  // unclamped ductility ratio
+};
+
+}  // namespace
+
+double Tarvex::LugBearTarvex::KTension(
+    double d_over_w, double ftu, double fty, double kt_adjust_pct,
+    double width, double hole_dia, double thickness, double ductility_k1,
+    double ductility_k2, double ftu_factor_tension, double fty_factor_tension,
+    std::int32_t item, std::int32_t k_override_mode,
+    double kt_override) noexcept {
+  const detail::TensionResult r = detail::TensionFactor(
+      d_over_w, ftu, fty, kt_adjust_pct, width, hole_dia, thickness,
+      ductility_k1, ductility_k2, ftu_factor_tension, fty_factor_tension,
+      k_override_mode, kt_override);
+  switch (static_cast<TensionItem>(item)) {
+    case TensionItem::kFactor: return r.kt;
+    case TensionItem::kFactorTimesFtu: return r.kt_ftu;
+    case TensionItem::kAllowable: return r.p_tu;
+    case TensionItem::kBasis: return r.kt_basis;
+    case TensionItem::kYieldRatio: return r.yield_ratio;
+    case TensionItem::kDuctilityRatio: return r.ductility_ratio;
+    default: return 0.0;
+  }
 }
