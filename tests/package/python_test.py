@@ -3,7 +3,6 @@ named by TARVEX_LUG_LIBRARY and the C header named by TARVEX_LUG_C_HEADER."""
 
 import ctypes
 import ctypes.util
-import math
 import os
 import re
 import struct
@@ -64,7 +63,7 @@ class Analyze(unittest.TestCase):
         self.assertIs(type(record["load_mode"]), int)
         self.assertTrue(all(type(v) is float for k, v in record.items()
                             if k != "load_mode"))
-        self.assertTrue(math.isfinite(record["margin"]))
+        self.assertLessEqual(abs(record["margin"] - 0.640334), 5e-7)  # six digits
 
     def test_required_inputs_depend_on_the_load_mode(self):
         rows = [(0, ALWAYS_REQUIRED + ["load_magnitude_in", "load_angle_in"]),

@@ -23,8 +23,8 @@ function(tarvex_lug_package_tests)
   if(TARVEX_LUG_SANITIZE)
     set(outside_flags "-fsanitize=${TARVEX_LUG_SANITIZE} -fno-omit-frame-pointer")
   endif()
-  # What every program run here must print.
-  set(margin_line "margin of safety: -?[0-9]+\\.[0-9]+|margin of safety: -?(inf|nan)")
+  # What every program run here must print: the worked lug's margin.
+  set(margin_line "margin of safety: 0\\.640334")
 
   find_package(PkgConfig QUIET)
   if(NOT PKG_CONFIG_FOUND)
