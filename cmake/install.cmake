@@ -7,9 +7,7 @@
 # The internal static library and the object library behind both are
 # neither installed nor exported.
 
-option(TARVEX_LUG_INSTALL "Generate the install rules and the CMake package"
-       ${PROJECT_IS_TOP_LEVEL})
-
+# TARVEX_LUG_INSTALL is declared with the other options in CMakeLists.txt.
 if(TARVEX_LUG_INSTALL)
   include(GNUInstallDirs)
   include(CMakePackageConfigHelpers)
