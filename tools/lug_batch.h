@@ -1,0 +1,44 @@
+// Running a table of cases on several threads, written in input order.
+#ifndef TARVEX_TOOLS_LUG_BATCH_H
+#define TARVEX_TOOLS_LUG_BATCH_H
+
+#include <cstdint>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
+
+#include "lug_input.h"
+#include "lug_report.h"
+
+namespace tarvex_cli {
+
+// The output could not be written: the tool exits with 1.
+class IoFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct BatchOptions {
+  unsigned jobs = 1;         // threads; 1 runs everything on the calling thread
+  Format format = Format::kCsv;
+  bool batch = true;         // see AppendCase
+  std::string source;        // the input's name, for the text report
+  std::uint64_t total = 0;   // number of cases, for the progress bar
+  bool progress = false;     // draw a progress bar on stderr
+};
+
+// Reads every case of `source` and checks it, analysing nothing and writing
+// nothing but, with `progress`, a count on stderr. Returns the number of
+// cases; throws the BadInput of the first bad case in input order.
+std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress);
+
+// Analyses every case of `source` and writes each formatted result to `out`
+// in input order. No more than a bounded window of cases is read ahead of
+// the last one written, so a table of any length runs in constant memory.
+// Throws the BadInput of the first bad case in input order (after writing
+// the results before it), or IoFailure when `out` fails.
+void RunCases(CaseSource& source, const BatchOptions& options, std::FILE* out);
+
+}  // namespace tarvex_cli
+
+#endif  // TARVEX_TOOLS_LUG_BATCH_H

@@ -1,0 +1,138 @@
+// Reading lug cases: one lug (or an array of lugs) from JSON, a table of
+// load cases from CSV. Keys and column names are the 38 input names; an input
+// that is left out takes the value of tarvex_lug_default_inputs().
+#ifndef TARVEX_TOOLS_LUG_INPUT_H
+#define TARVEX_TOOLS_LUG_INPUT_H
+
+#include <bitset>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "lug_fields.h"
+#include "tarvex/lug_c.h"
+
+namespace tarvex_cli {
+
+// Bad input: the message says where and what; the tool exits with 2.
+class BadInput : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// One analysis to run.
+struct Case {
+  tarvex_lug_inputs inputs;
+  std::bitset<kInputs.size()> given;  // bit i: kInputs[i] came from the input
+  std::uint64_t number = 0;           // 1-based position among the cases
+  std::uint64_t row = 0;              // CSV row of the case (header: row 1); 0 for JSON
+};
+
+// A run of consecutive cases in the raw form their source read them in: for
+// CSV the text of each record, one after another.
+struct Chunk {
+  std::uint64_t first = 0;                // number of the first case, 1-based
+  std::size_t count = 0;                  // cases in the chunk
+  std::string text;                       // CSV: the records
+  std::vector<std::size_t> record_ends;   // CSV: where each record ends in `text`
+  std::vector<std::uint64_t> rows;        // CSV: row (line) where each record starts
+
+  void Clear() {
+    count = 0;
+    text.clear();
+    record_ends.clear();
+    rows.clear();
+  }
+};
+
+// The cases of an input, read in order in chunks. Reading is serial; turning
+// a chunk's raw cases into Case values is not, so that the cells of a long
+// table are converted and checked on all threads.
+class CaseSource {
+ public:
+  virtual ~CaseSource() = default;
+  // Reads about `max` further cases into `chunk` (cleared first); false,
+  // with nothing read, at the end. One thread at a time. Throws BadInput.
+  virtual bool Read(Chunk& chunk, std::size_t max) = 0;
+  // Case i of a chunk that Read filled; any thread. Throws BadInput.
+  virtual void Get(const Chunk& chunk, std::size_t i, Case& c) const = 0;
+};
+
+// The valid input name nearest to `name` (edit distance, case ignored).
+std::string_view NearestInputName(std::string_view name);
+
+// A number as written in a CSV cell or a JSON string: decimal notation with
+// an optional sign and exponent, or NaN, Infinity, -Infinity (also inf, in
+// any case). Out-of-range magnitudes become ±Infinity or round toward 0, as
+// strtod gives them. False when the text is not a number.
+bool ParseReal(std::string_view text, double& value);
+
+// An integer switch: a number with an integral value in the int32 range
+// (1 and 1.0 alike). False otherwise.
+bool ParseSwitch(std::string_view text, std::int32_t& value);
+
+// Checks a case once its given inputs are set: every required input (the
+// material and the outline) is given, load_mode is taken from the load form
+// when it was left out, and the load inputs that load_mode reads are given.
+// `where` starts each message; column[i], when not empty, is the 1-based CSV
+// column of input i (0 for none), named in the message of a missing value.
+void CompleteCase(Case& c, const std::string& where,
+                  std::span<const std::size_t> column = {});
+
+// A JSON document: an object is one lug, an array of objects a batch.
+struct JsonLugs {
+  std::vector<Case> cases;
+  bool batch = false;
+};
+JsonLugs ReadJson(const std::string& text, const std::string& source);
+
+// The cases of a JSON batch, in order.
+class VectorSource : public CaseSource {
+ public:
+  explicit VectorSource(const std::vector<Case>& cases) : cases_(cases) {}
+  bool Read(Chunk& chunk, std::size_t max) override;
+  void Get(const Chunk& chunk, std::size_t i, Case& c) const override;
+
+ private:
+  const std::vector<Case>& cases_;
+  std::size_t next_ = 0;
+};
+
+// A CSV table of load cases: the first row names the columns, each further
+// row is one case. Blank lines (also lines of nothing but commas) are
+// skipped; an empty cell is an input left out. Reading only finds where
+// each record ends; its cells are parsed by Get, on the worker threads.
+class CsvReader : public CaseSource {
+ public:
+  // Reads the header from the current position of `file` (not owned).
+  CsvReader(std::FILE* file, std::string source);
+  CsvReader(const CsvReader&) = delete;
+  CsvReader& operator=(const CsvReader&) = delete;
+
+  bool Read(Chunk& chunk, std::size_t max) override;
+  void Get(const Chunk& chunk, std::size_t i, Case& c) const override;
+
+ private:
+  // The next record that is not blank, appended to `chunk`; false at the end.
+  bool NextRecord(Chunk& chunk);
+  // Reads more of the file into buffer_; false at its end.
+  bool Fill();
+
+  std::FILE* file_;
+  std::string source_;
+  std::string buffer_;         // read and not yet taken
+  std::size_t position_ = 0;   // start of the next record in buffer_
+  bool end_of_file_ = false;
+  std::uint64_t line_ = 1;     // line of buffer_[position_]
+  std::vector<std::size_t> input_of_column_;  // index into kInputs
+  std::vector<std::size_t> column_of_input_;  // 1-based, 0 for none
+  std::uint64_t cases_ = 0;
+};
+
+}  // namespace tarvex_cli
+
+#endif  // TARVEX_TOOLS_LUG_INPUT_H

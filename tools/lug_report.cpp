@@ -1,0 +1,396 @@
+// The text report and the JSON and CSV records.
+#include "lug_report.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <iterator>
+
+#ifndef TARVEX_LUG_VERSION
+#define TARVEX_LUG_VERSION "unknown"
+#endif
+
+namespace tarvex_cli {
+
+namespace {
+
+// --- numbers ---------------------------------------------------------------
+
+std::string NonFinite(double value) {
+  if (std::isnan(value)) return "NaN";
+  return value > 0 ? "Infinity" : "-Infinity";
+}
+
+// Six significant digits for the report.
+std::string Short(double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  return fmt::format("{:.6g}", value);
+}
+
+std::string Signed(double value) {
+  if (std::isnan(value)) return "NaN";
+  return fmt::format("{}{}", value >= 0 ? "+" : "", Short(value));
+}
+
+std::string FieldText(const tarvex_lug_result& r, const RecordField& f) {
+  return f.real ? RoundTrip(r.*f.real) : fmt::format("{}", r.*f.integer);
+}
+
+// JSON has no NaN or infinity of its own: they are written as the strings
+// "NaN", "Infinity" and "-Infinity".
+std::string JsonValue(const tarvex_lug_result& r, const RecordField& f) {
+  if (f.real && !std::isfinite(r.*f.real)) return fmt::format("\"{}\"", NonFinite(r.*f.real));
+  return FieldText(r, f);
+}
+
+// --- the words for the codes -------------------------------------------------
+
+std::string Code(double code) { return fmt::format("code {}", Short(code)); }
+
+std::string BasisWords(double basis) {
+  if (basis == 1.0) return "ultimate basis (ftu)";
+  if (basis == 2.0) return "yield basis (1.304 × fty)";
+  if (basis == 0.0) return "no basis: ftu and 1.304 × fty are unordered, allowable 0";
+  return Code(basis);
+}
+
+std::string RegimeWords(double regime) {
+  if (regime == 1.0) return "short-edge rule applied (e/D < 1.5): factor scaled by a/D";
+  if (regime == 2.0) return "short-edge rule not applied";
+  return Code(regime);
+}
+
+std::string AxialModeWords(double mode) {
+  if (mode == 1.0) return "shear-bearing governs";
+  if (mode == 2.0) return "net tension governs";
+  if (mode == 0.0) return "neither governs: the two allowables are unordered (NaN)";
+  return Code(mode);
+}
+
+std::string MarginCaseWords(double margin_case) {
+  if (margin_case == 1.0) {
+    return "combined axial and transverse load, (r_axial^1.6 + r_transverse^1.6)^0.625";
+  }
+  if (margin_case == 2.0) return "axial load only, r_axial";
+  if (margin_case == 3.0) return "transverse load only, r_transverse";
+  return Code(margin_case);
+}
+
+std::string FlankWords(double flank, int side) {
+  if (flank == 1.0) return fmt::format("side {}, measured to the flank line", side);
+  if (flank == 0.0) return fmt::format("side {}, measured to the head circle", side);
+  return fmt::format("side {}, {}", side, Code(flank));
+}
+
+std::string HeadCaseWords(double head_case) {
+  static constexpr const char* kWords[] = {
+      "hole edge to the tangent point of side 2",
+      "perpendicular to the flank line of side 2",
+      "radial to the head circle (offset toward side 2)",
+      "perpendicular to the converging flank line of side 2",
+      "hole edge to the tangent point of side 1",
+      "perpendicular to the flank line of side 1",
+      "radial to the head circle (offset toward side 1)",
+      "perpendicular to the converging flank line of side 1",
+      "lateral, R - D/2 - |q| (no offset to a side with an inclined flank)",
+  };
+  for (int i = 0; i <= 8; ++i) {
+    if (head_case == i) return fmt::format("head section: {} (case {})", kWords[i], i);
+  }
+  return fmt::format("head section: {}", Code(head_case));
+}
+
+std::string LoadModeWords(std::int32_t mode) {
+  if (mode == 0) return "magnitude and angle";
+  if (mode == 1) return "axial and transverse components";
+  return "no load: the load inputs are not read";
+}
+
+// --- the report --------------------------------------------------------------
+
+using Out = std::back_insert_iterator<std::string>;
+
+void Heading(Out out, std::string_view title) { fmt::format_to(out, "\n{}\n", title); }
+void SubHeading(Out out, std::string_view title) { fmt::format_to(out, "  {}\n", title); }
+
+void Line(Out out, std::string_view name, std::string_view value,
+          std::string_view note) {
+  if (note.empty()) {
+    fmt::format_to(out, "    {:<20} {}\n", name, value);
+  } else {
+    fmt::format_to(out, "    {:<20} {:<14} {}\n", name, value, note);
+  }
+}
+
+std::string InputValue(const Case& c, std::size_t i) {
+  const InputField& f = kInputs[i];
+  std::string value = f.IsSwitch() ? fmt::format("{}", c.inputs.*f.integer)
+                                   : Short(c.inputs.*f.real);
+  if (!c.given[i]) value += " (default)";
+  return value;
+}
+
+
+void InputLine(Out out, const Case& c, std::size_t i) {
+  Line(out, kInputs[i].name, InputValue(c, i), kInputs[i].meaning);
+}
+
+void InputGroup(Out out, const Case& c, Group group, std::string_view title) {
+  SubHeading(out, title);
+  for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    if (kInputs[i].group == group) InputLine(out, c, i);
+  }
+}
+
+void Inputs(Out out, const Case& c) {
+  const tarvex_lug_inputs& in = c.inputs;
+  Heading(out, "INPUTS");
+  InputGroup(out, c, Group::kMaterial, "Material");
+  InputGroup(out, c, Group::kOutline, "Outline");
+
+  SubHeading(out, fmt::format("Load: {}", LoadModeWords(in.load_mode)));
+  Line(out, "load_mode", fmt::format("{}", in.load_mode),
+       c.given[kLoadMode] ? "" : "(set by the load form given)");
+  if (in.load_mode == 0) {
+    InputLine(out, c, kLoadMagnitude);
+    InputLine(out, c, kLoadAngle);
+  } else if (in.load_mode == 1) {
+    InputLine(out, c, kLoadAxial);
+    InputLine(out, c, kLoadTransverse);
+  }
+
+  InputGroup(out, c, Group::kMultipliers, "Strength multipliers");
+  InputGroup(out, c, Group::kMarginFactors, "Margin factors");
+  InputGroup(out, c, Group::kAdjustments, "Factor adjustments");
+
+  SubHeading(out, "Sources");
+  Line(out, "geometry_mode", InputValue(c, kGeometryMode),
+       in.geometry_mode == 1 ? "section dimensions are the caller's"
+                             : "section dimensions derived from the outline");
+  Line(out, "k_override_mode", InputValue(c, kOverrideMode),
+       in.k_override_mode == 1 ? "efficiency factors are the caller's"
+                               : "efficiency factors read from the design curves");
+  if (in.geometry_mode == 1) {
+    InputGroup(out, c, Group::kCallerSection, "Caller's section dimensions");
+  }
+  if (in.k_override_mode == 1) {
+    InputGroup(out, c, Group::kCallerFactors, "Caller's efficiency factors");
+  }
+}
+
+void Load(Out out, const tarvex_lug_result& r) {
+  Heading(out, "RESOLVED LOAD");
+  Line(out, "load_axial", Short(r.load_axial), "axial component (load)");
+  Line(out, "load_transverse", Short(r.load_transverse), "transverse component (load)");
+  const bool quadrant = r.load_mode == 0 || r.load_mode == 1;
+  Line(out, "load_magnitude", Short(r.load_magnitude),
+       quadrant && r.load_magnitude == 0.0
+           ? "magnitude: 0, the load does not point strictly between +axial and +transverse"
+           : "magnitude (load)");
+  Line(out, "load_angle", Short(r.load_angle), "angle from the lug axis (degrees)");
+}
+
+void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) {
+  const bool caller = in.geometry_mode == 1;
+  Heading(out, caller ? "SECTION GEOMETRY (caller's dimensions)"
+                      : "SECTION GEOMETRY (derived from the outline)");
+  Line(out, "width", Short(r.width), "lug width W across the hole station (length)");
+  Line(out, "e_dist", Short(r.e_dist), "e, hole centre to free end (length)");
+  Line(out, "a_dist", Short(r.a_dist), "a, hole edge to free end (length)");
+  Line(out, "e_over_d", Short(r.e_over_d), "e/D");
+  Line(out, "a_over_d", Short(r.a_over_d), "a/D");
+  Line(out, "d_over_w", Short(r.d_over_w), "D/W");
+  Line(out, "d_over_t", Short(r.d_over_t), "D/t");
+  Line(out, "ligament_1", Short(r.ligament_1),
+       caller ? "side 1, caller's value" : FlankWords(r.side1_flank, 1));
+  Line(out, "ligament_2", Short(r.ligament_2),
+       caller ? "side 2, caller's value" : FlankWords(r.side2_flank, 2));
+  Line(out, "section_45_1", Short(r.section_45_1), "side 1 at the 45° hole-edge point");
+  Line(out, "section_45_2", Short(r.section_45_2), "side 2 at the 45° hole-edge point");
+  Line(out, "head_section", Short(r.head_section),
+       caller ? "head section: caller's value" : HeadCaseWords(r.head_case));
+  Line(out, "h_av", Short(r.h_av), "weighted average section for transverse load");
+  Line(out, "hav_over_d", Short(r.hav_over_d), "h_av/D, the area ratio Aav/Abr");
+  const bool degenerate = r.ligament_1 <= 0 || r.section_45_2 <= 0 || r.ligament_2 <= 0 ||
+                          r.head_section <= 0 || r.section_45_1 <= 0;
+  if (degenerate) {
+    fmt::format_to(out,
+                   "    degenerate outline: a net section is not positive, so h_av and "
+                   "the ratios are 0\n");
+  }
+}
+
+std::string FactorSource(const tarvex_lug_inputs& in, std::string_view curve,
+                         double adjust_pct) {
+  if (in.k_override_mode == 1) return "caller's factor";
+  if (adjust_pct == 0.0) return fmt::format("from {}", curve);
+  return fmt::format("from {}, adjusted by {} %", curve, Short(adjust_pct));
+}
+
+void Factors(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) {
+  Heading(out, "SHEAR-BEARING");
+  Line(out, "kbr", Short(r.kbr),
+       "bearing factor, " + FactorSource(in, "the bearing curve at e/D", r.kbr_adjust_pct));
+  Line(out, "kbr_ftu", Short(r.kbr_ftu), "effective bearing factor × ftu (strength)");
+  Line(out, "p_bru", Short(r.p_bru), "shear-bearing allowable load");
+  Line(out, "kbr_regime", Short(r.kbr_regime), RegimeWords(r.kbr_regime));
+  Line(out, "kbr_basis", Short(r.kbr_basis), BasisWords(r.kbr_basis));
+
+  Heading(out, "NET TENSION");
+  Line(out, "kt", Short(r.kt),
+       "net-tension factor, " + FactorSource(in, "the curves at D/W", r.kt_adjust_pct));
+  Line(out, "kt_ftu", Short(r.kt_ftu), "tension factor × ftu (strength)");
+  Line(out, "p_tu", Short(r.p_tu), "net-tension allowable load");
+  Line(out, "kt_basis", Short(r.kt_basis), BasisWords(r.kt_basis));
+  Line(out, "yield_ratio", Short(r.yield_ratio), "fty/ftu, clamped to 0.6 .. 1");
+  Line(out, "ductility_ratio", Short(r.ductility_ratio),
+       "ftu / (ductility_k1 × ductility_k2)");
+
+  Heading(out, "TRANSVERSE");
+  Line(out, "ktr", Short(r.ktr),
+       "transverse factor, " +
+           FactorSource(in,
+                        r.ktr_basis == 2.0 ? "the yield curve at Aav/Abr"
+                                           : "the ultimate curve at Aav/Abr",
+                        r.ktr_adjust_pct));
+  Line(out, "ktr_ftu", Short(r.ktr_ftu), "ultimate-curve transverse factor × ftu (strength)");
+  Line(out, "p_tru", Short(r.p_tru), "transverse allowable load");
+  Line(out, "ktr_basis", Short(r.ktr_basis), BasisWords(r.ktr_basis));
+}
+
+void Margin(Out out, const tarvex_lug_result& r) {
+  Heading(out, "MARGIN OF SAFETY");
+  Line(out, "p_axial", Short(r.p_axial), "governing axial allowable load");
+  Line(out, "axial_mode", Short(r.axial_mode), AxialModeWords(r.axial_mode));
+  Line(out, "r_axial", Short(r.r_axial), "axial load ratio, load_axial / p_axial");
+  Line(out, "r_transverse", Short(r.r_transverse),
+       "transverse load ratio, load_transverse / p_tru");
+  Line(out, "margin_case", Short(r.margin_case), MarginCaseWords(r.margin_case));
+  Line(out, "margin", Signed(r.margin),
+       "1 / (margin_factor_1 × margin_factor_2 × ratio) - 1");
+
+  std::string verdict;
+  if (std::isnan(r.margin)) {
+    verdict = "undefined (NaN)";
+  } else if (r.margin == INFINITY) {
+    verdict = "unbounded: no positive load component meets an allowable";
+  } else if (r.margin < 0) {
+    verdict = "NEGATIVE: the factored load exceeds the allowable";
+  } else {
+    verdict = "the factored load is within the allowable";
+  }
+  fmt::format_to(out, "\nMargin of safety {}: {}; {}.\n", Signed(r.margin), verdict,
+                 AxialModeWords(r.axial_mode));
+}
+
+void Report(Out out, const Case& c, const tarvex_lug_result& r, std::string_view source,
+            bool batch) {
+  fmt::format_to(out, "tarvex-lug {}: static strength of a pin-loaded lug\n",
+                 TARVEX_LUG_VERSION);
+  if (!batch) {
+    fmt::format_to(out, "Lug: {}\n", source);
+  } else if (c.row != 0) {
+    fmt::format_to(out, "Lug: {}, case {} (row {})\n", source, c.number, c.row);
+  } else {
+    fmt::format_to(out, "Lug: {}, case {}\n", source, c.number);
+  }
+  Inputs(out, c);
+  Load(out, r);
+  Geometry(out, r, c.inputs);
+  Factors(out, r, c.inputs);
+  Margin(out, r);
+}
+
+}  // namespace
+
+std::string RoundTrip(double value) {
+  if (!std::isfinite(value)) return NonFinite(value);
+  return fmt::format("{}", value);
+}
+
+void AppendPrologue(std::string& text, Format format, bool batch) {
+  Out out(text);
+  if (format == Format::kCsv) {
+    fmt::format_to(out, "case");
+    for (const RecordField& f : kRecord) fmt::format_to(out, ",{}", f.name);
+    fmt::format_to(out, "\n");
+  } else if (format == Format::kJson && batch) {
+    fmt::format_to(out, "[");
+  }
+}
+
+void AppendCase(std::string& text, Format format, bool batch, const Case& c,
+                const tarvex_lug_result& r, std::string_view source) {
+  Out out(text);
+  switch (format) {
+    case Format::kCsv:
+      fmt::format_to(out, "{}", c.number);
+      for (const RecordField& f : kRecord) fmt::format_to(out, ",{}", FieldText(r, f));
+      fmt::format_to(out, "\n");
+      break;
+    case Format::kJson:
+      if (batch) {
+        // One object a line, so that a long array stays readable line by line.
+        fmt::format_to(out, "{}\n  {{", c.number > 1 ? "," : "");
+        for (std::size_t i = 0; i < kRecord.size(); ++i) {
+          fmt::format_to(out, "{}\"{}\": {}", i > 0 ? ", " : "", kRecord[i].name,
+                         JsonValue(r, kRecord[i]));
+        }
+        fmt::format_to(out, "}}");
+      } else {
+        fmt::format_to(out, "{{\n");
+        for (std::size_t i = 0; i < kRecord.size(); ++i) {
+          fmt::format_to(out, "  \"{}\": {}{}\n", kRecord[i].name,
+                         JsonValue(r, kRecord[i]), i + 1 < kRecord.size() ? "," : "");
+        }
+        fmt::format_to(out, "}}\n");
+      }
+      break;
+    case Format::kText:
+      if (batch && c.number > 1) fmt::format_to(out, "\n{:=<78}\n\n", "");
+      Report(out, c, r, source, batch);
+      break;
+  }
+}
+
+void AppendEpilogue(std::string& text, Format format, bool batch) {
+  if (format == Format::kJson && batch) text += "\n]\n";
+}
+
+std::string InputsHelp() {
+  const tarvex_lug_inputs defaults = tarvex_lug_default_inputs();
+  std::string text;
+  Out out(text);
+  static constexpr std::pair<Group, const char*> kGroups[] = {
+      {Group::kMaterial, "Material"},
+      {Group::kOutline, "Outline"},
+      {Group::kLoad, "Load: the two inputs that load_mode reads are required (see LOAD)"},
+      {Group::kMultipliers, "Strength multipliers"},
+      {Group::kMarginFactors, "Margin factors"},
+      {Group::kAdjustments, "Factor adjustments"},
+      {Group::kModes, "Mode switches (integers)"},
+      {Group::kCallerSection, "Caller's section dimensions, read in geometry_mode 1"},
+      {Group::kCallerFactors, "Caller's efficiency factors, read in k_override_mode 1"},
+  };
+  fmt::format_to(out, "INPUTS (JSON keys and CSV column names), with their defaults:\n");
+  for (const auto& [group, title] : kGroups) {
+    fmt::format_to(out, "  {}\n", title);
+    for (const InputField& f : kInputs) {
+      if (f.group != group) continue;
+      std::string value;
+      if (&f == &kInputs[kLoadMode]) {
+        value = "see LOAD";
+      } else if (f.IsSwitch()) {
+        value = fmt::format("{}", defaults.*f.integer);
+      } else if (std::isnan(defaults.*f.real)) {
+        value = "required";
+      } else {
+        value = Short(defaults.*f.real);
+      }
+      fmt::format_to(out, "    {:<20} {:<9} {}\n", f.name, value, f.meaning);
+    }
+  }
+  return text;
+}
+
+}  // namespace tarvex_cli

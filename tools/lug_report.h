@@ -1,0 +1,34 @@
+// Writing analysis results: the text report a stress engineer reads and
+// files, and the full record as JSON or CSV for other programs.
+#ifndef TARVEX_TOOLS_LUG_REPORT_H
+#define TARVEX_TOOLS_LUG_REPORT_H
+
+#include <string>
+#include <string_view>
+
+#include "lug_input.h"
+#include "tarvex/lug_c.h"
+
+namespace tarvex_cli {
+
+enum class Format { kText, kJson, kCsv };
+
+// A double in JSON and CSV: the shortest text that reads back to the same
+// value, or NaN, Infinity, -Infinity (any NaN is written NaN).
+std::string RoundTrip(double value);
+
+// What goes before the first case, after each case and after the last. A
+// batch is the result of several cases (a CSV table, a JSON array): JSON then
+// writes an array, text a report per case under a heading. A case's text
+// depends on nothing but the case, so cases may be formatted on any thread.
+void AppendPrologue(std::string& out, Format format, bool batch);
+void AppendCase(std::string& out, Format format, bool batch, const Case& c,
+                const tarvex_lug_result& r, std::string_view source);
+void AppendEpilogue(std::string& out, Format format, bool batch);
+
+// The table of inputs with their defaults, for --help.
+std::string InputsHelp();
+
+}  // namespace tarvex_cli
+
+#endif  // TARVEX_TOOLS_LUG_REPORT_H
