@@ -1,0 +1,696 @@
+#include "curve_plots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <limits>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "constants.h"
+#include "curves/bearing_curve.h"
+#include "curves/curve.h"
+#include "curves/tension_curves.h"
+#include "curves/transverse_curves.h"
+
+namespace tarvex_svg {
+namespace {
+
+using Tarvex::LugBearTarvex;
+using Tarvex::detail::Curve;
+using Tarvex::detail::CurveValue;
+using Tarvex::detail::LinearBetween;
+
+// Space around the data rectangle inside a panel (px).
+constexpr double kPlotLeft = 66.0;
+constexpr double kPlotRight = 22.0;
+constexpr double kPlotTop = 54.0;
+constexpr double kPlotBottom = 58.0;
+
+Box DataArea(Box panel) {
+  return {panel.left + kPlotLeft, panel.top + kPlotTop,
+          panel.width - kPlotLeft - kPlotRight,
+          panel.height - kPlotTop - kPlotBottom};
+}
+
+// Whether the two doubles are the same value (both NaN counts as the same).
+bool Same(double a, double b) {
+  return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// The mapping from curve values to the page, and the axes drawn with it.
+class Plot {
+ public:
+  Plot(Box area, Axis x, Axis y) : area_(area), x_(x), y_(y) {}
+
+  Pt At(double x, double y) const {
+    return {area_.left + (x - x_.min) / (x_.max - x_.min) * area_.width,
+            area_.top + area_.height -
+                (y - y_.min) / (y_.max - y_.min) * area_.height};
+  }
+  const Box& area() const { return area_; }
+  const Axis& x() const { return x_; }
+  const Axis& y() const { return y_; }
+
+  // Opens the plot's group (closed by the caller) with the mapping in its
+  // data attributes, and draws grid, ticks, frame and axis titles.
+  void Open(SvgWriter& w, std::string_view id, std::string_view x_title,
+            std::string_view y_title) const {
+    w.Open("g", {{"id", id},
+                 {"data-left", Exact(area_.left)},
+                 {"data-top", Exact(area_.top)},
+                 {"data-width", Exact(area_.width)},
+                 {"data-height", Exact(area_.height)},
+                 {"data-x-min", Exact(x_.min)},
+                 {"data-x-max", Exact(x_.max)},
+                 {"data-y-min", Exact(y_.min)},
+                 {"data-y-max", Exact(y_.max)}});
+    const std::string clip = std::string(id) + "-clip";
+    w.Open("clipPath", {{"id", clip}});
+    w.Leaf("rect", {{"x", area_.left},
+                    {"y", area_.top},
+                    {"width", area_.width},
+                    {"height", area_.height}});
+    w.Close();
+    for (const double x : Ticks(x_)) {
+      const Pt a = At(x, y_.min);
+      Line(w, a, {a.x, area_.top}, "grid");
+      Line(w, a, a + Pt{0, 5}, "tick");
+      Label(w, a + Pt{0, 18}, Value(x), Anchor::kMiddle, "tick-text");
+    }
+    for (const double y : Ticks(y_)) {
+      const Pt a = At(x_.min, y);
+      Line(w, a, {area_.right(), a.y}, "grid");
+      Line(w, a, a - Pt{5, 0}, "tick");
+      Label(w, a + Pt{-8, 4}, Value(y), Anchor::kEnd, "tick-text");
+    }
+    w.Leaf("rect", {{"x", area_.left},
+                    {"y", area_.top},
+                    {"width", area_.width},
+                    {"height", area_.height},
+                    {"class", "frame"}});
+    Label(w, {area_.left + area_.width / 2, area_.bottom() + 40}, x_title,
+          Anchor::kMiddle, "axis-title");
+    Label(w, {area_.left - 48, area_.top + area_.height / 2}, y_title,
+          Anchor::kMiddle, "axis-title", -90.0);
+    clip_ = "url(#" + clip + ")";
+  }
+
+  // Opens a group clipped to the data rectangle.
+  void OpenClipped(SvgWriter& w) const { w.Open("g", {{"clip-path", clip_}}); }
+
+  // The curve through its points, straight between them, and dotted where
+  // it is held at its end values out to the frame.
+  void DrawCurve(SvgWriter& w, Curve curve, std::string_view cls,
+                 std::string_view id = {}) const {
+    std::vector<Pt> points;
+    for (const auto& point : curve) points.push_back(At(point.x, point.y));
+    Polyline(w, points, cls, false, id);
+    if (curve.front().x > x_.min) {
+      Line(w, At(x_.min, curve.front().y), points.front(), "held");
+    }
+    if (curve.back().x < x_.max) {
+      Line(w, points.back(), At(x_.max, curve.back().y), "held");
+    }
+  }
+
+ private:
+  static std::vector<double> Ticks(const Axis& axis) {
+    std::vector<double> ticks;
+    const long n = std::lround((axis.max - axis.min) / axis.step);
+    const long first = std::lround(axis.min / axis.step);
+    for (long k = 0; k <= n && k <= 100; ++k) {
+      ticks.push_back(static_cast<double>(first + k) * axis.step);
+    }
+    return ticks;
+  }
+
+  Box area_;
+  Axis x_;
+  Axis y_;
+  mutable std::string clip_;
+};
+
+// Marker shapes; each reads in black and white by its form.
+enum class Shape {
+  kDesign,   // filled circle in a ring: the factor the analysis used
+  kSquare,   // open square: a curve reading beside the design point
+  kDiamond,  // open diamond: the effective bearing factor
+  kHigh,     // small open circle: reading on the upper curve of a bracket
+  kLow,      // small filled square: reading on the lower curve
+  kBlend,    // small open diamond: blended reading of one yield node
+};
+
+void DrawShape(SvgWriter& w, Pt at, Shape shape, std::string_view id = {}) {
+  switch (shape) {
+    case Shape::kDesign:
+      w.Leaf(
+          "circle",
+          {{"cx", at.x}, {"cy", at.y}, {"r", 9.0}, {"class", "design-ring"}});
+      if (id.empty()) {
+        w.Leaf("circle",
+               {{"cx", at.x}, {"cy", at.y}, {"r", 5.0}, {"class", "design"}});
+      } else {
+        w.Leaf("circle", {{"id", id},
+                          {"cx", at.x},
+                          {"cy", at.y},
+                          {"r", 5.0},
+                          {"class", "design"}});
+      }
+      return;
+    case Shape::kSquare:
+      w.Leaf("rect", {{"x", at.x - 5},
+                      {"y", at.y - 5},
+                      {"width", 10.0},
+                      {"height", 10.0},
+                      {"class", "secondary"}});
+      return;
+    case Shape::kDiamond:
+      Polyline(w,
+               {at + Pt{0, -7}, at + Pt{7, 0}, at + Pt{0, 7}, at + Pt{-7, 0}},
+               "secondary", true, id);
+      return;
+    case Shape::kHigh:
+      w.Leaf("circle",
+             {{"cx", at.x}, {"cy", at.y}, {"r", 3.6}, {"class", "node-hi"}});
+      return;
+    case Shape::kLow:
+      w.Leaf("rect", {{"x", at.x - 3.2},
+                      {"y", at.y - 3.2},
+                      {"width", 6.4},
+                      {"height", 6.4},
+                      {"class", "node-lo"}});
+      return;
+    case Shape::kBlend:
+      Polyline(w,
+               {at + Pt{0, -4.5}, at + Pt{4.5, 0}, at + Pt{0, 4.5},
+                at + Pt{-4.5, 0}},
+               "node-hi", true);
+      return;
+  }
+}
+
+// Marks (x, y) on the plot. A value beyond an axis is marked on the frame
+// and noted; a non-finite one is not marked. Returns the page point, or
+// nothing when not marked.
+bool Mark(SvgWriter& w, const Plot& plot, double x, double y, Shape shape,
+          std::string_view id, std::string_view what, Notes& notes,
+          Pt* marked = nullptr) {
+  if (!std::isfinite(x) || !std::isfinite(y)) {
+    notes.Add(std::string(what) + " not marked: (" + Value(x) + ", " +
+              Value(y) + ") is not finite");
+    return false;
+  }
+  const double cx = std::clamp(x, plot.x().min, plot.x().max);
+  const double cy = std::clamp(y, plot.y().min, plot.y().max);
+  if (cx != x || cy != y) {
+    notes.Add(std::string(what) + " (" + Value(x) + ", " + Value(y) +
+              ") lies outside the plotted range: marked on the frame");
+  }
+  const Pt at = plot.At(cx, cy);
+  DrawShape(w, at, shape, id);
+  if (marked != nullptr) *marked = at;
+  return true;
+}
+
+// Dashed lines from a marked point to both axes.
+void Readout(SvgWriter& w, const Plot& plot, Pt at) {
+  Line(w, at, {at.x, plot.area().bottom()}, "readout");
+  Line(w, at, {plot.area().left, at.y}, "readout");
+}
+
+// Text beside a marked point: to its right when it fits inside the frame,
+// else to its left.
+void PointLabel(SvgWriter& w, const Plot& plot, Pt at, std::string_view text,
+                double dy = 4.0) {
+  const bool right = at.x + 13.0 + TextWidth(text) <= plot.area().right() ||
+                     at.x < plot.area().left + 0.3 * plot.area().width;
+  Label(w, at + Pt{right ? 13.0 : -13.0, dy}, text,
+        right ? Anchor::kStart : Anchor::kEnd);
+}
+
+// A legend entry: a line of a class or a marker, and its text.
+struct Entry {
+  std::string_view line_cls;  // empty: marker entry
+  Shape shape;
+  std::string text;
+};
+
+void Legend(SvgWriter& w, Pt top_left, double width,
+            const std::vector<Entry>& entries) {
+  const double row = 17.0;
+  w.Leaf("rect", {{"x", top_left.x},
+                  {"y", top_left.y},
+                  {"width", width},
+                  {"height", row * static_cast<double>(entries.size()) + 8.0},
+                  {"class", "legend-box"}});
+  double y = top_left.y + 4.0 + row / 2;
+  for (const Entry& e : entries) {
+    const Pt swatch{top_left.x + 8.0, y};
+    if (!e.line_cls.empty()) {
+      Line(w, swatch, swatch + Pt{30, 0}, e.line_cls);
+    } else {
+      DrawShape(w, swatch + Pt{15, 0}, e.shape);
+    }
+    Label(w, swatch + Pt{38, 4}, e.text, Anchor::kStart, "small");
+    y += row;
+  }
+}
+
+void Title(SvgWriter& w, Box panel, std::string_view title,
+           std::string_view subtitle) {
+  Label(w, {panel.left + 12, panel.top + 20}, title, Anchor::kStart,
+        "panel-title");
+  Label(w, {panel.left + 12, panel.top + 36}, subtitle, Anchor::kStart,
+        "subtitle");
+}
+
+// The range of the listed values that are finite and within [cap_lo,
+// cap_hi], joined to [lo, hi].
+void Extend(double& lo, double& hi, std::initializer_list<double> values,
+            double cap_lo, double cap_hi) {
+  for (const double v : values) {
+    if (std::isfinite(v) && v >= cap_lo && v <= cap_hi) {
+      lo = std::min(lo, v);
+      hi = std::max(hi, v);
+    }
+  }
+}
+
+// How the factor used relates to the curve reading, for its label.
+std::string FactorOrigin(double used, double reading, double adjusted,
+                         double pct, bool caller_factors) {
+  if (caller_factors) return " (caller's factor)";
+  if (Same(used, reading)) return "";
+  if (Same(used, adjusted))
+    return " (curve value " + Value(pct) + " % adjusted)";
+  return " (not the curve value)";
+}
+
+double Adjusted(double reading, double pct) {
+  return reading * (pct / 100.0 + 1.0);
+}
+
+}  // namespace
+
+Axis NiceAxis(double lo, double hi, int ticks) {
+  const double raw = (hi - lo) / ticks;
+  const double magnitude = std::pow(10.0, std::floor(std::log10(raw)));
+  double step = 10.0 * magnitude;
+  for (const double m : {1.0, 2.0, 2.5, 5.0, 10.0}) {
+    if (m * magnitude >= raw) {
+      step = m * magnitude;
+      break;
+    }
+  }
+  return {std::floor(lo / step + 1e-9) * step,
+          std::ceil(hi / step - 1e-9) * step, step};
+}
+
+void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
+                     Box panel, Notes& notes) {
+  using Tarvex::detail::kBearingCurve;
+  using Tarvex::detail::kShortEdgeLimit;
+  const double ed = r.e_over_d;
+  const double k = r.kbr;
+  const bool short_edge = IsCode(r.kbr_regime, 1);
+  const double k_effective = r.kbr_ftu / r.ftu;
+
+  double x_lo = kBearingCurve.front().x, x_hi = kBearingCurve.back().x;
+  double y_lo = 1e300, y_hi = -1e300;
+  for (const auto& point : kBearingCurve) {
+    y_lo = std::min(y_lo, point.y);
+    y_hi = std::max(y_hi, point.y);
+  }
+  Extend(x_lo, x_hi, {ed}, 0.0, 4.0);
+  Extend(y_lo, y_hi, {k, short_edge ? k_effective : k}, 0.0, 4.0);
+  const Axis x_axis = NiceAxis(x_lo - 0.1, x_hi + 0.1, 8);
+  const double pad = 0.06 * (y_hi - y_lo);
+  const Axis y_axis = NiceAxis(y_lo - pad, y_hi + pad, 6);
+  const Plot plot(DataArea(panel), x_axis, y_axis);
+
+  Title(w, panel, "Shear-bearing factor K over e/D",
+        "One curve for all materials, held at its end values beyond them.");
+  plot.Open(w, "plot-bearing", "e/D  (hole centre to free end / hole diameter)",
+            "bearing factor K");
+  plot.OpenClipped(w);
+  const Pt limit_low = plot.At(kShortEdgeLimit, y_axis.min);
+  Line(w, limit_low, {limit_low.x, plot.area().top}, "limit");
+  plot.DrawCurve(w, kBearingCurve, "curve", "curve-bearing");
+  w.Close();
+  Label(w, {limit_low.x + 4, plot.area().bottom() - 8},
+        "e/D = " + Value(kShortEdgeLimit) + ": below, K is scaled by a/D",
+        Anchor::kStart, "small");
+
+  // The curve's own reading at e/D, and with the percentage applied.
+  const double reading = CurveValue(ed, kBearingCurve);
+  const double adjusted = Adjusted(reading, r.kbr_adjust_pct);
+  std::vector<Entry> legend{{"curve", Shape::kDesign, "bearing curve"},
+                            {{}, Shape::kDesign, "K used at the lug's e/D"}};
+  // The design point goes on top of the markers beside it.
+  SvgWriter top;
+  Pt at{};
+  if (Mark(top, plot, ed, k, Shape::kDesign, "design-point-bearing",
+           "bearing design point", notes, &at)) {
+    Readout(w, plot, at);
+    PointLabel(w, plot, at,
+               "K = " + Value(k) +
+                   FactorOrigin(k, reading, adjusted, r.kbr_adjust_pct,
+                                caller_factors) +
+                   " at e/D = " + Value(ed));
+  }
+  if (!Same(k, reading) && std::isfinite(reading) && std::isfinite(ed)) {
+    Pt curve_at{};
+    if (Mark(w, plot, ed, reading, Shape::kSquare, {}, "bearing curve value",
+             notes, &curve_at)) {
+      PointLabel(w, plot, curve_at, "curve " + Value(reading), 16.0);
+      legend.push_back({{}, Shape::kSquare, "curve value at e/D"});
+    }
+  }
+  if (short_edge) {
+    Pt eff_at{};
+    if (Mark(w, plot, ed, k_effective, Shape::kDiamond,
+             "effective-point-bearing", "short-edge effective factor", notes,
+             &eff_at)) {
+      if (Finite(at) && std::fabs(eff_at.y - at.y) > 20.0) {
+        const Pt from = at + Pt{0, eff_at.y > at.y ? 10.0 : -10.0};
+        const Pt to = eff_at + Pt{0, eff_at.y > at.y ? -8.0 : 8.0};
+        Line(w, from, to, "dim");
+        Arrowhead(w, to, to - from, "dim-head", 7.0, 2.6);
+      }
+      PointLabel(w, plot, eff_at,
+                 "short edge: K \u00B7 a/D = " + Value(k_effective) +
+                     " (kbr_ftu / ftu)");
+      legend.push_back(
+          {{}, Shape::kDiamond, "effective K \u00B7 a/D (e/D below 1.5)"});
+    }
+  }
+  w.Raw(top.Finish());
+  Legend(w, {plot.area().left + plot.area().width * 0.30, plot.area().top + 8},
+         236.0, legend);
+  w.Close();  // plot-bearing
+}
+
+void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
+                        Box panel, Notes& notes) {
+  using Tarvex::detail::kTransverseUltimateCurve;
+  using Tarvex::detail::kTransverseYieldCurve;
+  const double x = r.hav_over_d;
+  const double k = r.ktr;
+  const bool yield_basis = IsCode(r.ktr_basis, 2);
+
+  double x_lo = 0.0, x_hi = 1.5, y_lo = 0.0, y_hi = 1.5;
+  Extend(x_lo, x_hi, {x}, 0.0, 4.0);
+  Extend(y_lo, y_hi, {k}, 0.0, 4.0);
+  const Plot plot(DataArea(panel), NiceAxis(x_lo, x_hi, 8),
+                  NiceAxis(y_lo, y_hi, 6));
+
+  Title(w, panel, "Transverse factor K over Aav/Abr",
+        "Ultimate curve with ftu, yield curve with 1.304 \u00D7 fty; "
+        "the basis picks one.");
+  plot.Open(w, "plot-transverse",
+            "Aav/Abr  (average section / bearing area D\u00B7t)",
+            "transverse factor K");
+  plot.OpenClipped(w);
+  plot.DrawCurve(w, kTransverseUltimateCurve, "curve",
+                 "curve-transverse-ultimate");
+  plot.DrawCurve(w, kTransverseYieldCurve, "curve-alt",
+                 "curve-transverse-yield");
+  for (const auto& point : kTransverseUltimateCurve) {
+    DrawShape(w, plot.At(point.x, point.y), Shape::kHigh);
+  }
+  for (const auto& point : kTransverseYieldCurve) {
+    DrawShape(w, plot.At(point.x, point.y), Shape::kLow);
+  }
+  w.Close();
+
+  const double ultimate = CurveValue(x, kTransverseUltimateCurve);
+  const double yield = CurveValue(x, kTransverseYieldCurve);
+  const double reading = yield_basis ? yield : ultimate;
+  const double adjusted = Adjusted(reading, r.ktr_adjust_pct);
+  const std::string basis_words = yield_basis ? "yield curve"
+                                  : IsCode(r.ktr_basis, 1)
+                                      ? "ultimate curve"
+                                      : "no basis: strengths unordered";
+  SvgWriter top;  // the design point, on top of the marker beside it
+  Pt at{};
+  if (Mark(top, plot, x, k, Shape::kDesign, "design-point-transverse",
+           "transverse design point", notes, &at)) {
+    Readout(w, plot, at);
+    PointLabel(w, plot, at,
+               "K = " + Value(k) + " (" + basis_words + ")" +
+                   FactorOrigin(k, reading, adjusted, r.ktr_adjust_pct,
+                                caller_factors));
+  }
+  std::vector<Entry> legend{
+      {"curve", Shape::kDesign, "ultimate curve (points: open circles)"},
+      {"curve-alt", Shape::kDesign, "yield curve (points: filled squares)"},
+      {{}, Shape::kDesign, "K used at the lug's Aav/Abr"}};
+  // On the yield basis the ultimate factor is still reported (ktr_ftu); its
+  // label goes above the design point's, clear of it.
+  const double ultimate_used = r.ktr_ftu / r.ftu;
+  if (yield_basis && std::isfinite(ultimate_used)) {
+    Pt u_at{};
+    if (Mark(w, plot, x, ultimate_used, Shape::kSquare, {},
+             "ultimate transverse factor", notes, &u_at)) {
+      const double gap = Finite(at) ? at.y - u_at.y : 100.0;
+      PointLabel(w, plot, u_at,
+                 "ultimate " + Value(ultimate_used) + " (ktr_ftu / ftu)",
+                 gap >= 16.0 ? 4.0 : gap - 14.0);
+      legend.push_back({{}, Shape::kSquare, "ultimate factor, reported only"});
+    }
+  }
+  w.Raw(top.Finish());
+  Legend(w, {plot.area().left + 10, plot.area().top + 8}, 250.0, legend);
+  w.Close();  // plot-transverse
+}
+
+void DrawTensionPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
+                     Box panel, Box legend_box, Notes& notes) {
+  using Tarvex::detail::kDuctilityRatioNodes;
+  using Tarvex::detail::kTensionCurves;
+  using Tarvex::detail::kYieldRatioNodes;
+  using Tarvex::detail::TensionCurve;
+  const double x = r.d_over_w;
+  const double k = r.kt;
+  const double yr = r.yield_ratio;
+  const double dr = r.ductility_ratio;
+
+  // The two yield nodes around the material's yield ratio: upper family
+  // 0.8 < yr <= 1.0, lower family 0.6 <= yr <= 0.8 (0.8 itself falls here).
+  std::size_t high = 0, low = 0;
+  bool family = true;
+  if (yr > kYieldRatioNodes[1] && yr <= kYieldRatioNodes[0]) {
+    high = 0;
+    low = 1;
+  } else if (yr >= kYieldRatioNodes[2] && yr <= kYieldRatioNodes[1]) {
+    high = 1;
+    low = 2;
+  } else {
+    family = false;
+  }
+  // The ductility bracket [lo, hi): the last one is closed at 1.0.
+  std::size_t lo = 0;
+  bool bracket = false;
+  for (std::size_t j = 0; j + 1 < kDuctilityRatioNodes.size(); ++j) {
+    const bool last = j + 2 == kDuctilityRatioNodes.size();
+    if (dr >= kDuctilityRatioNodes[j] &&
+        (last ? dr <= kDuctilityRatioNodes[j + 1]
+              : dr < kDuctilityRatioNodes[j + 1])) {
+      lo = j;
+      bracket = true;
+      break;
+    }
+  }
+  const bool on_grid = family && bracket;
+  const std::size_t hi = lo + 1;
+
+  double y_hi = 1.0;
+  double x_lo = 0.0, x_hi = 1.0, y_lo = 0.0;
+  Extend(y_lo, y_hi, {k}, 0.0, 2.0);
+  Extend(x_lo, x_hi, {x}, 0.0, 1.5);
+  const Plot plot(DataArea(panel), NiceAxis(x_lo, x_hi, 10),
+                  NiceAxis(y_lo, y_hi, 10));
+  Title(w, panel, "Net-tension factor K over D/W",
+        "21 curves on a grid of yield ratio (fty/ftu) and ductility ratio "
+        "(ftu / (k1\u00B7k2)); the four around the material in colour.");
+  plot.Open(w, "plot-tension", "D/W  (hole diameter / lug width)",
+            "net-tension factor K");
+
+  const auto dash = [](double yield_node) -> std::string_view {
+    return yield_node == kYieldRatioNodes[0]   ? "dash-10"
+           : yield_node == kYieldRatioNodes[1] ? "dash-08"
+                                               : "dash-06";
+  };
+  plot.OpenClipped(w);
+  for (const auto& grid : kTensionCurves) {
+    plot.DrawCurve(w, grid.points,
+                   "family " + std::string(dash(grid.yield_node)));
+  }
+  // The four curves the interpolation reads, over the light ones.
+  struct Used {
+    std::size_t yield_index;
+    std::size_t ductility_index;
+    bool upper_node;
+    bool upper_bracket;
+  };
+  const Used used[4] = {{high, hi, true, true},
+                        {high, lo, true, false},
+                        {low, hi, false, true},
+                        {low, lo, false, false}};
+  if (on_grid) {
+    for (const Used& u : used) {
+      const Curve c = TensionCurve(u.yield_index, u.ductility_index);
+      const std::string cls =
+          std::string(u.upper_node ? "used-high " : "used-low ") +
+          std::string(dash(kYieldRatioNodes[u.yield_index]));
+      plot.DrawCurve(w, c, cls);
+      for (const auto& point : c) {
+        DrawShape(w, plot.At(point.x, point.y),
+                  u.upper_bracket ? Shape::kHigh : Shape::kLow);
+      }
+    }
+  }
+  w.Close();
+
+  // Readings at D/W, blended in the ductility ratio for each yield node,
+  // then in the yield ratio.
+  double f[4] = {0, 0, 0, 0};
+  double k_high = 0.0, k_low = 0.0;
+  if (on_grid) {
+    for (int i = 0; i < 4; ++i) {
+      f[i] = CurveValue(
+          x, TensionCurve(used[i].yield_index, used[i].ductility_index));
+    }
+    k_high = LinearBetween(kDuctilityRatioNodes[hi], kDuctilityRatioNodes[lo],
+                           f[0], f[1], dr);
+    k_low = LinearBetween(kDuctilityRatioNodes[hi], kDuctilityRatioNodes[lo],
+                          f[2], f[3], dr);
+    if (std::isfinite(x)) {
+      const double x_at = std::clamp(x, plot.x().min, plot.x().max);
+      Line(w, plot.At(x_at, plot.y().min), plot.At(x_at, plot.y().max),
+           "readout");
+      for (int i = 0; i < 4; ++i) {
+        DrawShape(w, plot.At(x_at, f[i]),
+                  used[i].upper_bracket ? Shape::kHigh : Shape::kLow);
+      }
+      DrawShape(w, plot.At(x_at, k_high), Shape::kBlend);
+      DrawShape(w, plot.At(x_at, k_low), Shape::kBlend);
+    }
+  } else {
+    notes.Add("the material lies outside the curve grid (yield ratio " +
+              Value(yr) + ", ductility ratio " + Value(dr) +
+              "): the curve factor is 0");
+  }
+  // The library's own factor for this material, before any adjustment.
+  const double reading = LugBearTarvex::KTension(
+      x, r.ftu, r.fty, 0.0, r.width, r.hole_dia, r.thickness, r.ductility_k1,
+      r.ductility_k2, 1.0, 1.0, 1, 0, 0.0);
+  const double adjusted = Adjusted(reading, r.kt_adjust_pct);
+  SvgWriter top;  // the design point, on top of the marker beside it
+  Pt at{};
+  if (Mark(top, plot, x, k, Shape::kDesign, "design-point-tension",
+           "net-tension design point", notes, &at)) {
+    PointLabel(w, plot, at,
+               "K = " + Value(k) +
+                   FactorOrigin(k, reading, adjusted, r.kt_adjust_pct,
+                                caller_factors) +
+                   " at D/W = " + Value(x),
+               -10.0);
+  }
+  if (!Same(k, reading) && std::isfinite(reading) && std::isfinite(x)) {
+    Pt curve_at{};
+    if (Mark(w, plot, x, reading, Shape::kSquare, {},
+             "interpolated curve factor", notes, &curve_at)) {
+      PointLabel(w, plot, curve_at, "interpolated " + Value(reading), 16.0);
+    }
+  }
+  w.Raw(top.Finish());
+  w.Close();  // plot-tension
+
+  // --- Beside the plot: the material, the four curves, the blend ----------
+  w.Open("g", {{"id", "tension-legend"}});
+  Box b = legend_box;
+  double y = b.top + 20;
+  const auto line = [&](const std::string& text,
+                        std::string_view cls = "small") {
+    Label(w, {b.left + 10, y}, text, Anchor::kStart, cls);
+    y += 16;
+  };
+  line("Material on the grid", "panel-title");
+  y += 4;
+  line("yield ratio fty/ftu = " + Value(yr) + " (clamped to 0.6 .. 1.0)");
+  line("ductility ratio ftu/(k1\u00B7k2) = " + Value(dr));
+  if (family) {
+    line(std::string(high == 0 ? "upper" : "lower") + " family: yield nodes " +
+         Value(kYieldRatioNodes[high]) + " and " +
+         Value(kYieldRatioNodes[low]));
+  } else {
+    line("yield ratio outside 0.6 .. 1.0: no family");
+  }
+  if (bracket) {
+    line("ductility bracket " + Value(kDuctilityRatioNodes[lo]) + " .. " +
+         Value(kDuctilityRatioNodes[hi]));
+  } else {
+    line("ductility ratio outside 0 .. 1: no bracket");
+  }
+  y += 8;
+  if (on_grid) {
+    line("Curves read at D/W = " + Value(x), "panel-title");
+    y += 4;
+    for (int i = 0; i < 4; ++i) {
+      const Used& u = used[i];
+      const Pt swatch{b.left + 12, y - 4};
+      Line(w, swatch, swatch + Pt{34, 0},
+           std::string(u.upper_node ? "used-high " : "used-low ") +
+               std::string(dash(kYieldRatioNodes[u.yield_index])));
+      DrawShape(w, swatch + Pt{17, 0},
+                u.upper_bracket ? Shape::kHigh : Shape::kLow);
+      Label(w, {b.left + 54, y},
+            "yield " + Value(kYieldRatioNodes[u.yield_index]) + ", ductility " +
+                Value(kDuctilityRatioNodes[u.ductility_index]) + ":  " +
+                Value(f[i]),
+            Anchor::kStart, "small");
+      y += 18;
+    }
+    y += 4;
+    DrawShape(w, {b.left + 29, y - 4}, Shape::kBlend);
+    Label(w, {b.left + 54, y},
+          "blended in ductility, yield node " + Value(kYieldRatioNodes[high]) +
+              ":  " + Value(k_high),
+          Anchor::kStart, "small");
+    y += 18;
+    DrawShape(w, {b.left + 29, y - 4}, Shape::kBlend);
+    Label(w, {b.left + 54, y},
+          "blended in ductility, yield node " + Value(kYieldRatioNodes[low]) +
+              ":  " + Value(k_low),
+          Anchor::kStart, "small");
+    y += 18;
+    DrawShape(w, {b.left + 29, y - 4}, Shape::kDesign);
+    Label(w, {b.left + 54, y},
+          "blended in yield ratio:  " + Value(reading) +
+              (Same(k, reading) ? "" : ";  K used " + Value(k)),
+          Anchor::kStart, "small");
+    y += 24;
+  }
+  line("Grey: the other curves of the grid, by yield node:", "small");
+  const std::string_view nodes_cls[3] = {"family dash-10", "family dash-08",
+                                         "family dash-06"};
+  for (std::size_t i = 0; i < kYieldRatioNodes.size(); ++i) {
+    const Pt swatch{b.left + 12, y - 4};
+    Line(w, swatch, swatch + Pt{34, 0}, nodes_cls[i]);
+    Label(w, {b.left + 54, y},
+          "yield ratio " + Value(kYieldRatioNodes[i]) +
+              (i == 0   ? " (solid)"
+               : i == 1 ? " (dashed)"
+                        : " (dotted)"),
+          Anchor::kStart, "small");
+    y += 16;
+  }
+  line("Coloured: upper yield node blue, lower orange; points of the upper");
+  line("ductility curve open circles, of the lower filled squares.");
+  w.Close();
+}
+
+}  // namespace tarvex_svg

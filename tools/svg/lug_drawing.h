@@ -1,0 +1,44 @@
+// The lug drawn to scale: outline, hole, net sections, dimensions and load.
+#ifndef TARVEX_TOOLS_SVG_LUG_DRAWING_H
+#define TARVEX_TOOLS_SVG_LUG_DRAWING_H
+
+#include <string>
+
+#include "page_common.h"
+#include "svg_writer.h"
+#include "tarvex/lug_bear_tarvex.h"
+
+namespace tarvex_svg {
+
+// Where the section values of a record came from.
+enum class SectionSource {
+  kOutline,        // derived from the outline inputs (geometry_mode not 1)
+  kCaller,         // supplied by the caller (geometry_mode 1)
+  kUnknownOrigin,  // not flagged as the caller's, yet not those of the outline
+};
+
+// The words for a head_case code, "case 8: lateral section ..."; an unknown
+// code says so.
+std::string HeadCaseWords(double head_case);
+
+// Draws the lug panel into `panel`.
+//
+// The drawing is in the analysis frame: origin at the head-arc centre, x on
+// the lug axis toward the base (to the right on the page), y lateral with
+// side 1 up and side 2 down. The group with id "lug-view" carries the
+// transform from lug lengths to page units:
+//   page_x = data-origin-x + data-scale * x
+//   page_y = data-origin-y - data-scale * y
+// The hole is the circle with id "hole"; the sections are the lines with ids
+// "section-ligament-1", "section-ligament-2", "section-45-1",
+// "section-45-2" and "section-head", each from the hole edge (x1, y1) to
+// the outline (x2, y2), with the record's length.
+//
+// What cannot be drawn (non-finite or non-positive values, an outline that
+// does not close) is left out and said in `notes`.
+void DrawLug(SvgWriter& w, const Tarvex::LugBearTarvex::lug_data& record,
+             SectionSource sections, Box panel, Notes& notes);
+
+}  // namespace tarvex_svg
+
+#endif  // TARVEX_TOOLS_SVG_LUG_DRAWING_H
