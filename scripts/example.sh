@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds the library and runs the bundled worked example.
+# Builds the library and the command-line tool, then analyses the bundled
+# worked lug (examples/worked_lug.json) and prints its report.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
 tarvex_install_missing
 tarvex_build "$tarvex_root/build" >/dev/null
-"$tarvex_root/build/examples/bearing_example"
+"$tarvex_root/build/tools/tarvex-lug" "$tarvex_root/examples/worked_lug.json"
