@@ -4,5 +4,7 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/deps.sh"
 tarvex_install_missing
-tarvex_build "$tarvex_root/build" >/dev/null
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+tarvex_build "$tarvex_root/build" >"$log" 2>&1 || { cat "$log" >&2; exit 1; }
 "$tarvex_root/build/tools/tarvex-lug" "$tarvex_root/examples/worked_lug.json"
