@@ -166,15 +166,56 @@ Case JsonCase(const json& object, const std::string& where) {
   return c;
 }
 
-// "parse error at line 3, column 5: syntax error ..." from the parser's
-// message, without its prefix.
-std::string JsonParseProblem(const json::parse_error& e) {
-  std::string_view what = e.what();
-  const auto at = what.find("parse error at ");
-  if (at != std::string_view::npos) {
-    what.remove_prefix(at + std::string_view("parse error at ").size());
+// The parser reads -0 as the integer 0 and loses the sign, which matters to
+// the analysis (an axial component of -0 turns the load angle from +90 to
+// -90 degrees). Written -0.0 outside strings, it stays a negative zero.
+// `shifted` gets the offset in `text` of each -0 so rewritten.
+std::string KeepNegativeZero(const std::string& text, std::vector<std::size_t>& shifted) {
+  std::string out;
+  out.reserve(text.size());
+  bool in_string = false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
+    out += ch;
+    if (in_string) {
+      if (ch == '\\' && i + 1 < text.size()) {
+        out += text[++i];
+      } else if (ch == '"') {
+        in_string = false;
+      }
+    } else if (ch == '"') {
+      in_string = true;
+    } else if (ch == '-' && i + 1 < text.size() && text[i + 1] == '0' &&
+               (i + 2 == text.size() ||
+                std::string_view("0123456789.eE").find(text[i + 2]) == std::string_view::npos)) {
+      out += "0.0";
+      shifted.push_back(i);
+      ++i;
+    }
   }
-  return std::string(what);
+  return out;
+}
+
+// "line 3, column 5: syntax error ..." for a parse error, with the line and
+// column in the text as written.
+std::string JsonParseProblem(const json::parse_error& e, const std::string& text,
+                             const std::vector<std::size_t>& shifted) {
+  std::string_view what = e.what();
+  const auto column = what.find("column ");
+  const auto colon = column == std::string_view::npos ? column : what.find(": ", column);
+  if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
+  // e.byte counts from 1 in the rewritten text, two more for each -0 before it.
+  std::size_t offset = e.byte == 0 ? 0 : e.byte - 1;
+  for (const std::size_t at : shifted) {
+    if (at < offset) offset = offset >= 2 ? offset - 2 : 0;
+  }
+  offset = std::min(offset, text.size());
+  const std::size_t line = 1 + static_cast<std::size_t>(
+                                   std::count(text.begin(), text.begin() + offset, '\n'));
+  const std::size_t line_start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
+  const std::size_t col =
+      line_start == std::string::npos || offset == 0 ? offset + 1 : offset - line_start;
+  return fmt::format("line {}, column {}: {}", line, col, what);
 }
 
 // --- CSV -------------------------------------------------------------------
@@ -260,11 +301,12 @@ bool ParseReal(std::string_view text, double& value) {
   const auto [end, ec] = std::from_chars(first, last, value);
   if (end != last) return false;
   if (ec == std::errc::result_out_of_range) {
-    // Well formed but beyond the range of a double: strtod says whether it
-    // overflows to an infinity or rounds toward 0.
+    // Well formed but too small or too large for a double: a magnitude below
+    // the smallest subnormal rounds toward 0, as strtod rounds it; one above
+    // the largest double is refused, as the JSON reader refuses it.
     const std::string copy(digits);
     value = std::strtod(copy.c_str(), nullptr);
-    return true;
+    return std::isfinite(value);
   }
   return ec == std::errc();
 }
@@ -347,10 +389,20 @@ JsonLugs ReadJson(const std::string& text, const std::string& source) {
     return true;
   };
   json document;
+  std::vector<std::size_t> shifted;
   try {
-    document = json::parse(text, watch);
+    document = json::parse(KeepNegativeZero(text, shifted), watch);
   } catch (const json::parse_error& e) {
-    throw BadInput(fmt::format("{}: malformed JSON at {}", source, JsonParseProblem(e)));
+    throw BadInput(fmt::format("{}: malformed JSON at {}", source,
+                               JsonParseProblem(e, text, shifted)));
+  } catch (const json::out_of_range& e) {
+    // A number beyond the range of a double, such as 1e400.
+    std::string_view what = e.what();
+    const auto colon = what.find("] ");
+    if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
+    throw BadInput(fmt::format(
+        "{}: {}: beyond the range of a double (write \"Infinity\" for an infinite value)",
+        source, what));
   }
 
   JsonLugs lugs;

@@ -37,9 +37,14 @@ std::string FieldText(const tarvex_lug_result& r, const RecordField& f) {
 }
 
 // JSON has no NaN or infinity of its own: they are written as the strings
-// "NaN", "Infinity" and "-Infinity".
+// "NaN", "Infinity" and "-Infinity". A negative zero is written -0.0, since
+// many JSON readers take -0 for the integer 0.
 std::string JsonValue(const tarvex_lug_result& r, const RecordField& f) {
-  if (f.real && !std::isfinite(r.*f.real)) return fmt::format("\"{}\"", NonFinite(r.*f.real));
+  if (f.real) {
+    const double v = r.*f.real;
+    if (!std::isfinite(v)) return fmt::format("\"{}\"", NonFinite(v));
+    if (v == 0 && std::signbit(v)) return "-0.0";
+  }
   return FieldText(r, f);
 }
 
@@ -103,7 +108,7 @@ std::string HeadCaseWords(double head_case) {
 std::string LoadModeWords(std::int32_t mode) {
   if (mode == 0) return "magnitude and angle";
   if (mode == 1) return "axial and transverse components";
-  return "no load: the load inputs are not read";
+  return "none (load_mode neither 0 nor 1), the load inputs are not read";
 }
 
 // --- the report --------------------------------------------------------------

@@ -50,9 +50,10 @@ OUTPUT
         (default for a table)
   Without --format, an output file ending in .json, .csv or .txt picks its
   format. JSON and CSV numbers read back to the same double; JSON writes NaN
-  and infinities as the strings "NaN", "Infinity", "-Infinity", CSV as the
-  bare words NaN, Infinity, -Infinity. Rows come out in input order whatever
-  --jobs is. With -o the file appears complete or not at all.
+  and infinities as the strings "NaN", "Infinity", "-Infinity" (and a
+  negative zero as -0.0), CSV as the bare words NaN, Infinity, -Infinity.
+  Rows come out in input order whatever --jobs is. With -o the file appears
+  complete or not at all.
 
 EXIT STATUS
   0 success, 1 the output could not be written, 2 bad input or usage.
