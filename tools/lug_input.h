@@ -62,6 +62,21 @@ class CaseSource {
   virtual void Get(const Chunk& chunk, std::size_t i, Case& c) const = 0;
 };
 
+// --- Shared by the readers ---
+
+// Whether input i is one of the four load values that load_mode chooses from.
+bool IsLoadInput(std::size_t i);
+// Whether input i has no default (tarvex_lug_default_inputs() leaves it NaN).
+bool IsRequired(std::size_t i);
+// An integral value in the int32 range; false otherwise (also for NaN).
+bool IntegralSwitch(double real, std::int32_t& value);
+// Text in quotes for a message, cut short when long.
+std::string Quoted(std::string_view text);
+// "unknown key "x" (did you mean "y"?)", `what` being key or column.
+std::string UnknownName(std::string_view what, std::string_view name);
+// Without the spaces and tabs at either end.
+std::string_view Trimmed(std::string_view s);
+
 // The valid input name nearest to `name` (edit distance, case ignored).
 std::string_view NearestInputName(std::string_view name);
 

@@ -41,13 +41,15 @@ INPUT
   names (and - for standard input) are read as JSON when they start with
   { or [, else as CSV. Numbers are plain decimals; NaN, Infinity and
   -Infinity are read as such (in JSON as the strings "NaN", "Infinity",
-  "-Infinity"). Mode switches must be integers.
+  "-Infinity"). Mode switches must be integers. A table is checked whole
+  before anything is written: a bad row stops the run with no output.
 
 OUTPUT
   text  the report (default for one lug)
-  json  the 65 fields of the record as an object, an array for a table
-  csv   a header row "case" and the 65 field names, then one row per case
-        (default for a table)
+  json  the 65 fields of the record as an object; for a table or an array
+        of lugs, an array of such objects (default for an array of lugs)
+  csv   a header row of "case" and the 65 field names, then one row per
+        case, numbered from 1 in input order (default for a CSV table)
   Without --format, an output file ending in .json, .csv or .txt picks its
   format. JSON and CSV numbers read back to the same double; JSON writes NaN
   and infinities as the strings "NaN", "Infinity", "-Infinity" (and a

@@ -1,0 +1,256 @@
+// Reading a table of load cases from CSV.
+#include <csv.h>
+#include <fmt/format.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "lug_input.h"
+
+namespace tarvex_cli {
+
+namespace {
+
+// The cells of one CSV record, parsed by libcsv in strict mode. The parser
+// and the cells belong to the calling thread and are reused from record to
+// record; the result stays valid until the thread's next call.
+class RecordParser {
+ public:
+  RecordParser() {
+    if (csv_init(&parser_, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
+  }
+  ~RecordParser() { csv_free(&parser_); }
+  RecordParser(const RecordParser&) = delete;
+  RecordParser& operator=(const RecordParser&) = delete;
+
+  const std::vector<std::string>& Parse(std::string_view record, const std::string& where) {
+    count_ = 0;
+    const bool parsed =
+        csv_parse(&parser_, record.data(), record.size(), OnCell, OnRecordEnd, this) ==
+        record.size();
+    // csv_fini ends the last cell and readies the parser for the next record.
+    const bool finished = csv_fini(&parser_, OnCell, OnRecordEnd, this) == 0;
+    if (!parsed || !finished) {
+      throw BadInput(fmt::format(
+          "{}: malformed CSV: a quote inside an unquoted cell, text after a closing "
+          "quote, or a quote left open",
+          where));
+    }
+    cells_.resize(count_);
+    return cells_;
+  }
+
+ private:
+  static void OnCell(void* data, std::size_t size, void* self) {
+    auto* p = static_cast<RecordParser*>(self);
+    if (p->count_ == p->cells_.size()) p->cells_.emplace_back();
+    p->cells_[p->count_++].assign(static_cast<const char*>(data), size);
+  }
+  static void OnRecordEnd(int, void*) {}
+
+  csv_parser parser_{};
+  std::vector<std::string> cells_;  // kept, so that their storage is reused
+  std::size_t count_ = 0;
+};
+
+const std::vector<std::string>& ParseRecord(std::string_view record,
+                                            const std::string& where) {
+  thread_local RecordParser parser;
+  return parser.Parse(record, where);
+}
+
+}  // namespace
+
+CsvReader::CsvReader(std::FILE* file, std::string source)
+    : file_(file), source_(std::move(source)) {
+  Chunk header;
+  if (!NextRecord(header)) {
+    throw BadInput(fmt::format("{}: empty file: expected a header row naming the inputs",
+                               source_));
+  }
+  std::string_view text = header.text;
+  // A spreadsheet may start the file with a byte-order mark.
+  if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+  const std::vector<std::string>& names =
+      ParseRecord(text, fmt::format("{}: row {}", source_, header.rows[0]));
+  column_of_input_.assign(kInputs.size(), 0);
+  for (std::size_t j = 0; j < names.size(); ++j) {
+    const std::string_view name = Trimmed(names[j]);
+    const std::string where =
+        fmt::format("{}: row {}, column {}", source_, header.rows[0], j + 1);
+    if (name.empty()) throw BadInput(fmt::format("{}: the column has no name", where));
+    const std::size_t i = InputIndex(name);
+    if (i == kInputs.size()) {
+      throw BadInput(fmt::format("{}: {}", where, UnknownName("column", name)));
+    }
+    if (column_of_input_[i] != 0) {
+      throw BadInput(fmt::format("{}: column \"{}\" is given twice (also column {})",
+                                 where, name, column_of_input_[i]));
+    }
+    column_of_input_[i] = j + 1;
+    input_of_column_.push_back(i);
+  }
+  // What no row can supply, said once for the whole table.
+  for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    if (!IsLoadInput(i) && IsRequired(i) && column_of_input_[i] == 0) {
+      throw BadInput(fmt::format("{}: no column for the required input \"{}\": {}",
+                                 source_, kInputs[i].name, kInputs[i].meaning));
+    }
+  }
+  const bool any_load = column_of_input_[kLoadMode] || column_of_input_[kLoadMagnitude] ||
+                        column_of_input_[kLoadAngle] || column_of_input_[kLoadAxial] ||
+                        column_of_input_[kLoadTransverse];
+  if (!any_load) {
+    throw BadInput(fmt::format(
+        "{}: no load columns: give load_magnitude_in and load_angle_in, or "
+        "load_axial_in and load_transverse_in, and load_mode for both forms",
+        source_));
+  }
+}
+
+bool CsvReader::Fill() {
+  if (end_of_file_) return false;
+  // Keep what is not yet taken, drop the rest.
+  buffer_.erase(0, position_);
+  position_ = 0;
+  constexpr std::size_t kBlock = 1 << 20;
+  const std::size_t old_size = buffer_.size();
+  buffer_.resize(old_size + kBlock);
+  const std::size_t n = std::fread(buffer_.data() + old_size, 1, kBlock, file_);
+  buffer_.resize(old_size + n);
+  if (n < kBlock) {
+    if (std::ferror(file_)) {
+      throw BadInput(fmt::format("{}: read error: {}", source_, std::strerror(errno)));
+    }
+    end_of_file_ = true;
+  }
+  return n > 0;
+}
+
+// A record ends at a line break outside quotes: a doubled quote inside a
+// quoted cell flips the state twice, so counting quotes is enough to tell.
+// Malformed quoting is left for the parser in Get to report, at the row
+// where the record starts.
+bool CsvReader::NextRecord(Chunk& chunk) {
+  for (;;) {
+    // Most records are one line without quotes: three memchr find them.
+    const char* start = buffer_.data() + position_;
+    const std::size_t left = buffer_.size() - position_;
+    if (const auto* newline = static_cast<const char*>(std::memchr(start, '\n', left))) {
+      const auto length = static_cast<std::size_t>(newline - start);
+      if (!std::memchr(start, '"', length) && !std::memchr(start, '\r', length)) {
+        const std::string_view record(start, length);
+        const std::uint64_t row = line_++;
+        position_ += length + 1;
+        if (record.find_first_not_of(" \t,") == std::string_view::npos) continue;  // blank
+        chunk.text.append(record);
+        chunk.record_ends.push_back(chunk.text.size());
+        chunk.rows.push_back(row);
+        ++chunk.count;
+        return true;
+      }
+    }
+
+    // Anything else, character by character.
+    bool quoted = false;
+    bool blank = true;
+    std::uint64_t breaks = 0;  // line breaks inside the record
+    std::size_t i = position_;
+    std::size_t end = std::string::npos;  // end of the record's text
+    std::size_t next = 0;                 // start of the following record
+    for (;; ++i) {
+      if (i == buffer_.size()) {
+        const std::size_t offset = i - position_;
+        if (Fill()) {
+          i = position_ + offset - 1;  // Fill() moved the record to the front
+          continue;
+        }
+        i = buffer_.size();
+        if (i == position_) return false;  // nothing left
+        end = next = i;
+        break;
+      }
+      const char ch = buffer_[i];
+      if (ch == '"') {
+        quoted = !quoted;
+        blank = false;
+      } else if (ch == '\n' || ch == '\r') {
+        // \r\n is one line break; a \r alone is one too.
+        if (ch == '\r' && i + 1 == buffer_.size()) {
+          const std::size_t offset = i - position_;
+          if (Fill()) i = position_ + offset;
+        }
+        const std::size_t width =
+            ch == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n' ? 2 : 1;
+        if (!quoted) {
+          end = i;
+          next = i + width;
+          break;
+        }
+        ++breaks;
+        i += width - 1;
+      } else if (ch != ' ' && ch != '\t' && ch != ',') {
+        blank = false;
+      }
+    }
+    const std::uint64_t row = line_;
+    line_ += breaks + (next > end ? 1 : 0);
+    const std::string_view record(buffer_.data() + position_, end - position_);
+    position_ = next;
+    if (blank) continue;
+    chunk.text.append(record);
+    chunk.record_ends.push_back(chunk.text.size());
+    chunk.rows.push_back(row);
+    ++chunk.count;
+    return true;
+  }
+}
+
+bool CsvReader::Read(Chunk& chunk, std::size_t max) {
+  chunk.Clear();
+  chunk.first = cases_ + 1;
+  while (chunk.count < max && NextRecord(chunk)) {
+  }
+  cases_ += chunk.count;
+  return chunk.count > 0;
+}
+
+void CsvReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
+  const std::size_t begin = k == 0 ? 0 : chunk.record_ends[k - 1];
+  const std::string_view record(chunk.text.data() + begin, chunk.record_ends[k] - begin);
+  const std::string where = fmt::format("{}: row {}", source_, chunk.rows[k]);
+  const std::vector<std::string>& cells = ParseRecord(record, where);
+  if (cells.size() != input_of_column_.size()) {
+    const bool short_row = cells.size() < input_of_column_.size();
+    throw BadInput(fmt::format(
+        "{}: {} cells, the header has {}{}", where, cells.size(), input_of_column_.size(),
+        short_row ? fmt::format(" (missing from column {}, {})", cells.size() + 1,
+                                kInputs[input_of_column_[cells.size()]].name)
+                  : std::string()));
+  }
+  c.inputs = tarvex_lug_default_inputs();
+  c.given.reset();
+  c.number = chunk.first + k;
+  c.row = chunk.rows[k];
+  for (std::size_t j = 0; j < cells.size(); ++j) {
+    const std::string_view text = Trimmed(cells[j]);
+    if (text.empty()) continue;  // left out: the default, or an error below
+    const std::size_t i = input_of_column_[j];
+    const InputField& f = kInputs[i];
+    const bool ok = f.IsSwitch() ? ParseSwitch(text, c.inputs.*f.integer)
+                                 : ParseReal(text, c.inputs.*f.real);
+    if (!ok) {
+      throw BadInput(fmt::format("{}, column {} ({}): {} is not {}", where, j + 1, f.name,
+                                 Quoted(text), f.IsSwitch() ? "an integer" : "a number"));
+    }
+    c.given.set(i);
+  }
+  CompleteCase(c, where, column_of_input_);
+}
+
+}  // namespace tarvex_cli
