@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <bit>
 #include <cctype>
 #include <cerrno>
 #include <csignal>
@@ -19,6 +20,7 @@
 #include "lug_batch.h"
 #include "lug_input.h"
 #include "lug_report.h"
+#include "lug_svg.h"
 
 #ifndef TARVEX_LUG_VERSION
 #define TARVEX_LUG_VERSION "unknown"
@@ -56,6 +58,12 @@ OUTPUT
   negative zero as -0.0), CSV as the bare words NaN, Infinity, -Infinity.
   Rows come out in input order whatever --jobs is. With -o the file appears
   complete or not at all.
+
+PICTURE
+  --svg FILE writes one self-contained SVG page for a single lug: the lug
+  drawn to scale with its net sections and load, the design curves with the
+  lug's design point, and the margin of safety in words. It opens in any
+  browser. Like -o, the file appears complete or not at all.
 
 EXIT STATUS
   0 success, 1 the output could not be written, 2 bad input or usage.
@@ -240,6 +248,7 @@ struct Options {
   std::string input;
   std::string output;
   std::string format;
+  std::string svg;
   unsigned jobs = 0;
   bool no_progress = false;
 };
@@ -258,6 +267,19 @@ Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
   return csv_input ? Format::kCsv : Format::kJson;
 }
 
+// The picture of one lug, written complete or not at all.
+void WriteSvg(const Case& lug, const std::string& path) {
+  const tarvex_lug_inputs& in = lug.inputs;
+  const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(
+      tarvex_lug_analyze_inputs(&in));
+  tarvex_svg::LugSvgOptions svg_options;
+  svg_options.caller_sections = in.geometry_mode == 1;
+  svg_options.caller_factors = in.k_override_mode == 1;
+  Output output(path);
+  output.Write(tarvex_svg::LugReportSvg(record, svg_options));
+  output.Commit();
+}
+
 int Run(const Options& options) {
   Input input(options.input);
   const std::string ext = Extension(options.input);
@@ -269,8 +291,20 @@ int Run(const Options& options) {
                                  : std::max(1u, std::thread::hardware_concurrency());
   batch.progress = !options.no_progress && isatty(fileno(stderr));
 
+  if (!json && !options.svg.empty()) {
+    throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",
+                               input.name()));
+  }
+
   if (json) {
     const JsonLugs lugs = ReadJson(input.ReadAll(), input.name());
+    if (!options.svg.empty()) {
+      if (lugs.batch) {
+        throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
+                                   input.name()));
+      }
+      WriteSvg(lugs.cases.front(), options.svg);
+    }
     batch.batch = lugs.batch;
     batch.format = ChooseFormat(options, lugs.batch, false);
     batch.total = lugs.cases.size();
@@ -329,6 +363,9 @@ int main(int argc, char** argv) {
                  "write to this file (complete or not at all) instead of standard output");
   app.add_option("-f,--format", options.format, "text, json or csv (see OUTPUT)")
       ->check(CLI::IsMember({"text", "json", "csv"}));
+  app.add_option("--svg", options.svg,
+                 "also write a picture of the lug and its design curves as SVG\n"
+                 "(one lug only; see PICTURE)");
   app.add_option("-j,--jobs", options.jobs,
                  "threads analysing a table (default: all cores)")
       ->check(CLI::Range(1u, 4096u));
