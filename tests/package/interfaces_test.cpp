@@ -11,6 +11,7 @@
 #include <limits>
 #include <vector>
 
+#include "analysis_inputs.h"
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_c.h"
 
@@ -62,42 +63,6 @@ tarvex_lug_result Positional(const tarvex_lug_inputs& in) {
       in.ktr_override);
 }
 
-Record ByMain(const tarvex_lug_inputs& in) {
-  return LugBearTarvex::main(
-      in.ftu, in.fty, in.ductility_k1, in.ductility_k2, in.ftu_factor_bearing,
-      in.ftu_factor_tension, in.fty_factor_bearing, in.fty_factor_tension,
-      in.hole_dia, in.head_radius, in.thickness, in.hole_offset_axial,
-      in.hole_offset_lateral, in.side_angle_1, in.side_angle_2,
-      in.margin_factor_1, in.margin_factor_2, in.load_mode,
-      in.load_magnitude_in, in.load_angle_in, in.load_axial_in,
-      in.load_transverse_in, in.kbr_adjust_pct, in.kt_adjust_pct,
-      in.ktr_adjust_pct, in.geometry_mode, in.k_override_mode,
-      in.user_ligament_1, in.user_section_45_2, in.user_ligament_2,
-      in.user_head_section, in.user_section_45_1, in.user_a_dist,
-      in.user_e_dist, in.user_width, in.kbr_override, in.kt_override,
-      in.ktr_override);
-}
-
-tarvex_lug_inputs WorkedLug() {
-  tarvex_lug_inputs in = tarvex_lug_default_inputs();
-  in.ftu = 100;
-  in.fty = 72;
-  in.ductility_k1 = 10000;
-  in.ductility_k2 = 0.03;
-  in.hole_dia = 1;
-  in.head_radius = 1.2;
-  in.thickness = 0.5;
-  in.hole_offset_axial = 0.17;
-  in.side_angle_1 = 10;
-  in.side_angle_2 = 10;
-  in.margin_factor_1 = 1.15;
-  in.margin_factor_2 = 1.1;
-  in.load_mode = 1;
-  in.load_axial_in = 20;
-  in.load_transverse_in = 8;
-  return in;
-}
-
 // No two inputs alike, so that two inputs swapped on the way through the
 // C entries change the record.
 tarvex_lug_inputs Distinct(std::int32_t load_mode, std::int32_t geometry_mode,
@@ -110,7 +75,7 @@ tarvex_lug_inputs Distinct(std::int32_t load_mode, std::int32_t geometry_mode,
 }
 
 tarvex_lug_inputs Specials() {
-  tarvex_lug_inputs in = WorkedLug();
+  tarvex_lug_inputs in = tarvex_test::WorkedLug();
   in.ftu = kNaN;
   in.hole_offset_lateral = -0.0;
   in.side_angle_2 = kInf;
@@ -127,7 +92,7 @@ struct Case {
 
 TEST(Interfaces, OneRecordThroughAllThreeEntries) {
   const std::vector<Case> cases = {
-      {"worked lug", WorkedLug()},
+      {"worked lug", tarvex_test::WorkedLug()},
       {"magnitude and angle, outline", Distinct(0, 0, 0)},
       {"components, caller's sections and factors", Distinct(1, 1, 1)},
       {"no load, caller's sections", Distinct(2, 1, 0)},
@@ -138,7 +103,7 @@ TEST(Interfaces, OneRecordThroughAllThreeEntries) {
     SCOPED_TRACE(c.what);
     const tarvex_lug_result by_struct = tarvex_lug_analyze_inputs(&c.inputs);
     const tarvex_lug_result by_position = Positional(c.inputs);
-    const Record by_main = ByMain(c.inputs);
+    const Record by_main = tarvex_test::Analyze(c.inputs);
     EXPECT_TRUE(SameRecord(&by_struct, &by_main));
     EXPECT_TRUE(SameRecord(&by_position, &by_main));
   }

@@ -13,6 +13,7 @@ function(tarvex_lug_package_tests)
   find_package(GTest REQUIRED)
   include(GoogleTest)
   add_executable(interfaces_test ${here}/interfaces_test.cpp)
+  target_include_directories(interfaces_test PRIVATE ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(interfaces_test PRIVATE Tarvex::lug GTest::gtest_main)
   set_target_properties(interfaces_test PROPERTIES
     RUNTIME_OUTPUT_DIRECTORY ${work})
