@@ -152,7 +152,8 @@ typedef struct tarvex_lug_result {
  * are NaN, so that one left unset shows in every result it reaches. */
 TARVEX_LUG_C_API tarvex_lug_inputs tarvex_lug_default_inputs(void);
 
-/* The complete analysis from named inputs. */
+/* The complete analysis from named inputs (`inputs` must point to a filled
+ * tarvex_lug_inputs, e.g. one from tarvex_lug_default_inputs()). */
 TARVEX_LUG_C_API tarvex_lug_result tarvex_lug_analyze_inputs(
     const tarvex_lug_inputs* inputs);
 
