@@ -268,13 +268,14 @@ Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
 }
 
 // The picture of one lug, written complete or not at all.
-void WriteSvg(const Case& lug, const std::string& path) {
+void WriteSvg(const Case& lug, const std::string& source, const std::string& path) {
   const tarvex_lug_inputs& in = lug.inputs;
   const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(
       tarvex_lug_analyze_inputs(&in));
   tarvex_svg::LugSvgOptions svg_options;
   svg_options.caller_sections = in.geometry_mode == 1;
   svg_options.caller_factors = in.k_override_mode == 1;
+  svg_options.caption = "Lug: " + source;
   Output output(path);
   output.Write(tarvex_svg::LugReportSvg(record, svg_options));
   output.Commit();
@@ -303,7 +304,7 @@ int Run(const Options& options) {
         throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
                                    input.name()));
       }
-      WriteSvg(lugs.cases.front(), options.svg);
+      WriteSvg(lugs.cases.front(), input.name(), options.svg);
     }
     batch.batch = lugs.batch;
     batch.format = ChooseFormat(options, lugs.batch, false);
