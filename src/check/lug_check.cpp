@@ -1,0 +1,377 @@
+// The engineering check: the analysis run on the load the method covers,
+// with a finding for every input outside it.
+#include "tarvex/lug_check.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <type_traits>
+
+#include "check/chart_limits.h"
+#include "check/check_rules.h"
+#include "tarvex/lug_codes.h"
+
+namespace {
+
+using namespace Tarvex::detail;
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+static_assert(TARVEX_LUG_FINDING_COUNT <= 64, "one bit per finding");
+static_assert(std::is_trivially_copyable_v<tarvex_lug_check_result>);
+
+// Collects the findings of one lug.
+class Findings {
+ public:
+  void Add(tarvex_lug_finding code) noexcept {
+    bits_ |= TARVEX_LUG_FINDING_BIT(code);
+  }
+  void AddIf(bool condition, tarvex_lug_finding code) noexcept {
+    if (condition) Add(code);
+  }
+  bool Has(tarvex_lug_finding code) const noexcept {
+    return (bits_ & TARVEX_LUG_FINDING_BIT(code)) != 0;
+  }
+  bool AnyOf(tarvex_lug_severity severity) const noexcept {
+    for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+      const auto finding = static_cast<tarvex_lug_finding>(code);
+      if (Has(finding) && tarvex_lug_finding_severity(finding) == severity) {
+        return true;
+      }
+    }
+    return false;
+  }
+  std::uint64_t bits() const noexcept { return bits_; }
+
+ private:
+  std::uint64_t bits_ = 0;
+};
+
+// A finite value that is not positive; NaN and infinities are reported as
+// non-finite instead.
+bool FiniteNotPositive(double value) noexcept {
+  return std::isfinite(value) && value <= 0.0;
+}
+
+// The inputs that no lug can have, before the analysis runs.
+void InvalidInputs(const tarvex_lug_inputs& in, std::uint64_t non_finite,
+                   const LoadJudgement& load, Findings& f) noexcept {
+  f.AddIf(non_finite != 0, TARVEX_LUG_FINDING_NON_FINITE_INPUT);
+  f.AddIf(FiniteNotPositive(in.ftu) || FiniteNotPositive(in.fty),
+          TARVEX_LUG_FINDING_STRENGTH_NOT_POSITIVE);
+  f.AddIf(in.fty > in.ftu && std::isfinite(in.fty) && std::isfinite(in.ftu),
+          TARVEX_LUG_FINDING_YIELD_ABOVE_ULTIMATE);
+  if (!FactorsFromCaller(in)) {
+    f.AddIf(FiniteNotPositive(in.ductility_k1 * in.ductility_k2),
+            TARVEX_LUG_FINDING_DUCTILITY_NOT_POSITIVE);
+    f.AddIf(in.kbr_adjust_pct <= -100.0 || in.kt_adjust_pct <= -100.0 ||
+                in.ktr_adjust_pct <= -100.0,
+            TARVEX_LUG_FINDING_ADJUSTMENT_REMOVES_FACTOR);
+  } else {
+    f.AddIf(FiniteNotPositive(in.kbr_override) ||
+                FiniteNotPositive(in.kt_override) ||
+                FiniteNotPositive(in.ktr_override),
+            TARVEX_LUG_FINDING_OVERRIDE_NOT_POSITIVE);
+  }
+  f.AddIf(FiniteNotPositive(in.hole_dia) || FiniteNotPositive(in.thickness) ||
+              (!SectionsFromCaller(in) && FiniteNotPositive(in.head_radius)),
+          TARVEX_LUG_FINDING_DIMENSION_NOT_POSITIVE);
+  f.AddIf(FiniteNotPositive(in.ftu_factor_bearing) ||
+              FiniteNotPositive(in.ftu_factor_tension) ||
+              FiniteNotPositive(in.fty_factor_bearing) ||
+              FiniteNotPositive(in.fty_factor_tension),
+          TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_NOT_POSITIVE);
+  f.AddIf(FiniteNotPositive(in.margin_factor_1) ||
+              FiniteNotPositive(in.margin_factor_2),
+          TARVEX_LUG_FINDING_MARGIN_FACTOR_NOT_POSITIVE);
+  f.AddIf(load.negative_magnitude, TARVEX_LUG_FINDING_LOAD_MAGNITUDE_NEGATIVE);
+  if (SectionsFromCaller(in)) {
+    f.AddIf(FiniteNotPositive(in.user_ligament_1) ||
+                FiniteNotPositive(in.user_section_45_2) ||
+                FiniteNotPositive(in.user_ligament_2) ||
+                FiniteNotPositive(in.user_head_section) ||
+                FiniteNotPositive(in.user_section_45_1) ||
+                FiniteNotPositive(in.user_a_dist) ||
+                FiniteNotPositive(in.user_e_dist) ||
+                FiniteNotPositive(in.user_width),
+            TARVEX_LUG_FINDING_CALLER_SECTION_NOT_POSITIVE);
+  } else {
+    f.AddIf(std::fabs(in.side_angle_1) >= 90.0 ||
+                std::fabs(in.side_angle_2) >= 90.0,
+            TARVEX_LUG_FINDING_SIDE_ANGLE_NOT_BELOW_90);
+  }
+}
+
+// The outline or the caller's sections as the analysis found them. Read only
+// when every dimension that enters them is a valid one.
+void SectionFindings(const tarvex_lug_inputs& in,
+                     const tarvex_lug_result& record, Findings& f) noexcept {
+  if (!SectionsFromCaller(in)) {
+    f.AddIf(FindBreakout(in, record) != Breakout::kNone,
+            TARVEX_LUG_FINDING_HOLE_BREAKS_OUT);
+  }
+  // D/W from D and W, not the record's ratio, which a degenerate outline
+  // zeroes.
+  f.AddIf(!(in.hole_dia < record.width),
+          TARVEX_LUG_FINDING_D_OVER_W_NOT_BELOW_ONE);
+}
+
+bool SectionsValid(const Findings& f) noexcept {
+  return !f.Has(TARVEX_LUG_FINDING_NON_FINITE_INPUT) &&
+         !f.Has(TARVEX_LUG_FINDING_DIMENSION_NOT_POSITIVE) &&
+         !f.Has(TARVEX_LUG_FINDING_SIDE_ANGLE_NOT_BELOW_90) &&
+         !f.Has(TARVEX_LUG_FINDING_CALLER_SECTION_NOT_POSITIVE);
+}
+
+// Readings of a chart beyond what was digitised, and caller's values that
+// take the method where it was not drawn. Only for a lug whose inputs are
+// all valid: an invalid one has nothing to stretch.
+void StretchedMethod(const tarvex_lug_inputs& in,
+                     const tarvex_lug_result& record, Findings& f) noexcept {
+  if (FactorsFromCaller(in)) {
+    f.AddIf(in.kbr_override > kBearingGreatestFactor ||
+                in.kt_override > kTensionGreatestFactor ||
+                in.ktr_override > TransverseGreatestFactor(record.ktr_basis),
+            TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART);
+  } else {
+    f.AddIf(record.e_over_d < kBearingLeastEOverD ||
+                record.e_over_d > kBearingGreatestEOverD,
+            TARVEX_LUG_FINDING_E_OVER_D_BEYOND_CHART);
+    f.AddIf(record.d_over_t > kGreatestDOverT, TARVEX_LUG_FINDING_THIN_LUG);
+    f.AddIf(record.d_over_w > kTensionGreatestDigitisedDOverW,
+            TARVEX_LUG_FINDING_D_OVER_W_BEYOND_CHART);
+    f.AddIf(record.hav_over_d > TransverseGreatestHavOverD(record.ktr_basis),
+            TARVEX_LUG_FINDING_HAV_OVER_D_BEYOND_CHART);
+    const double raw_yield_ratio = in.fty / in.ftu;
+    f.AddIf(raw_yield_ratio < kTensionLeastYieldRatio ||
+                raw_yield_ratio > kTensionGreatestYieldRatio,
+            TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED);
+    f.AddIf(record.ductility_ratio < kTensionLeastDuctilityRatio ||
+                record.ductility_ratio > kTensionGreatestDuctilityRatio,
+            TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID);
+  }
+  f.AddIf(in.margin_factor_1 < 1.0 || in.margin_factor_2 < 1.0,
+          TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE);
+  f.AddIf(SectionsFromCaller(in) && CallerSectionsInconsistent(in),
+          TARVEX_LUG_FINDING_CALLER_SECTIONS_INCONSISTENT);
+}
+
+void Notes(const tarvex_lug_inputs& in, const LoadJudgement& load,
+           Findings& f) noexcept {
+  f.AddIf(load.known && load.no_load, TARVEX_LUG_FINDING_NO_LOAD);
+  f.AddIf(load.known && load.toward_side_1,
+          TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1);
+  f.AddIf(load.known && load.angle_reduced,
+          TARVEX_LUG_FINDING_LOAD_ANGLE_REDUCED);
+  f.AddIf(FactorsFromCaller(in), TARVEX_LUG_FINDING_FACTOR_OVERRIDDEN);
+  f.AddIf(!FactorsFromCaller(in) &&
+              (in.kbr_adjust_pct != 0.0 || in.kt_adjust_pct != 0.0 ||
+               in.ktr_adjust_pct != 0.0),
+          TARVEX_LUG_FINDING_FACTOR_ADJUSTED);
+  f.AddIf(SectionsFromCaller(in), TARVEX_LUG_FINDING_SECTIONS_GIVEN);
+}
+
+// The inputs of the analysis that is performed: in load_mode 0 the angle
+// reduced to -180 .. 180, and for a transverse component toward side 1 the
+// mirror image of the lug (x along the axis stays, y changes sign): the
+// flanks change sides, the lateral offset and the caller's side sections
+// with them, and the component then points toward side 2.
+tarvex_lug_inputs AnalysedInputs(const tarvex_lug_inputs& in,
+                                 const LoadJudgement& load) noexcept {
+  tarvex_lug_inputs a = in;
+  if (!load.known) return a;
+  if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
+    a.load_angle_in = load.reduced_angle;
+  }
+  if (!load.toward_side_1) return a;
+  a.side_angle_1 = in.side_angle_2;
+  a.side_angle_2 = in.side_angle_1;
+  a.hole_offset_lateral = -in.hole_offset_lateral;
+  a.user_ligament_1 = in.user_ligament_2;
+  a.user_ligament_2 = in.user_ligament_1;
+  a.user_section_45_1 = in.user_section_45_2;
+  a.user_section_45_2 = in.user_section_45_1;
+  if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
+    a.load_angle_in = -load.reduced_angle;
+  } else {
+    a.load_transverse_in = -in.load_transverse_in;
+  }
+  return a;
+}
+
+// The head case of a mirror image, read on the lug as given: the
+// constructions of side 1 (codes 4 to 7) and of side 2 (0 to 3) change
+// places, the lateral section (8) stays.
+double MirrorHeadCase(double head_case) noexcept {
+  if (head_case >= TARVEX_LUG_HEAD_TANGENT_2 &&
+      head_case <= TARVEX_LUG_HEAD_CONVERGING_2) {
+    return head_case + TARVEX_LUG_HEAD_TANGENT_1;
+  }
+  if (head_case >= TARVEX_LUG_HEAD_TANGENT_1 &&
+      head_case <= TARVEX_LUG_HEAD_CONVERGING_1) {
+    return head_case - TARVEX_LUG_HEAD_TANGENT_1;
+  }
+  return head_case;
+}
+
+// The record of the mirror analysis said of the lug as given: its inputs,
+// its load toward side 1, each section under its own side's name.
+tarvex_lug_result RecordAsGiven(const tarvex_lug_inputs& in,
+                                const tarvex_lug_result& mirror) noexcept {
+  tarvex_lug_result r = mirror;
+  r.side_angle_1 = in.side_angle_1;
+  r.side_angle_2 = in.side_angle_2;
+  r.hole_offset_lateral = in.hole_offset_lateral;
+  r.load_angle = -mirror.load_angle;
+  r.load_transverse = -mirror.load_transverse;
+  r.ligament_1 = mirror.ligament_2;
+  r.ligament_2 = mirror.ligament_1;
+  r.section_45_1 = mirror.section_45_2;
+  r.section_45_2 = mirror.section_45_1;
+  r.side1_flank = mirror.side2_flank;
+  r.side2_flank = mirror.side1_flank;
+  // With the caller's sections the codes are 0 and name no construction.
+  if (!SectionsFromCaller(in)) r.head_case = MirrorHeadCase(mirror.head_case);
+  return r;
+}
+
+// Each allowable on both strength bases, from the factor functions. The
+// basis test compares ftu with 1.304 x fty; an infinite counterpart selects
+// one branch, and each branch reads only its own strength and multiplier.
+// The net-tension factor is passed as the caller's factor, since its chart
+// reading depends on fty / ftu.
+void BothBases(const tarvex_lug_inputs& a, const tarvex_lug_result& r,
+               tarvex_lug_check_result& out) noexcept {
+  const auto bearing = [&](double ftu, double fty) {
+    return tarvex_lug_kbearing(r.e_over_d, ftu, fty, a.kbr_adjust_pct,
+                               r.a_dist, a.hole_dia, a.thickness,
+                               a.ftu_factor_bearing, a.fty_factor_bearing,
+                               TARVEX_LUG_KBEARING_ALLOWABLE,
+                               a.k_override_mode, a.kbr_override);
+  };
+  const auto tension = [&](double ftu, double fty) {
+    return tarvex_lug_ktension(r.d_over_w, ftu, fty, 0.0, r.width,
+                               a.hole_dia, a.thickness, a.ductility_k1,
+                               a.ductility_k2, a.ftu_factor_tension,
+                               a.fty_factor_tension,
+                               TARVEX_LUG_KTENSION_ALLOWABLE,
+                               TARVEX_LUG_FACTORS_FROM_CALLER, r.kt);
+  };
+  const auto transverse = [&](double ftu, double fty) {
+    return tarvex_lug_ktran(r.e_over_d, r.hav_over_d, ftu, fty,
+                            a.ktr_adjust_pct, r.a_dist, a.hole_dia,
+                            a.thickness, a.ftu_factor_bearing,
+                            a.fty_factor_bearing, TARVEX_LUG_KTRAN_ALLOWABLE,
+                            a.k_override_mode, a.ktr_override);
+  };
+  out.shear_bearing = {bearing(a.ftu, kInf), bearing(kInf, a.fty),
+                       r.kbr_basis};
+  out.net_tension = {tension(a.ftu, kInf), tension(kInf, a.fty), r.kt_basis};
+  out.transverse = {transverse(a.ftu, kInf), transverse(kInf, a.fty),
+                    r.ktr_basis};
+}
+
+tarvex_lug_governing Governing(const tarvex_lug_result& r) noexcept {
+  const tarvex_lug_governing axial =
+      r.axial_mode == TARVEX_LUG_AXIAL_BEARING
+          ? TARVEX_LUG_GOVERNING_SHEAR_BEARING
+          : r.axial_mode == TARVEX_LUG_AXIAL_TENSION
+                ? TARVEX_LUG_GOVERNING_NET_TENSION
+                : TARVEX_LUG_GOVERNING_NONE;
+  if (r.margin_case == TARVEX_LUG_MARGIN_AXIAL_ONLY) return axial;
+  if (r.margin_case == TARVEX_LUG_MARGIN_TRANSVERSE_ONLY) {
+    return TARVEX_LUG_GOVERNING_TRANSVERSE;
+  }
+  return r.r_transverse > r.r_axial ? TARVEX_LUG_GOVERNING_TRANSVERSE : axial;
+}
+
+std::uint64_t NonFiniteInputs(const tarvex_lug_inputs& in) noexcept {
+  const std::uint64_t read = InputsRead(in);
+  std::uint64_t bits = 0;
+  for (int i = 0; i < kInputCount; ++i) {
+    const auto position = static_cast<InputPosition>(i);
+    if ((read & InputBit(position)) != 0 &&
+        !std::isfinite(InputValue(in, position))) {
+      bits |= InputBit(position);
+    }
+  }
+  return bits;
+}
+
+tarvex_lug_status StatusOf(const Findings& f) noexcept {
+  if (f.AnyOf(TARVEX_LUG_SEVERITY_INVALID_INPUT)) {
+    return TARVEX_LUG_STATUS_INVALID_INPUT;
+  }
+  if (f.AnyOf(TARVEX_LUG_SEVERITY_OUTSIDE_METHOD)) {
+    return TARVEX_LUG_STATUS_OUTSIDE_METHOD;
+  }
+  return TARVEX_LUG_STATUS_CHECKED;
+}
+
+}  // namespace
+
+extern "C" {
+
+tarvex_lug_check_result tarvex_lug_check(const tarvex_lug_inputs* inputs) {
+  const tarvex_lug_inputs in =
+      inputs != nullptr ? *inputs : tarvex_lug_default_inputs();
+  tarvex_lug_check_result out{};
+  out.inputs = in;
+  out.non_finite_inputs = NonFiniteInputs(in);
+
+  const LoadJudgement load = JudgeLoad(in);
+  Findings f;
+  InvalidInputs(in, out.non_finite_inputs, load, f);
+
+  const tarvex_lug_inputs analysed = AnalysedInputs(in, load);
+  const tarvex_lug_result performed = tarvex_lug_analyze_inputs(&analysed);
+  out.record = load.known && load.toward_side_1
+                   ? RecordAsGiven(in, performed)
+                   : performed;
+  BothBases(analysed, performed, out);
+
+  if (SectionsValid(f)) SectionFindings(in, out.record, f);
+  f.AddIf(load.known && load.compression, TARVEX_LUG_FINDING_AXIAL_COMPRESSION);
+  if (!f.AnyOf(TARVEX_LUG_SEVERITY_INVALID_INPUT)) {
+    StretchedMethod(in, out.record, f);
+  }
+  Notes(in, load, f);
+
+  out.findings = f.bits();
+  out.status = StatusOf(f);
+  if (out.status == TARVEX_LUG_STATUS_CHECKED) {
+    out.margin = out.record.margin;
+    out.reserve_factor = 1.0 + out.margin;
+    out.governing = load.no_load ? TARVEX_LUG_GOVERNING_NONE
+                                 : Governing(out.record);
+  } else {
+    // No margin is claimed for a case the method does not cover, in the
+    // record either.
+    out.margin = kNaN;
+    out.reserve_factor = kNaN;
+    out.record.margin = kNaN;
+    out.governing = TARVEX_LUG_GOVERNING_NONE;
+  }
+  return out;
+}
+
+size_t tarvex_lug_check_batch(const tarvex_lug_inputs* inputs,
+                              tarvex_lug_check_result* results,
+                              size_t count) {
+  if (inputs == nullptr || results == nullptr) return 0;
+  for (size_t i = 0; i < count; ++i) results[i] = tarvex_lug_check(&inputs[i]);
+  return count;
+}
+
+int tarvex_lug_has_finding(const tarvex_lug_check_result* result,
+                           tarvex_lug_finding code) {
+  const int position = static_cast<int>(code);
+  if (result == nullptr || position < 0 || position >= TARVEX_LUG_FINDING_COUNT) {
+    return 0;
+  }
+  return (result->findings & TARVEX_LUG_FINDING_BIT(position)) != 0 ? 1 : 0;
+}
+
+}  // extern "C"
