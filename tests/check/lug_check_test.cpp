@@ -6,7 +6,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -516,6 +518,19 @@ TEST(Check, FindingNamesSeveritiesAndMessages) {
   EXPECT_EQ(std::string(small), full.substr(0, sizeof small - 1));
   EXPECT_EQ(tarvex_lug_finding_message(unknown, &r, small, sizeof small), 0u);
   EXPECT_STREQ(small, "");
+}
+
+// The README's table of findings lists every code by its name.
+TEST(Check, ReadmeListsEveryFinding) {
+  std::ifstream file(TARVEX_LUG_README);
+  ASSERT_TRUE(file) << TARVEX_LUG_README;
+  std::stringstream text;
+  text << file.rdbuf();
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    const std::string row =
+        std::string("| `") + tarvex_lug_finding_name(static_cast<tarvex_lug_finding>(code)) + "` |";
+    EXPECT_NE(text.str().find(row), std::string::npos) << row;
+  }
 }
 
 TEST(Check, BatchIsOneCheckPerLug) {
