@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <sstream>
 #include <string>
 #include <tuple>
@@ -518,6 +519,60 @@ TEST(Check, FindingNamesSeveritiesAndMessages) {
   EXPECT_EQ(std::string(small), full.substr(0, sizeof small - 1));
   EXPECT_EQ(tarvex_lug_finding_message(unknown, &r, small, sizeof small), 0u);
   EXPECT_STREQ(small, "");
+}
+
+// Random lugs around the worked one, some of them nonsense: a margin only
+// when checked, every sentence written, and the mirror property on each.
+TEST(Check, RandomLugsKeepTheInvariants) {
+  std::mt19937_64 random(20261222);
+  const auto uniform = [&](double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(random);
+  };
+  const auto sometimes = [&](double value, double odd) {
+    return std::uniform_int_distribution<int>(0, 19)(random) == 0 ? odd : value;
+  };
+  for (int k = 0; k < 3000; ++k) {
+    tarvex_lug_inputs in = WorkedLug();
+    in.ftu = uniform(60, 160);
+    in.fty = sometimes(in.ftu * uniform(0.5, 0.98), kNaN);
+    in.ductility_k1 = uniform(1000, 20000);
+    in.thickness = sometimes(uniform(0.1, 1.5), -0.5);
+    in.head_radius = uniform(0.7, 2.0);
+    in.hole_offset_axial = uniform(-0.5, 0.8);
+    in.hole_offset_lateral = uniform(-0.3, 0.3);
+    in.side_angle_1 = uniform(-20, 40);
+    in.side_angle_2 = sometimes(uniform(-20, 40), 90);
+    in.margin_factor_2 = uniform(0.8, 1.5);
+    ByAngle(in, sometimes(uniform(1, 60), -1), uniform(-400, 400));
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+
+    EXPECT_EQ(r.findings >> TARVEX_LUG_FINDING_COUNT, 0u);
+    if (r.status == TARVEX_LUG_STATUS_CHECKED) {
+      EXPECT_TRUE(SameBits(r.margin, r.record.margin)) << k;
+      EXPECT_TRUE(SameBits(r.reserve_factor, 1.0 + r.margin)) << k;
+    } else {
+      EXPECT_TRUE(std::isnan(r.margin) && std::isnan(r.record.margin)) << k;
+      EXPECT_EQ(r.governing, TARVEX_LUG_GOVERNING_NONE) << k;
+    }
+    for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+      const auto f = static_cast<tarvex_lug_finding>(code);
+      if (!tarvex_lug_has_finding(&r, f)) continue;
+      const std::string message = Message(f, r);
+      EXPECT_EQ(message.back(), '.') << tarvex_lug_finding_name(f) << ": " << message;
+    }
+
+    const double reduced = std::remainder(in.load_angle_in, 360.0);
+    tarvex_lug_inputs mirror = MirrorImage(in);
+    mirror.load_angle_in = -reduced;
+    const tarvex_lug_check_result m = tarvex_lug_check(&mirror);
+    EXPECT_EQ(m.status, r.status) << k;
+    EXPECT_TRUE(SameBits(m.margin, r.margin) || (std::isnan(m.margin) && std::isnan(r.margin)))
+        << k;
+    if (r.status == TARVEX_LUG_STATUS_CHECKED && reduced >= 0.0 &&
+        reduced == in.load_angle_in) {
+      EXPECT_TRUE(SameRecord(r.record, tarvex_lug_analyze_inputs(&in))) << k;
+    }
+  }
 }
 
 // The README's table of findings lists every code by its name.
