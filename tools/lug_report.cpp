@@ -1,6 +1,8 @@
 // The text report and the JSON and CSV records.
 #include "lug_report.h"
 
+#include "lug_check_output.h"
+
 #include <fmt/format.h>
 
 #include <cmath>
@@ -216,13 +218,6 @@ void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) 
        caller ? "head section: caller's value" : HeadCaseWords(r.head_case));
   Line(out, "h_av", Short(r.h_av), "weighted average section for transverse load");
   Line(out, "hav_over_d", Short(r.hav_over_d), "h_av/D, the area ratio Aav/Abr");
-  const bool degenerate = r.ligament_1 <= 0 || r.section_45_2 <= 0 || r.ligament_2 <= 0 ||
-                          r.head_section <= 0 || r.section_45_1 <= 0;
-  if (degenerate) {
-    fmt::format_to(out,
-                   "    degenerate outline: a net section is not positive, so h_av and "
-                   "the ratios are 0\n");
-  }
 }
 
 std::string FactorSource(const tarvex_lug_inputs& in, std::string_view curve,
@@ -232,12 +227,20 @@ std::string FactorSource(const tarvex_lug_inputs& in, std::string_view curve,
   return fmt::format("from {}, adjusted by {} %", curve, Short(adjust_pct));
 }
 
-void Factors(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) {
+// Under each allowable, unless raw: its value on both bases.
+void Bases(Out out, const tarvex_lug_allowable* a) {
+  if (a) fmt::format_to(out, "{}", BasesText(*a));
+}
+
+void Factors(Out out, const tarvex_lug_check_result& check, bool raw) {
+  const tarvex_lug_result& r = check.record;
+  const tarvex_lug_inputs& in = check.inputs;
   Heading(out, "SHEAR-BEARING");
   Line(out, "kbr", Short(r.kbr),
        "bearing factor, " + FactorSource(in, "the bearing curve at e/D", r.kbr_adjust_pct));
   Line(out, "kbr_ftu", Short(r.kbr_ftu), "effective bearing factor × ftu (strength)");
   Line(out, "p_bru", Short(r.p_bru), "shear-bearing allowable load");
+  Bases(out, raw ? nullptr : &check.shear_bearing);
   Line(out, "kbr_regime", Short(r.kbr_regime), RegimeWords(r.kbr_regime));
   Line(out, "kbr_basis", Short(r.kbr_basis), BasisWords(r.kbr_basis));
 
@@ -246,6 +249,7 @@ void Factors(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) {
        "net-tension factor, " + FactorSource(in, "the curves at D/W", r.kt_adjust_pct));
   Line(out, "kt_ftu", Short(r.kt_ftu), "tension factor × ftu (strength)");
   Line(out, "p_tu", Short(r.p_tu), "net-tension allowable load");
+  Bases(out, raw ? nullptr : &check.net_tension);
   Line(out, "kt_basis", Short(r.kt_basis), BasisWords(r.kt_basis));
   Line(out, "yield_ratio", Short(r.yield_ratio), "fty/ftu, clamped to 0.6 .. 1");
   Line(out, "ductility_ratio", Short(r.ductility_ratio),
@@ -260,13 +264,19 @@ void Factors(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) {
                         r.ktr_adjust_pct));
   Line(out, "ktr_ftu", Short(r.ktr_ftu), "ultimate-curve transverse factor × ftu (strength)");
   Line(out, "p_tru", Short(r.p_tru), "transverse allowable load");
+  Bases(out, raw ? nullptr : &check.transverse);
   Line(out, "ktr_basis", Short(r.ktr_basis), BasisWords(r.ktr_basis));
 }
 
-void Margin(Out out, const tarvex_lug_result& r) {
+void Margin(Out out, const tarvex_lug_check_result& check, bool raw) {
+  const tarvex_lug_result& r = check.record;
   Heading(out, "MARGIN OF SAFETY");
   Line(out, "p_axial", Short(r.p_axial), "governing axial allowable load");
-  Line(out, "axial_mode", Short(r.axial_mode), AxialModeWords(r.axial_mode));
+  // Which axial allowable is the smaller; what governs the margin is said
+  // by the closing line.
+  Line(out, "axial_mode", Short(r.axial_mode),
+       raw ? AxialModeWords(r.axial_mode)
+           : "axial allowable: " + AxialModeWords(r.axial_mode));
   Line(out, "r_axial", Short(r.r_axial), "axial load ratio, load_axial / p_axial");
   Line(out, "r_transverse", Short(r.r_transverse),
        "transverse load ratio, load_transverse / p_tru");
@@ -274,6 +284,10 @@ void Margin(Out out, const tarvex_lug_result& r) {
   Line(out, "margin", Signed(r.margin),
        "1 / (margin_factor_1 × margin_factor_2 × ratio) - 1");
 
+  if (!raw) {
+    fmt::format_to(out, "{}", VerdictText(check));
+    return;
+  }
   std::string verdict;
   if (std::isnan(r.margin)) {
     verdict = "undefined (NaN)";
@@ -288,8 +302,9 @@ void Margin(Out out, const tarvex_lug_result& r) {
                  AxialModeWords(r.axial_mode));
 }
 
-void Report(Out out, const Case& c, const tarvex_lug_result& r, std::string_view source,
-            bool batch) {
+void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool raw,
+            std::string_view source, bool batch) {
+  const tarvex_lug_result& r = check.record;
   fmt::format_to(out, "tarvex-lug {}: static strength of a pin-loaded lug\n",
                  TARVEX_LUG_VERSION);
   if (!batch) {
@@ -299,11 +314,12 @@ void Report(Out out, const Case& c, const tarvex_lug_result& r, std::string_view
   } else {
     fmt::format_to(out, "Lug: {}, case {}\n", source, c.number);
   }
+  if (!raw) fmt::format_to(out, "{}", FindingsText(check));
   Inputs(out, c);
   Load(out, r);
   Geometry(out, r, c.inputs);
-  Factors(out, r, c.inputs);
-  Margin(out, r);
+  Factors(out, check, raw);
+  Margin(out, check, raw);
 }
 
 }  // namespace
@@ -313,11 +329,18 @@ std::string RoundTrip(double value) {
   return fmt::format("{}", value);
 }
 
-void AppendPrologue(std::string& text, Format format, bool batch) {
+tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw) {
+  tarvex_lug_check_result r = tarvex_lug_check(&inputs);
+  if (raw) r.record = tarvex_lug_analyze_inputs(&inputs);
+  return r;
+}
+
+void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
   Out out(text);
   if (format == Format::kCsv) {
     fmt::format_to(out, "case");
     for (const RecordField& f : kRecord) fmt::format_to(out, ",{}", f.name);
+    if (!raw) fmt::format_to(out, "{}", CheckCsvHeader());
     fmt::format_to(out, "\n");
   } else if (format == Format::kJson && batch) {
     fmt::format_to(out, "[");
@@ -325,12 +348,14 @@ void AppendPrologue(std::string& text, Format format, bool batch) {
 }
 
 void AppendCase(std::string& text, Format format, bool batch, const Case& c,
-                const tarvex_lug_result& r, std::string_view source) {
+                const tarvex_lug_check_result& check, bool raw, std::string_view source) {
+  const tarvex_lug_result& r = check.record;
   Out out(text);
   switch (format) {
     case Format::kCsv:
       fmt::format_to(out, "{}", c.number);
       for (const RecordField& f : kRecord) fmt::format_to(out, ",{}", FieldText(r, f));
+      if (!raw) fmt::format_to(out, "{}", CheckCsv(check));
       fmt::format_to(out, "\n");
       break;
     case Format::kJson:
@@ -341,19 +366,22 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
           fmt::format_to(out, "{}\"{}\": {}", i > 0 ? ", " : "", kRecord[i].name,
                          JsonValue(r, kRecord[i]));
         }
+        if (!raw) fmt::format_to(out, "{}", CheckJson(check, ", "));
         fmt::format_to(out, "}}");
       } else {
         fmt::format_to(out, "{{\n");
         for (std::size_t i = 0; i < kRecord.size(); ++i) {
           fmt::format_to(out, "  \"{}\": {}{}\n", kRecord[i].name,
-                         JsonValue(r, kRecord[i]), i + 1 < kRecord.size() ? "," : "");
+                         JsonValue(r, kRecord[i]),
+                         i + 1 < kRecord.size() || !raw ? "," : "");
         }
+        if (!raw) fmt::format_to(out, "{}\n", CheckJson(check, ",\n  ").substr(2));
         fmt::format_to(out, "}}\n");
       }
       break;
     case Format::kText:
       if (batch && c.number > 1) fmt::format_to(out, "\n{:=<78}\n\n", "");
-      Report(out, c, r, source, batch);
+      Report(out, c, check, raw, source, batch);
       break;
   }
 }

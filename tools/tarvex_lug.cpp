@@ -8,6 +8,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "lug_batch.h"
+#include "lug_check_output.h"
 #include "lug_input.h"
 #include "lug_report.h"
 #include "lug_svg.h"
@@ -47,11 +49,18 @@ INPUT
   before anything is written: a bad row stops the run with no output.
 
 OUTPUT
-  text  the report (default for one lug)
-  json  the 65 fields of the record as an object; for a table or an array
-        of lugs, an array of such objects (default for an array of lugs)
-  csv   a header row of "case" and the 65 field names, then one row per
-        case, numbered from 1 in input order (default for a CSV table)
+  text  the report (default for one lug): the findings first, the closing
+        line with the status, margin, reserve factor and governing mode
+  json  the 65 fields of the record as an object, then "status",
+        "governing", "reserve_factor" and "findings" (an array of {code,
+        severity, message}); for a table or an array of lugs, an array of
+        such objects (default for an array of lugs)
+  csv   a header row of "case", the 65 field names and status, governing,
+        reserve_factor, findings (codes joined by ;), then one row per case,
+        numbered from 1 in input order (default for a CSV table)
+  Unless the status is checked, margin and reserve_factor are NaN. --raw
+  writes the 65 fields (and the report) of the analysis alone on the inputs
+  as given, nothing added.
   Without --format, an output file ending in .json, .csv or .txt picks its
   format. JSON and CSV numbers read back to the same double; JSON writes NaN
   and infinities as the strings "NaN", "Infinity", "-Infinity" (and a
@@ -66,7 +75,9 @@ PICTURE
   browser. Like -o, the file appears complete or not at all.
 
 EXIT STATUS
-  0 success, 1 the output could not be written, 2 bad input or usage.
+  0 success (findings or not, unless --strict), 1 the output could not be
+  written, 2 bad input or usage, 3 with --strict: a case has a status other
+  than checked, or a warning (the output is written in full all the same).
 )";
 
 // --- the output file ---------------------------------------------------------
@@ -251,6 +262,8 @@ struct Options {
   std::string svg;
   unsigned jobs = 0;
   bool no_progress = false;
+  bool raw = false;
+  bool strict = false;
 };
 
 Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
@@ -270,8 +283,10 @@ Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
 // The picture of one lug, written complete or not at all.
 void WriteSvg(const Case& lug, const std::string& source, const std::string& path) {
   const tarvex_lug_inputs& in = lug.inputs;
+  // The record of the analysis as performed, as every output shows it: the
+  // load as given, no margin where the method does not cover the case.
   const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(
-      tarvex_lug_analyze_inputs(&in));
+      tarvex_lug_check(&in).record);
   tarvex_svg::LugSvgOptions svg_options;
   svg_options.caller_sections = in.geometry_mode == 1;
   svg_options.caller_factors = in.k_override_mode == 1;
@@ -291,6 +306,10 @@ int Run(const Options& options) {
   batch.jobs = options.jobs != 0 ? options.jobs
                                  : std::max(1u, std::thread::hardware_concurrency());
   batch.progress = !options.no_progress && isatty(fileno(stderr));
+  batch.raw = options.raw;
+  std::atomic<bool> strict_failed{false};
+  batch.strict_failed = &strict_failed;
+  const auto exit_status = [&] { return options.strict && strict_failed ? 3 : 0; };
 
   if (!json && !options.svg.empty()) {
     throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",
@@ -311,7 +330,7 @@ int Run(const Options& options) {
     batch.total = lugs.cases.size();
     Output output(options.output);
     std::string text;
-    AppendPrologue(text, batch.format, batch.batch);
+    AppendPrologue(text, batch.format, batch.batch, batch.raw);
     output.Write(text);
     VectorSource source(lugs.cases);
     RunCases(source, batch, output.file());
@@ -319,7 +338,7 @@ int Run(const Options& options) {
     AppendEpilogue(text, batch.format, batch.batch);
     output.Write(text);
     output.Commit();
-    return 0;
+    return exit_status();
   }
 
   // A table: every row is checked before anything is written.
@@ -333,14 +352,14 @@ int Run(const Options& options) {
   batch.format = ChooseFormat(options, true, true);
   Output output(options.output);
   std::string text;
-  AppendPrologue(text, batch.format, batch.batch);
+  AppendPrologue(text, batch.format, batch.batch, batch.raw);
   output.Write(text);
   RunCases(reader, batch, output.file());
   text.clear();
   AppendEpilogue(text, batch.format, batch.batch);
   output.Write(text);
   output.Commit();
-  return 0;
+  return exit_status();
 }
 
 }  // namespace
@@ -373,8 +392,14 @@ int main(int argc, char** argv) {
   app.add_flag("--no-progress", options.no_progress,
                "no progress bar (drawn on stderr when it is a terminal and a\n"
                "table takes more than half a second)");
+  app.add_flag("--raw", options.raw,
+               "write the analysis record of the inputs as given, nothing added\n"
+               "(no check, no findings: for comparison with legacy hosts)");
+  app.add_flag("--strict", options.strict,
+               "exit with 3 when a case has a status other than checked or any\n"
+               "warning (see FINDINGS)");
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
-  app.footer("\n" + InputsHelp() + kNotes);
+  app.footer("\n" + InputsHelp() + kNotes + CheckHelp());
 
   try {
     app.parse(argc, argv);
