@@ -49,10 +49,16 @@ class Findings {
   std::uint64_t bits_ = 0;
 };
 
-// A finite value that is not positive; NaN and infinities are reported as
-// non-finite instead.
+// Finite values beyond a limit; NaN and infinities are reported as
+// non-finite instead, once.
 bool FiniteNotPositive(double value) noexcept {
   return std::isfinite(value) && value <= 0.0;
+}
+bool FiniteAtMost(double value, double limit) noexcept {
+  return std::isfinite(value) && value <= limit;
+}
+bool FiniteAtLeast(double value, double limit) noexcept {
+  return std::isfinite(value) && value >= limit;
 }
 
 // The inputs that no lug can have, before the analysis runs.
@@ -66,8 +72,9 @@ void InvalidInputs(const tarvex_lug_inputs& in, std::uint64_t non_finite,
   if (!FactorsFromCaller(in)) {
     f.AddIf(FiniteNotPositive(in.ductility_k1 * in.ductility_k2),
             TARVEX_LUG_FINDING_DUCTILITY_NOT_POSITIVE);
-    f.AddIf(in.kbr_adjust_pct <= -100.0 || in.kt_adjust_pct <= -100.0 ||
-                in.ktr_adjust_pct <= -100.0,
+    f.AddIf(FiniteAtMost(in.kbr_adjust_pct, -100.0) ||
+                FiniteAtMost(in.kt_adjust_pct, -100.0) ||
+                FiniteAtMost(in.ktr_adjust_pct, -100.0),
             TARVEX_LUG_FINDING_ADJUSTMENT_REMOVES_FACTOR);
   } else {
     f.AddIf(FiniteNotPositive(in.kbr_override) ||
@@ -98,8 +105,8 @@ void InvalidInputs(const tarvex_lug_inputs& in, std::uint64_t non_finite,
                 FiniteNotPositive(in.user_width),
             TARVEX_LUG_FINDING_CALLER_SECTION_NOT_POSITIVE);
   } else {
-    f.AddIf(std::fabs(in.side_angle_1) >= 90.0 ||
-                std::fabs(in.side_angle_2) >= 90.0,
+    f.AddIf(FiniteAtLeast(std::fabs(in.side_angle_1), 90.0) ||
+                FiniteAtLeast(std::fabs(in.side_angle_2), 90.0),
             TARVEX_LUG_FINDING_SIDE_ANGLE_NOT_BELOW_90);
   }
 }
