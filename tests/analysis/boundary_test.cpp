@@ -82,9 +82,10 @@ struct HeadRow {
 // there the radial or the converging case takes over. So the tangent point
 // governs a finite lug only where it coincides with the foot of the
 // perpendicular: the hole centre on the radius to T2. Half-way along that
-// radius (R = 2, a2 = 60 degrees: p = -R sin 60 / 2, q = R cos 60 / 2) the
-// two sections, and the radial one, agree to the last bit, and the tie keeps
-// the tangent section: R / 2 - r.
+// radius (R = 2: p = -R sin a2 / 2, q = R cos a2 / 2, written as the sine and
+// cosine of 30 degrees round) the tangent, perpendicular and radial sections
+// agree to the last bit, and the ties keep the tangent section: R / 2 - r.
+// At 60 degrees the tangent section comes out an ulp or so the shorter.
 const HeadRow kHeadRows[] = {
     {"no lateral offset: the lateral section R - r",
      0.75, 1.3, 0.2, 0.0, 12, 25, 8, 1.3 - 0.375},
@@ -96,8 +97,10 @@ const HeadRow kHeadRows[] = {
      0.6, 1.1, 0.005, 0.2, 15, 60, 1, 1.1 + 0.005 * kSqrt3 / 2 - 0.1 - 0.3},
     {"hole level with the arc centre, converging flank: (R - q) cos 60 - r",
      0.6, 1.1, 0.0, 0.2, 15, -60, 1, (1.1 - 0.2) / 2 - 0.3},
-    {"hole on the radius to the tangent point: R / 2 - r",
-     0.5, 2.0, -0.8660254037844386, 0.5, 60, 60, 0, 1.0 - 0.25},
+    {"hole on the radius to the tangent point at 30 degrees: R / 2 - r",
+     0.5, 2.0, -0.49999999999999994, 0.8660254037844387, 30, 30, 0, 0.75},
+    {"hole on the radius to the tangent point at 60 degrees: R / 2 - r",
+     0.5, 2.0, -0.8660254037844386, 0.5, 60, 60, 0, 0.75},
     {"hole behind the arc centre: radial section R - r - 0.5",
      0.4, 1.2, -0.3, 0.4, 10, 20, 2, 1.2 - 0.2 - 0.5},
     {"hole just ahead of the arc centre, converging flank at -60",
@@ -154,6 +157,24 @@ TEST(FortyFiveDegreeSections, AgainstTheRootOfOneHalf) {
         << row.what;
     EXPECT_TRUE(WithinUlps(r.section_45_2, row.section_45_2, kElementaryUlps))
         << row.what;
+  }
+}
+
+// With parallel flanks the 45-degree section is R + 0 - r sin 45 + q, so
+// the sine of 45 degrees shows to the bit. The double nearest pi/4 lies
+// 3.1e-17 below it; its sine rounds to 0.7071067811865475, one ulp below
+// sqrt(1/2) = 0.7071067811865476 (its cosine rounds to the latter).
+TEST(FortyFiveDegreeSections, ParallelFlanksToTheBit) {
+  const double sin_45 = 0.7071067811865475;
+  struct Row {
+    double D, R, p, q;
+  } rows[] = {{1.6, 1.2, 0.17, 0.05}, {1.0, 0.75, -0.1, 0.0},
+              {0.9, 1.0, 0.3, -0.08}};
+  for (const Row& row : rows) {
+    const Record r = Analyze(Outline(row.D, row.R, row.p, row.q, 0, 0));
+    const double r_sin_45 = row.D / 2 * sin_45;
+    EXPECT_EQ(r.section_45_1, row.R - r_sin_45 + row.q) << row.D << " " << row.R;
+    EXPECT_EQ(r.section_45_2, row.R - r_sin_45 - row.q) << row.D << " " << row.R;
   }
 }
 
