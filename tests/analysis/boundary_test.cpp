@@ -178,6 +178,46 @@ TEST(FortyFiveDegreeSections, ParallelFlanksToTheBit) {
   }
 }
 
+// Flanks at 45 degrees make every section of the outline a closed form in
+// sqrt(2): the flank of side k at the hole station stands R sqrt(2) + p from
+// the axis, and at the 45-degree hole-edge points the r terms cancel. The
+// average section for transverse load weights the 45-degree section of side
+// 2 three times, the ligament of side 2, the head section and the 45-degree
+// section of side 1 once each; the mirrored lug weights the other side.
+TEST(AverageSection, HandWorkedLugWithFlanksAt45Degrees) {
+  const double D = 0.8, R = 1.1, p = 0.2, q = 0.1, r = D / 2;
+  const double root2 = std::sqrt(2.0);
+  const double half_width = R * root2 + p;
+  const double ligament_1 = half_width - r + q;
+  const double ligament_2 = half_width - r - q;
+  const double section_45_1 = half_width + q;
+  const double section_45_2 = half_width - q;
+  // Perpendicular to the flank of side 2, which the hole moves toward.
+  const double head = R + (p - q) / root2 - r;
+  const double h_av = 6 / (1 / ligament_2 + 3 / section_45_2 + 1 / head +
+                           1 / section_45_1);
+  const double h_av_mirrored = 6 / (1 / ligament_1 + 3 / section_45_1 +
+                                    1 / head + 1 / section_45_2);
+
+  const Record r45 = Analyze(Outline(D, R, p, q, 45, 45));
+  EXPECT_EQ(r45.head_case, 1.0);
+  const std::uint64_t ulps = kElementaryUlps;
+  EXPECT_TRUE(WithinUlps(r45.ligament_1, ligament_1, ulps));
+  EXPECT_TRUE(WithinUlps(r45.ligament_2, ligament_2, ulps));
+  EXPECT_TRUE(WithinUlps(r45.section_45_1, section_45_1, ulps));
+  EXPECT_TRUE(WithinUlps(r45.section_45_2, section_45_2, ulps));
+  EXPECT_TRUE(WithinUlps(r45.head_section, head, ulps));
+  EXPECT_TRUE(WithinUlps(r45.width, 2 * half_width, ulps));
+  EXPECT_TRUE(WithinUlps(r45.d_over_w, D / (2 * half_width), ulps));
+  EXPECT_TRUE(WithinUlps(r45.h_av, h_av, ulps));
+  EXPECT_TRUE(WithinUlps(r45.hav_over_d, h_av / D, ulps));
+
+  const Record mirrored = Analyze(Outline(D, R, p, -q, 45, 45));
+  EXPECT_EQ(mirrored.head_case, 5.0);
+  EXPECT_TRUE(WithinUlps(mirrored.h_av, h_av_mirrored, ulps));
+  EXPECT_GT(std::fabs(h_av - h_av_mirrored), 0.01);
+}
+
 // A material exactly on a node of the net-tension grid reads the chart as
 // continuously as its neighbours one ulp away on either side: no node falls
 // between two brackets or two families.
