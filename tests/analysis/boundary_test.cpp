@@ -5,7 +5,6 @@
 //
 // Expected sections are worked by hand from the outline (distances to the
 // flank lines and to the head circle), not with the library's expressions.
-#include <array>
 #include <cmath>
 #include <cstdint>
 #include <limits>

@@ -4,8 +4,10 @@
 // the chart regimes. Each is checked through main() on a few unlike lugs.
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,10 @@
 // own abscissa, where the lookup must give the chart's ordinate, and half-way
 // to the next point, where it must give the mean of the two; so any single
 // ordinate or abscissa mistyped in the library's tables fails here.
+#include <cctype>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
@@ -33,8 +35,7 @@ using Points = std::vector<Point>;
 
 // A point read off its own abscissa is the chart ordinate itself. A reading
 // weighted wholly onto one grid curve through the blend of two may differ by
-// the rounding of that blend: a few ulps of the larger of the two curves'
-// values, which are all at most 1.
+// the rounding of that blend, a few ulps.
 constexpr std::uint64_t kBlendUlps = 4;
 // Half-way between two points: the interpolation weight 1/2 is itself formed
 // from rounded abscissae, so the mean of the two ordinates within a few ulps.
