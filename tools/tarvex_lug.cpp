@@ -15,6 +15,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -22,7 +23,10 @@
 #include "lug_check_output.h"
 #include "lug_input.h"
 #include "lug_report.h"
+#include "lug_sheet.h"
 #include "lug_svg.h"
+#include "sha256.h"
+#include "units.h"
 
 #ifndef TARVEX_LUG_VERSION
 #define TARVEX_LUG_VERSION "unknown"
@@ -260,6 +264,7 @@ struct Options {
   std::string output;
   std::string format;
   std::string svg;
+  std::string units;
   unsigned jobs = 0;
   bool no_progress = false;
   bool raw = false;
@@ -272,6 +277,8 @@ Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
     const std::string ext = Extension(options.output);
     if (ext == "json" || ext == "csv") name = ext;
     if (ext == "txt") name = "text";
+    if (ext == "html" || ext == "htm") name = "html";
+    if (ext == "md") name = "md";
   }
   if (name == "json") return Format::kJson;
   if (name == "csv") return Format::kCsv;
@@ -296,6 +303,31 @@ void WriteSvg(const Case& lug, const std::string& source, const std::string& pat
   output.Commit();
 }
 
+// The calculation sheet of one lug (--format html or md), written complete
+// or not at all.
+bool IsSheetFormat(const Options& options) {
+  std::string name = options.format;
+  if (name.empty()) name = Extension(options.output);
+  return name == "html" || name == "htm" || name == "md";
+}
+
+// Returns the exit status: 3 with --strict when the check fails it.
+int WriteSheet(const Options& options, const Case& lug, const std::string& source,
+                const std::string& text, const UnitSystem* units) {
+  SheetInfo info;
+  info.source = source;
+  info.sha256 = Sha256Hex(text);
+  info.date = SheetDate();
+  info.units = units;
+  const std::string name = options.format.empty() ? Extension(options.output) : options.format;
+  const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
+  Output output(options.output);
+  output.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml, lug,
+                                check, info));
+  output.Commit();
+  return options.strict && FailsStrict(check) ? 3 : 0;
+}
+
 int Run(const Options& options) {
   Input input(options.input);
   const std::string ext = Extension(options.input);
@@ -316,8 +348,28 @@ int Run(const Options& options) {
                                input.name()));
   }
 
+  std::optional<UnitSystem> units;
+  if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
+  if (!json && IsSheetFormat(options)) {
+    throw BadInput(fmt::format("a calculation sheet is of one lug; {} is a table of load cases",
+                               input.name()));
+  }
+
   if (json) {
-    const JsonLugs lugs = ReadJson(input.ReadAll(), input.name());
+    const std::string document = input.ReadAll();
+    JsonLugs lugs = ReadJson(document, input.name());
+    if (units) {
+      for (Case& c : lugs.cases) ToAnalysisUnits(c.inputs, *units);
+    }
+    if (IsSheetFormat(options)) {
+      if (lugs.batch) {
+        throw BadInput(fmt::format("a calculation sheet is of one lug; {} holds an array of lugs",
+                                   input.name()));
+      }
+      if (!options.svg.empty()) WriteSvg(lugs.cases.front(), input.name(), options.svg);
+      return WriteSheet(options, lugs.cases.front(), input.name(), document,
+                        units ? &*units : nullptr);
+    }
     if (!options.svg.empty()) {
       if (lugs.batch) {
         throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
@@ -381,8 +433,13 @@ int main(int argc, char** argv) {
       ->required();
   app.add_option("-o,--output", options.output,
                  "write to this file (complete or not at all) instead of standard output");
-  app.add_option("-f,--format", options.format, "text, json or csv (see OUTPUT)")
-      ->check(CLI::IsMember({"text", "json", "csv"}));
+  app.add_option("-f,--format", options.format,
+                 "text, json, csv, or html or md for the calculation sheet of one lug\n"
+                 "(see OUTPUT and SHEET)")
+      ->check(CLI::IsMember({"text", "json", "csv", "html", "md"}));
+  app.add_option("--units", options.units,
+                 "the units of the inputs and outputs: in-lbf-psi, in-kip-ksi, mm-N-MPa,\n"
+                 "m-N-Pa, or length=U,force=U,stress=U (see UNITS)");
   app.add_option("--svg", options.svg,
                  "also write a picture of the lug and its design curves as SVG\n"
                  "(one lug only; see PICTURE)");

@@ -230,6 +230,13 @@ double ForceFromAnalysis(double value, const UnitSystem& system) {
   return Apply(value, ConsistentOverDeclared(system));
 }
 
+void ToAnalysisUnits(tarvex_lug_inputs& inputs, const UnitSystem& system) {
+  for (double* load : {&inputs.load_magnitude_in, &inputs.load_axial_in,
+                       &inputs.load_transverse_in}) {
+    *load = ForceToAnalysis(*load, system);
+  }
+}
+
 std::optional<double> ParseValueWithUnit(std::string_view text, UnitKind kind,
                                          const UnitSystem* system, std::string_view where,
                                          bool (*parse_number)(std::string_view, double&)) {

@@ -22,6 +22,8 @@
 #include <string>
 #include <string_view>
 
+#include "tarvex/lug_c.h"
+
 namespace tarvex_cli {
 
 // What a value measures. Switch: an integer mode, never with a unit. Code: a
@@ -77,6 +79,10 @@ double Convert(double value, const Unit& from, const Unit& to);
 // back; the identity, to the bit, for a consistent system.
 double ForceToAnalysis(double value, const UnitSystem& system);
 double ForceFromAnalysis(double value, const UnitSystem& system);
+
+// The three load inputs from the declared force unit into the consistent
+// one; nothing changes, to the bit, for a consistent system.
+void ToAnalysisUnits(tarvex_lug_inputs& inputs, const UnitSystem& system);
 
 // A value with an optional unit after it ("12.7 mm", "66ksi", "-8 kip",
 // "1.5"), `kind` being what the value measures. The number is read by
