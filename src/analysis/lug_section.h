@@ -4,28 +4,9 @@
 
 #include <cstdint>
 
+#include "tarvex/lug_codes.h"
+
 namespace Tarvex::detail {
-
-// Value of geometry_mode that takes the caller's section values.
-inline constexpr std::int32_t kGeometryFromCaller = 1;
-
-// How a ligament was measured (side1_flank, side2_flank).
-inline constexpr double kToHeadCircle = 0.0;  // side angle negative
-inline constexpr double kToFlankLine = 1.0;   // side angle not negative (also -0, NaN)
-
-// Which construction gave head_section (head_case). Side 2 is the side of a
-// positive lateral offset q, side 1 that of a negative one.
-inline constexpr double kHeadTangent2 = 0.0;         // hole edge to tangent point T2
-inline constexpr double kHeadPerpendicular2 = 1.0;   // perpendicular to flank line 2
-inline constexpr double kHeadRadial2 = 2.0;          // radial to the head circle, p < 0
-inline constexpr double kHeadConverging2 = 3.0;      // perpendicular to converging flank 2
-inline constexpr double kHeadTangent1 = 4.0;         // hole edge to tangent point T1
-inline constexpr double kHeadPerpendicular1 = 5.0;   // perpendicular to flank line 1
-inline constexpr double kHeadRadial1 = 6.0;          // radial to the head circle, p < 0
-inline constexpr double kHeadConverging1 = 7.0;      // perpendicular to converging flank 1
-inline constexpr double kHeadLateral = 8.0;          // R - r - |q|: no offset or parallel flank
-// geometry_mode 1 leaves head_case and both flank codes at 0.0.
-inline constexpr double kCodeFromCaller = 0.0;
 
 struct SectionResult {
   double ligament_1;    // hole edge to side 1 at the hole station (length)

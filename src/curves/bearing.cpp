@@ -5,6 +5,7 @@
 #include "curves/curve.h"
 #include "curves/strength_basis.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_codes.h"
 
 namespace Tarvex::detail {
 
@@ -24,17 +25,17 @@ template <bool kRead>
   double k = adjusted;
   // The caller's factor replaces the curve value as given: the percentage
   // adjusts chart readings only.
-  const bool overridden = k_override_mode == 1;
+  const bool overridden = k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
   if (overridden) k = kbr_override;
 
   // Short edge distance: the chart factor assumes enough material beyond the
   // hole, so it is scaled by a/D. A NaN e/D fails the test and is not scaled.
   double k_effective = k;
-  double regime = kRegimeFull;
+  double regime = TARVEX_LUG_REGIME_FULL;
   const bool short_edge = e_over_d < kShortEdgeLimit;
   if (short_edge) {
     k_effective = k * a_dist / hole_dia;
-    regime = kRegimeShortEdge;
+    regime = TARVEX_LUG_REGIME_SHORT_EDGE;
   }
 
   const BasisAllowable allowable =
@@ -83,19 +84,6 @@ BearingOutcome BearingFactorRead(double e_over_d, double ftu, double fty,
 
 }  // namespace Tarvex::detail
 
-namespace {
-
-// Selector of Kbearing's result.
-enum class BearingItem : std::int32_t {
-  kFactor = 1,           // K
-  kFactorTimesFtu = 2,   // Keff x ftu
-  kAllowable = 3,        // shear-bearing allowable load
-  kRegime = 4,           // short-edge regime code
-  kBasis = 5,            // strength basis code
-};
-
-}  // namespace
-
 double Tarvex::LugBearTarvex::Kbearing(
     double e_over_d, double ftu, double fty, double kbr_adjust_pct,
     double a_dist, double hole_dia, double thickness,
@@ -104,12 +92,12 @@ double Tarvex::LugBearTarvex::Kbearing(
   const detail::BearingResult r = detail::BearingFactor(
       e_over_d, ftu, fty, kbr_adjust_pct, a_dist, hole_dia, thickness,
       ftu_factor_bearing, fty_factor_bearing, k_override_mode, kbr_override);
-  switch (static_cast<BearingItem>(item)) {
-    case BearingItem::kFactor: return r.kbr;
-    case BearingItem::kFactorTimesFtu: return r.kbr_ftu;
-    case BearingItem::kAllowable: return r.p_bru;
-    case BearingItem::kRegime: return r.kbr_regime;
-    case BearingItem::kBasis: return r.kbr_basis;
+  switch (item) {
+    case TARVEX_LUG_KBEARING_FACTOR: return r.kbr;
+    case TARVEX_LUG_KBEARING_FACTOR_FTU: return r.kbr_ftu;
+    case TARVEX_LUG_KBEARING_ALLOWABLE: return r.p_bru;
+    case TARVEX_LUG_KBEARING_REGIME: return r.kbr_regime;
+    case TARVEX_LUG_KBEARING_BASIS: return r.kbr_basis;
     default: return 0.0;
   }
 }

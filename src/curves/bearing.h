@@ -6,17 +6,15 @@
 
 #include "tarvex/lug_readings.h"
 
-namespace Tarvex::detail {
+#include "tarvex/lug_codes.h"
 
-// Short-edge regime codes.
-inline constexpr double kRegimeShortEdge = 1.0;  // e/D < 1.5: factor scaled by a/D
-inline constexpr double kRegimeFull = 2.0;       // e/D >= 1.5 or NaN: not scaled
+namespace Tarvex::detail {
 
 struct BearingResult {
   double kbr;         // factor K, adjusted or overridden, never scaled
   double kbr_ftu;     // effective factor Keff x ftu (strength)
   double p_bru;       // shear-bearing allowable load
-  double kbr_regime;  // kRegimeShortEdge or kRegimeFull
+  double kbr_regime;  // TARVEX_LUG_REGIME_SHORT_EDGE or _FULL
   double kbr_basis;   // strength basis code
 };
 

@@ -3,18 +3,14 @@
 #define TARVEX_SRC_CURVES_STRENGTH_BASIS_H
 
 #include "constants.h"
+#include "tarvex/lug_codes.h"
 #include "tarvex/lug_readings.h"
 
 namespace Tarvex::detail {
 
-// Basis codes, held in the record as the exact doubles 0.0, 1.0 and 2.0.
-inline constexpr double kBasisNone = 0.0;      // ftu or fty NaN: no allowable
-inline constexpr double kBasisUltimate = 1.0;  // ftu <= 1.304 x fty
-inline constexpr double kBasisYield = 2.0;     // ftu > 1.304 x fty
-
 struct BasisAllowable {
   double load;   // allowable load (strength x length squared)
-  double basis;  // kBasisUltimate, kBasisYield or kBasisNone
+  double basis;  // TARVEX_LUG_BASIS_ULTIMATE, _YIELD or _NONE
 };
 
 // The allowable on the ultimate basis, k x ftu x multiplier x length x
@@ -47,13 +43,13 @@ constexpr BasisAllowable StrengthBasisAllowable(
   const double yield_strength = kYieldBasisRatio * fty;
   if (ftu <= yield_strength) {
     return {UltimateAllowable(k_ultimate, ftu, ftu_factor, length, thickness),
-            kBasisUltimate};
+            TARVEX_LUG_BASIS_ULTIMATE};
   }
   if (ftu > yield_strength) {
     return {YieldAllowable(k_yield, fty, fty_factor, length, thickness),
-            kBasisYield};
+            TARVEX_LUG_BASIS_YIELD};
   }
-  return {0.0, kBasisNone};
+  return {0.0, TARVEX_LUG_BASIS_NONE};
 }
 
 // The same allowable on both bases, and the one the method takes.

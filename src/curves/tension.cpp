@@ -7,6 +7,7 @@
 #include "curves/strength_basis.h"
 #include "curves/tension_curves.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_codes.h"
 
 namespace Tarvex::detail {
 
@@ -134,7 +135,7 @@ template <bool kRead>
   double k = adjusted;
   // The caller's factor replaces the chart value as given: the percentage
   // adjusts chart readings only.
-  const bool overridden = k_override_mode == 1;
+  const bool overridden = k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
   if (overridden) k = kt_override;
 
   // Net tension acts on the section beside the hole, (W - D) x t.
@@ -193,20 +194,6 @@ TensionOutcome TensionFactorRead(double d_over_w, double ftu, double fty,
 
 }  // namespace Tarvex::detail
 
-namespace {
-
-// Selector of KTension's result.
-enum class TensionItem : std::int32_t {
-  kFactor = 1,          // K
-  kFactorTimesFtu = 2,  // K x ftu
-  kAllowable = 3,       // net-tension allowable load
-  kBasis = 4,           // strength basis code
-  kYieldRatio = 5,      // clamped yield ratio
-  kDuctilityRatio = 6,  // unclamped ductility ratio
-};
-
-}  // namespace
-
 double Tarvex::LugBearTarvex::KTension(
     double d_over_w, double ftu, double fty, double kt_adjust_pct,
     double width, double hole_dia, double thickness, double ductility_k1,
@@ -217,13 +204,13 @@ double Tarvex::LugBearTarvex::KTension(
       d_over_w, ftu, fty, kt_adjust_pct, width, hole_dia, thickness,
       ductility_k1, ductility_k2, ftu_factor_tension, fty_factor_tension,
       k_override_mode, kt_override);
-  switch (static_cast<TensionItem>(item)) {
-    case TensionItem::kFactor: return r.kt;
-    case TensionItem::kFactorTimesFtu: return r.kt_ftu;
-    case TensionItem::kAllowable: return r.p_tu;
-    case TensionItem::kBasis: return r.kt_basis;
-    case TensionItem::kYieldRatio: return r.yield_ratio;
-    case TensionItem::kDuctilityRatio: return r.ductility_ratio;
+  switch (item) {
+    case TARVEX_LUG_KTENSION_FACTOR: return r.kt;
+    case TARVEX_LUG_KTENSION_FACTOR_FTU: return r.kt_ftu;
+    case TARVEX_LUG_KTENSION_ALLOWABLE: return r.p_tu;
+    case TARVEX_LUG_KTENSION_BASIS: return r.kt_basis;
+    case TARVEX_LUG_KTENSION_YIELD_RATIO: return r.yield_ratio;
+    case TARVEX_LUG_KTENSION_DUCTILITY_RATIO: return r.ductility_ratio;
     default: return 0.0;
   }
 }

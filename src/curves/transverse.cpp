@@ -4,6 +4,7 @@
 #include "curves/strength_basis.h"
 #include "curves/transverse_curves.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_codes.h"
 
 namespace Tarvex::detail {
 
@@ -27,7 +28,7 @@ template <bool kRead>
   double k_yield = yield_adjusted;
   // The caller's factor replaces both readings as given: the percentage
   // adjusts chart readings only.
-  const bool overridden = k_override_mode == 1;
+  const bool overridden = k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
   if (overridden) {
     k_ultimate = ktr_override;
     k_yield = ktr_override;
@@ -41,7 +42,7 @@ template <bool kRead>
   // The factor reported is the one that entered the allowable; with no basis
   // (a NaN strength) it is the ultimate one.
   const double k_reported =
-      allowable.basis == kBasisYield ? k_yield : k_ultimate;
+      allowable.basis == TARVEX_LUG_BASIS_YIELD ? k_yield : k_ultimate;
   if constexpr (kRead) {
     *reading = {ultimate,       yield,      ultimate_adjusted,
                 yield_adjusted, overridden, k_ultimate,
@@ -83,18 +84,6 @@ TransverseOutcome TransverseFactorRead(double hav_over_d, double ftu,
 
 }  // namespace Tarvex::detail
 
-namespace {
-
-// Selector of KTran's result.
-enum class TransverseItem : std::int32_t {
-  kFactor = 1,          // Ky on the yield basis, else Ku
-  kFactorTimesFtu = 2,  // Ku x ftu
-  kAllowable = 3,       // transverse allowable load
-  kBasis = 4,           // strength basis code
-};
-
-}  // namespace
-
 // e/D and a keep their places in the signature; the transverse factor has no
 // short-edge rule, so neither enters a result.
 double Tarvex::LugBearTarvex::KTran(
@@ -106,11 +95,11 @@ double Tarvex::LugBearTarvex::KTran(
   const detail::TransverseResult r = detail::TransverseFactor(
       hav_over_d, ftu, fty, ktr_adjust_pct, hole_dia, thickness,
       ftu_factor_bearing, fty_factor_bearing, k_override_mode, ktr_override);
-  switch (static_cast<TransverseItem>(item)) {
-    case TransverseItem::kFactor: return r.ktr;
-    case TransverseItem::kFactorTimesFtu: return r.ktr_ftu;
-    case TransverseItem::kAllowable: return r.p_tru;
-    case TransverseItem::kBasis: return r.ktr_basis;
+  switch (item) {
+    case TARVEX_LUG_KTRAN_FACTOR: return r.ktr;
+    case TARVEX_LUG_KTRAN_FACTOR_FTU: return r.ktr_ftu;
+    case TARVEX_LUG_KTRAN_ALLOWABLE: return r.p_tru;
+    case TARVEX_LUG_KTRAN_BASIS: return r.ktr_basis;
     default: return 0.0;
   }
 }
