@@ -119,31 +119,27 @@ bool NonPositive(double section) noexcept { return section <= 0.0; }
 
 }  // namespace
 
-SectionResult LugSection(double hole_dia, double head_radius, double thickness,
-                         double hole_offset_axial, double hole_offset_lateral,
-                         double side_angle_1, double side_angle_2,
-                         std::int32_t geometry_mode, double user_ligament_1,
-                         double user_section_45_2, double user_ligament_2,
-                         double user_head_section, double user_section_45_1,
-                         double user_a_dist, double user_e_dist,
-                         double user_width) noexcept {
-  const double D = hole_dia;
-  const double R = head_radius;
-  const double t = thickness;
-  const double p = hole_offset_axial;
-  const double q = hole_offset_lateral;
+SectionResult LugSection(const Outline& outline, std::int32_t geometry_mode,
+                         const CallerSections& caller) noexcept {
+  const double D = outline.hole_dia;
+  const double R = outline.head_radius;
+  const double t = outline.thickness;
+  const double p = outline.hole_offset_axial;
+  const double q = outline.hole_offset_lateral;
+  const double side_angle_1 = outline.side_angle_1;
+  const double side_angle_2 = outline.side_angle_2;
 
   SectionResult s{};
 
   if (geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER) {
-    s.ligament_1 = user_ligament_1;
-    s.section_45_2 = user_section_45_2;
-    s.ligament_2 = user_ligament_2;
-    s.head_section = user_head_section;
-    s.section_45_1 = user_section_45_1;
-    s.a_dist = user_a_dist;
-    s.e_dist = user_e_dist;
-    s.width = user_width;
+    s.ligament_1 = caller.ligament_1;
+    s.section_45_2 = caller.section_45_2;
+    s.ligament_2 = caller.ligament_2;
+    s.head_section = caller.head_section;
+    s.section_45_1 = caller.section_45_1;
+    s.a_dist = caller.a_dist;
+    s.e_dist = caller.e_dist;
+    s.width = caller.width;
     s.side1_flank = TARVEX_LUG_CODE_FROM_CALLER;
     s.side2_flank = TARVEX_LUG_CODE_FROM_CALLER;
     s.head_case = TARVEX_LUG_CODE_FROM_CALLER;

@@ -2,11 +2,9 @@
 #ifndef TARVEX_SRC_CURVES_BEARING_H
 #define TARVEX_SRC_CURVES_BEARING_H
 
-#include <cstdint>
-
-#include "tarvex/lug_readings.h"
-
+#include "curves/factor_inputs.h"
 #include "tarvex/lug_codes.h"
+#include "tarvex/lug_readings.h"
 
 namespace Tarvex::detail {
 
@@ -18,28 +16,23 @@ struct BearingResult {
   double kbr_basis;   // strength basis code
 };
 
-// All bearing quantities for one lug; the arguments are those of Kbearing
-// without the item selector.
-BearingResult BearingFactor(double e_over_d, double ftu, double fty,
-                            double kbr_adjust_pct, double a_dist,
-                            double hole_dia, double thickness,
-                            double ftu_factor_bearing,
-                            double fty_factor_bearing,
-                            std::int32_t k_override_mode,
-                            double kbr_override) noexcept;
+// All bearing quantities for one lug: the factor at e/D, scaled by a/D on a
+// short edge, and the allowable on D x t with the bearing multipliers.
+BearingResult BearingFactor(double e_over_d, double a_dist,
+                            const HoleSection& hole, const Material& material,
+                            const Multipliers& multipliers,
+                            const FactorSource& source) noexcept;
 
 // The same quantities and how they were read, by the same rule.
 struct BearingOutcome {
   BearingResult result;
   BearingReading reading;
 };
-BearingOutcome BearingFactorRead(double e_over_d, double ftu, double fty,
-                                 double kbr_adjust_pct, double a_dist,
-                                 double hole_dia, double thickness,
-                                 double ftu_factor_bearing,
-                                 double fty_factor_bearing,
-                                 std::int32_t k_override_mode,
-                                 double kbr_override) noexcept;
+BearingOutcome BearingFactorRead(double e_over_d, double a_dist,
+                                 const HoleSection& hole,
+                                 const Material& material,
+                                 const Multipliers& multipliers,
+                                 const FactorSource& source) noexcept;
 
 }  // namespace Tarvex::detail
 

@@ -3,6 +3,7 @@
 #define TARVEX_SRC_CURVES_STRENGTH_BASIS_H
 
 #include "constants.h"
+#include "curves/factor_inputs.h"
 #include "tarvex/lug_codes.h"
 #include "tarvex/lug_readings.h"
 
@@ -37,16 +38,17 @@ constexpr double YieldAllowable(double k, double fty, double fty_factor,
 // When ftu or fty is NaN neither comparison holds and the allowable is 0
 // with basis 0.
 constexpr BasisAllowable StrengthBasisAllowable(
-    double k_ultimate, double k_yield, double ftu, double fty,
-    double ftu_factor, double fty_factor, double length,
-    double thickness) noexcept {
-  const double yield_strength = kYieldBasisRatio * fty;
-  if (ftu <= yield_strength) {
-    return {UltimateAllowable(k_ultimate, ftu, ftu_factor, length, thickness),
+    double k_ultimate, double k_yield, const Material& material,
+    const Multipliers& multipliers, double length, double thickness) noexcept {
+  const double yield_strength = kYieldBasisRatio * material.fty;
+  if (material.ftu <= yield_strength) {
+    return {UltimateAllowable(k_ultimate, material.ftu, multipliers.ftu_factor,
+                              length, thickness),
             TARVEX_LUG_BASIS_ULTIMATE};
   }
-  if (ftu > yield_strength) {
-    return {YieldAllowable(k_yield, fty, fty_factor, length, thickness),
+  if (material.ftu > yield_strength) {
+    return {YieldAllowable(k_yield, material.fty, multipliers.fty_factor,
+                           length, thickness),
             TARVEX_LUG_BASIS_YIELD};
   }
   return {0.0, TARVEX_LUG_BASIS_NONE};
@@ -54,14 +56,14 @@ constexpr BasisAllowable StrengthBasisAllowable(
 
 // The same allowable on both bases, and the one the method takes.
 constexpr BasisAllowables BothBasisAllowables(
-    double k_ultimate, double k_yield, double ftu, double fty,
-    double ftu_factor, double fty_factor, double length,
-    double thickness) noexcept {
-  const BasisAllowable taken =
-      StrengthBasisAllowable(k_ultimate, k_yield, ftu, fty, ftu_factor,
-                             fty_factor, length, thickness);
-  return {UltimateAllowable(k_ultimate, ftu, ftu_factor, length, thickness),
-          YieldAllowable(k_yield, fty, fty_factor, length, thickness),
+    double k_ultimate, double k_yield, const Material& material,
+    const Multipliers& multipliers, double length, double thickness) noexcept {
+  const BasisAllowable taken = StrengthBasisAllowable(
+      k_ultimate, k_yield, material, multipliers, length, thickness);
+  return {UltimateAllowable(k_ultimate, material.ftu, multipliers.ftu_factor,
+                            length, thickness),
+          YieldAllowable(k_yield, material.fty, multipliers.fty_factor, length,
+                         thickness),
           taken.basis, taken.load};
 }
 

@@ -137,11 +137,12 @@ TEST(Analysis, EverySlotComesFromItsComputingFunction) {
     EXPECT_TRUE(SameBits(r.load_transverse, load.load_transverse));
 
     const SectionResult s = LugSection(
-        in.hole_dia, in.head_radius, in.thickness, in.hole_offset_axial,
-        in.hole_offset_lateral, in.side_angle_1, in.side_angle_2,
-        in.geometry_mode, in.user_ligament_1, in.user_section_45_2,
-        in.user_ligament_2, in.user_head_section, in.user_section_45_1,
-        in.user_a_dist, in.user_e_dist, in.user_width);
+        {in.hole_dia, in.head_radius, in.thickness, in.hole_offset_axial,
+         in.hole_offset_lateral, in.side_angle_1, in.side_angle_2},
+        in.geometry_mode,
+        {in.user_ligament_1, in.user_section_45_2, in.user_ligament_2,
+         in.user_head_section, in.user_section_45_1, in.user_a_dist,
+         in.user_e_dist, in.user_width});
     const double section_slots[][2] = {
         {r.ligament_1, s.ligament_1},     {r.section_45_2, s.section_45_2},
         {r.ligament_2, s.ligament_2},     {r.head_section, s.head_section},
