@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "lug_files.h"
 #include "lug_input.h"
 
 namespace tarvex_cli {
@@ -66,8 +67,7 @@ const std::vector<std::string>& ParseRecord(std::string_view record,
 
 }  // namespace
 
-CsvReader::CsvReader(std::FILE* file, std::string source)
-    : file_(file), source_(std::move(source)) {
+CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
   Chunk header;
   if (!NextRecord(header)) {
     throw BadInput(fmt::format("{}: empty file: expected a header row naming the inputs",
@@ -121,14 +121,9 @@ bool CsvReader::Fill() {
   constexpr std::size_t kBlock = 1 << 20;
   const std::size_t old_size = buffer_.size();
   buffer_.resize(old_size + kBlock);
-  const std::size_t n = std::fread(buffer_.data() + old_size, 1, kBlock, file_);
+  const std::size_t n = file_.Read(buffer_.data() + old_size, kBlock);
   buffer_.resize(old_size + n);
-  if (n < kBlock) {
-    if (std::ferror(file_)) {
-      throw BadInput(fmt::format("{}: read error: {}", source_, std::strerror(errno)));
-    }
-    end_of_file_ = true;
-  }
+  if (n == 0) end_of_file_ = true;
   return n > 0;
 }
 
