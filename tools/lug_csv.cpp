@@ -17,6 +17,10 @@ namespace tarvex_cli {
 
 namespace {
 
+struct MalformedCell {
+  std::size_t column;
+};
+
 // The cells of one CSV record, parsed by libcsv in strict mode. The parser
 // and the cells belong to the calling thread and are reused from record to
 // record; the result stays valid until the thread's next call.
@@ -29,19 +33,17 @@ class RecordParser {
   RecordParser(const RecordParser&) = delete;
   RecordParser& operator=(const RecordParser&) = delete;
 
-  const std::vector<std::string>& Parse(std::string_view record, const std::string& where) {
+  // The cells; on malformed quoting, throws the 1-based column of the cell
+  // where it is.
+  const std::vector<std::string>& Parse(std::string_view record) {
     count_ = 0;
     const bool parsed =
         csv_parse(&parser_, record.data(), record.size(), OnCell, OnRecordEnd, this) ==
         record.size();
+    const std::size_t bad_column = count_ + 1;  // the cells before it were complete
     // csv_fini ends the last cell and readies the parser for the next record.
     const bool finished = csv_fini(&parser_, OnCell, OnRecordEnd, this) == 0;
-    if (!parsed || !finished) {
-      throw BadInput(fmt::format(
-          "{}: malformed CSV: a quote inside an unquoted cell, text after a closing "
-          "quote, or a quote left open",
-          where));
-    }
+    if (!parsed || !finished) throw MalformedCell{parsed ? count_ + 1 : bad_column};
     cells_.resize(count_);
     return cells_;
   }
@@ -59,10 +61,22 @@ class RecordParser {
   std::size_t count_ = 0;
 };
 
-const std::vector<std::string>& ParseRecord(std::string_view record,
-                                            const std::string& where) {
+// The cells of one record; `where` (the row) and `inputs` (the input of each
+// column, empty for the header) name a cell with malformed quoting.
+const std::vector<std::string>& ParseRecord(std::string_view record, const std::string& where,
+                                            const std::vector<std::size_t>& inputs) {
   thread_local RecordParser parser;
-  return parser.Parse(record, where);
+  try {
+    return parser.Parse(record);
+  } catch (const MalformedCell& bad) {
+    const std::string name = bad.column <= inputs.size()
+                                 ? fmt::format(" ({})", kInputs[inputs[bad.column - 1]].name)
+                                 : std::string();
+    throw BadInput(fmt::format(
+        "{}, column {}{}: malformed CSV: a quote inside an unquoted cell, text after a "
+        "closing quote, or a quote left open",
+        where, bad.column, name));
+  }
 }
 
 }  // namespace
@@ -77,7 +91,7 @@ CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
   // A spreadsheet may start the file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const std::vector<std::string>& names =
-      ParseRecord(text, fmt::format("{}: row {}", source_, header.rows[0]));
+      ParseRecord(text, fmt::format("{}: row {}", source_, header.rows[0]), {});
   column_of_input_.assign(kInputs.size(), 0);
   for (std::size_t j = 0; j < names.size(); ++j) {
     const std::string_view name = Trimmed(names[j]);
@@ -219,7 +233,7 @@ void CsvReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
   const std::size_t begin = k == 0 ? 0 : chunk.record_ends[k - 1];
   const std::string_view record(chunk.text.data() + begin, chunk.record_ends[k] - begin);
   const std::string where = fmt::format("{}: row {}", source_, chunk.rows[k]);
-  const std::vector<std::string>& cells = ParseRecord(record, where);
+  const std::vector<std::string>& cells = ParseRecord(record, where, input_of_column_);
   if (cells.size() != input_of_column_.size()) {
     const bool short_row = cells.size() < input_of_column_.size();
     throw BadInput(fmt::format(

@@ -162,6 +162,13 @@ const std::string& InputFile::Peek(std::size_t size) {
   return peeked_;
 }
 
+bool InputFile::PeekMore() {
+  char block[4096];
+  const std::size_t n = ReadFd(block, sizeof block);
+  peeked_.append(block, n);
+  return n > 0;
+}
+
 void InputFile::Rewind() {
   peeked_.clear();
   taken_ = 0;

@@ -42,8 +42,11 @@ class InputFile {
   const std::string& name() const { return name_; }
   // Up to `size` further bytes into `data`; 0 at the end.
   std::size_t Read(char* data, std::size_t size);
-  // The first bytes, for format detection, without consuming them.
+  // The first `size` bytes (fewer at the end), for format detection,
+  // without consuming them.
   const std::string& Peek(std::size_t size);
+  // What Peek holds, and one more read: false, adding nothing, at the end.
+  bool PeekMore();
   // Back to the start, for the second pass.
   void Rewind();
   // Whether `other` (from stat) is this input's file.
