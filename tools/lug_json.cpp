@@ -140,12 +140,15 @@ class LugEvents {
   }
   bool start_array(std::size_t) { return Value("an array"); }
   bool end_array() { return true; }
-  bool parse_error(std::size_t at, const std::string&, const nlohmann::detail::exception& e) {
+  bool parse_error(std::size_t at, const std::string& token,
+                   const nlohmann::detail::exception& e) {
     syntax = true;
     position = at;
     std::string_view what = e.what();
     if (e.id == 406) {
-      // A number beyond the range of a double, such as 1e400.
+      // A number beyond the range of a double, such as 1e400: shown by where
+      // it starts, since it may be long.
+      position = at >= token.size() ? at - token.size() + 1 : 1;
       problem = "a number beyond the range of a double (write \"Infinity\" for an "
                 "infinite value)";
       return false;

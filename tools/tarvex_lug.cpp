@@ -39,10 +39,12 @@ INPUT
   objects. A .csv file is a table of load cases: a header row of input
   names, then one row per case; an empty cell leaves that input out. Other
   names (and - for standard input) are read as JSON when they start with
-  { or [, else as CSV. Numbers are plain decimals; NaN, Infinity and
-  -Infinity are read as such (in JSON as the strings "NaN", "Infinity",
-  "-Infinity"). Mode switches must be integers. A table is checked whole
-  before anything is written: a bad row stops the run with no output.
+  { or [, else as CSV; a pipe or FIFO is read once, like a file. Numbers are
+  plain decimals, with an optional sign; NaN, Infinity and -Infinity are
+  read as such (in JSON as the strings "NaN", "Infinity", "-Infinity"), in
+  any case, and so are inf and -inf; a NaN takes no sign or payload. Mode
+  switches must be integers. A table is checked whole before anything is
+  written: a bad row stops the run with no output.
 
 OUTPUT
   text  the report (default for one lug)
@@ -55,13 +57,18 @@ OUTPUT
   and infinities as the strings "NaN", "Infinity", "-Infinity" (and a
   negative zero as -0.0), CSV as the bare words NaN, Infinity, -Infinity.
   Rows come out in input order whatever --jobs is. With -o the file appears
-  complete or not at all.
+  complete or not at all: it is written to .NAME.tarvex-lug-tmp-XXXXXX beside
+  it and renamed over it at the end (a run killed with SIGKILL leaves that
+  file behind; delete it). An existing file keeps its mode, a symbolic link
+  its target; a device or FIFO is written in place. The input itself, or a
+  file you may not write, is refused.
 
 PICTURE
   --svg FILE writes one self-contained SVG page for a single lug: the lug
   drawn to scale with its net sections and load, the design curves with the
   lug's design point, and the margin of safety in words. It opens in any
-  browser. Like -o, the file appears complete or not at all.
+  browser. Like -o, the file appears complete or not at all, and together
+  with the -o file: both or neither.
 
 EXIT STATUS
   0 success, 1 the output could not be written, 2 bad input or usage.
