@@ -122,6 +122,7 @@ class JsonReader : public CaseSource {
   void TakeByte();
   bool Fill();
   void SkipSpace();
+  void Advance(std::size_t to);
   BadInput Malformed(const std::string& what) const;
   void ScanValue(Chunk& chunk);
   void ExpectEnd(const char* what);

@@ -7,8 +7,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -201,6 +204,125 @@ class LugEvents {
 
 bool IsSpace(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
 
+// The characters that open, close or end a value outside strings; inside
+// an object or array only the first five matter.
+constexpr std::array<bool, 256> Stops(std::string_view chars) {
+  std::array<bool, 256> table{};
+  for (const char ch : chars) table[static_cast<unsigned char>(ch)] = true;
+  return table;
+}
+constexpr auto kStructural = Stops("\"{}[], \t\n\r");
+constexpr auto kNesting = Stops("\"{}[]");
+
+// --- the common case, without the general parser -------------------------------
+// An object of known keys, each given once, whose values are plain JSON
+// numbers (integers for the switches) or the strings "NaN", "Infinity",
+// "-Infinity": what the tool itself and most programs write. It is read
+// here with from_chars, which rounds as the general parser's strtod does
+// and keeps the sign of -0. Anything else goes to the general parser, which
+// says what is wrong.
+class PlainLug {
+ public:
+  PlainLug(std::string_view text, Case& c)
+      : p_(text.data()), end_(text.data() + text.size()), c_(c) {}
+
+  bool Read() {
+    if (!Take('{')) return false;
+    if (Take('}')) return AtEnd();
+    do {
+      std::string_view key;
+      if (!String(key) || !Take(':')) return false;
+      const std::size_t i = InputIndex(key);
+      if (i == kInputs.size() || c_.given[i] || !Value(kInputs[i])) return false;
+      c_.given.set(i);
+    } while (Take(','));
+    return Take('}') && AtEnd();
+  }
+
+ private:
+  void Space() {
+    while (p_ < end_ && IsSpace(*p_)) ++p_;
+  }
+  bool Take(char ch) {
+    Space();
+    if (p_ == end_ || *p_ != ch) return false;
+    ++p_;
+    return true;
+  }
+  bool AtEnd() {
+    Space();
+    return p_ == end_;
+  }
+  // A string without escapes or control characters.
+  bool String(std::string_view& text) {
+    if (!Take('"')) return false;
+    const char* start = p_;
+    while (p_ < end_ && *p_ != '"' && *p_ != '\\' &&
+           static_cast<unsigned char>(*p_) >= 0x20) {
+      ++p_;
+    }
+    if (p_ == end_ || *p_ != '"') return false;
+    text = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    ++p_;
+    return true;
+  }
+  static bool Digit(const char* p, const char* end) { return p < end && *p >= '0' && *p <= '9'; }
+  // The length of the JSON number at p_, 0 for none; `integral` when it has
+  // neither fraction nor exponent.
+  std::size_t Number(bool& integral) const {
+    const char* p = p_;
+    if (p < end_ && *p == '-') ++p;
+    if (!Digit(p, end_)) return 0;
+    if (*p == '0') {
+      ++p;
+    } else {
+      while (Digit(p, end_)) ++p;
+    }
+    integral = true;
+    if (p < end_ && *p == '.') {
+      integral = false;
+      if (!Digit(++p, end_)) return 0;
+      while (Digit(p, end_)) ++p;
+    }
+    if (p < end_ && (*p == 'e' || *p == 'E')) {
+      integral = false;
+      ++p;
+      if (p < end_ && (*p == '+' || *p == '-')) ++p;
+      if (!Digit(p, end_)) return 0;
+      while (Digit(p, end_)) ++p;
+    }
+    return static_cast<std::size_t>(p - p_);
+  }
+  bool Value(const InputField& f) {
+    Space();
+    if (p_ < end_ && *p_ == '"') {
+      std::string_view text;
+      double value = 0;
+      if (f.IsSwitch() || !String(text) || !ParseReal(text, value) || std::isfinite(value)) {
+        return false;
+      }
+      c_.inputs.*f.real = value;
+      return true;
+    }
+    bool integral = false;
+    const std::size_t length = Number(integral);
+    if (length == 0) return false;
+    const char* last = p_ + length;
+    bool ok = false;
+    if (f.IsSwitch()) {
+      ok = integral && std::from_chars(p_, last, c_.inputs.*f.integer).ec == std::errc();
+    } else {
+      ok = std::from_chars(p_, last, c_.inputs.*f.real).ec == std::errc();
+    }
+    p_ = last;
+    return ok;
+  }
+
+  const char* p_;
+  const char* end_;
+  Case& c_;
+};
+
 }  // namespace
 
 JsonReader::JsonReader(InputFile& file) : file_(file) {
@@ -269,8 +391,25 @@ BadInput JsonReader::Malformed(const std::string& what) const {
                               line_, column_, what));
 }
 
+// Moves position_ to `to`, counting the lines passed.
+void JsonReader::Advance(std::size_t to) {
+  const char* p = buffer_.data() + position_;
+  const char* const end = buffer_.data() + to;
+  const char* last_break = nullptr;
+  while (const auto* n = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+    ++line_;
+    last_break = n;
+    p = n + 1;
+  }
+  column_ = last_break ? static_cast<std::uint64_t>(end - last_break)
+                       : column_ + (to - position_);
+  position_ = to;
+}
+
 // The text of one value, whatever it is, up to its end or the end of the
-// file; the parser in Get reports what is wrong with it.
+// file; the parser in Get reports what is wrong with it. Only quotes,
+// brackets and braces matter inside; a value outside them ends at a comma,
+// a closing bracket or white space.
 void JsonReader::ScanValue(Chunk& chunk) {
   chunk.rows.push_back(line_);
   chunk.columns.push_back(column_);
@@ -278,32 +417,45 @@ void JsonReader::ScanValue(Chunk& chunk) {
   mark_ = position_;
   std::uint64_t depth = 0;
   bool in_string = false;
-  for (int ch = PeekByte(); ch != EOF; ch = PeekByte()) {
-    if (in_string) {
-      if (ch == '\\') {
-        TakeByte();
-        if (PeekByte() == EOF) break;
-      } else if (ch == '"') {
-        in_string = false;
-        if (depth == 0) {
-          TakeByte();
-          break;
-        }
+  bool escaped = false;
+  bool done = false;
+  while (!done && (position_ < buffer_.size() || Fill())) {
+    const char* const begin = buffer_.data();
+    const char* p = begin + position_;
+    const char* const end = begin + buffer_.size();
+    for (; p < end && !done; ++p) {
+      // Skip what cannot end or nest a value: most of the text.
+      if (in_string && !escaped) {
+        while (p < end && *p != '"' && *p != '\\') ++p;
+      } else if (!in_string) {
+        const auto& stops = depth == 0 ? kStructural : kNesting;
+        while (p < end && !stops[static_cast<unsigned char>(*p)]) ++p;
       }
-    } else if (ch == '"') {
-      in_string = true;
-    } else if (ch == '{' || ch == '[') {
-      ++depth;
-    } else if (ch == '}' || ch == ']') {
-      if (depth == 0) break;  // a primitive value ends here
-      if (--depth == 0) {
-        TakeByte();
+      if (p == end) break;
+      const char ch = *p;
+      if (in_string) {
+        if (escaped) {
+          escaped = false;
+        } else if (ch == '\\') {
+          escaped = true;
+        } else if (ch == '"') {
+          in_string = false;
+          done = depth == 0;
+        }
+      } else if (ch == '"') {
+        in_string = true;
+      } else if (ch == '{' || ch == '[') {
+        ++depth;
+      } else if (ch == '}' || ch == ']') {
+        if (depth == 0) break;  // a primitive value ends here
+        done = --depth == 0;
+      } else if (depth == 0 && (ch == ',' || IsSpace(ch))) {
         break;
       }
-    } else if (depth == 0 && (ch == ',' || IsSpace(ch))) {
-      break;
     }
-    TakeByte();
+    const bool stopped = p < end;
+    Advance(static_cast<std::size_t>(p - begin));
+    done = done || stopped;
   }
   chunk.text.append(buffer_, mark_, position_ - mark_);
   capture_ = nullptr;
@@ -385,6 +537,12 @@ void JsonReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
   c.row = 0;
   const std::string where =
       batch_ ? fmt::format("{}: lug {}", file_.name(), c.number) : file_.name();
+  if (PlainLug(text, c).Read()) {
+    CompleteCase(c, where);
+    return;
+  }
+  c.inputs = tarvex_lug_default_inputs();
+  c.given.reset();
   std::vector<std::size_t> inserted;
   const std::string rewritten = KeepNegativeZero(text, inserted);
   LugEvents events(c);
