@@ -347,9 +347,9 @@ void OutputFile::CopyInPlace() {
 
 void OutputFile::Discard() {
   if (temporary_.empty()) return;
+  unlink(temporary_.c_str());
   Unregister(slot_);
   slot_ = -1;
-  unlink(temporary_.c_str());
   temporary_.clear();
 }
 

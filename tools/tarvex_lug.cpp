@@ -166,8 +166,43 @@ std::string Svg(const Case& lug, const std::string& source) {
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
 
-// Every case is checked before anything is written: the input is read
-// twice, and the outputs are published together once both are complete.
+// The first pass: every case checked, nothing written but the picture of
+// a single lug (to its temporary file). Returns the options of the run.
+BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
+                      std::optional<OutputFile>& picture) {
+  BatchOptions batch;
+  batch.source = input.name();
+  batch.jobs = options.jobs != 0 ? options.jobs
+                                 : std::max(1u, std::thread::hardware_concurrency());
+  batch.progress = !options.no_progress && isatty(STDERR_FILENO);
+  const auto cases = OpenCases(input, json, batch.batch);
+  if (picture && batch.batch) {
+    throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
+                               input.name()));
+  }
+  Case first;
+  batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
+  if (picture) picture->Write(Svg(first, input.name()));
+  batch.format = ChooseFormat(options, batch.batch, !json);
+  return batch;
+}
+
+// The second pass: every case analysed and written, in input order.
+void WriteAll(const BatchOptions& batch, InputFile& input, bool json, OutputFile& report) {
+  input.Rewind();
+  bool is_batch = false;
+  const auto cases = OpenCases(input, json, is_batch);
+  std::string text;
+  AppendPrologue(text, batch.format, batch.batch);
+  report.Write(text);
+  RunCases(*cases, batch, report);
+  text.clear();
+  AppendEpilogue(text, batch.format, batch.batch);
+  report.Write(text);
+}
+
+// Every case is checked before anything is written, and the outputs are
+// published together once both are complete.
 int Run(const Options& options) {
   InputFile input(options.input);
   OutputFile report(options.output);
@@ -182,32 +217,8 @@ int Run(const Options& options) {
   report.Open();
   if (picture) picture->Open();
 
-  BatchOptions batch;
-  batch.source = input.name();
-  batch.jobs = options.jobs != 0 ? options.jobs
-                                 : std::max(1u, std::thread::hardware_concurrency());
-  batch.progress = !options.no_progress && isatty(STDERR_FILENO);
-  Case first;
-  {
-    const auto cases = OpenCases(input, json, batch.batch);
-    if (picture && batch.batch) {
-      throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
-                                 input.name()));
-    }
-    batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
-  }
-  if (picture) picture->Write(Svg(first, input.name()));
-
-  input.Rewind();
-  const auto cases = OpenCases(input, json, batch.batch);
-  batch.format = ChooseFormat(options, batch.batch, !json);
-  std::string text;
-  AppendPrologue(text, batch.format, batch.batch);
-  report.Write(text);
-  RunCases(*cases, batch, report);
-  text.clear();
-  AppendEpilogue(text, batch.format, batch.batch);
-  report.Write(text);
+  const BatchOptions batch = CheckAll(options, input, json, picture);
+  WriteAll(batch, input, json, report);
 
   report.Finish();
   if (picture) picture->Finish();
