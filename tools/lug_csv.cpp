@@ -141,83 +141,83 @@ bool CsvReader::Fill() {
   return n > 0;
 }
 
-// A record ends at a line break outside quotes: a doubled quote inside a
+// Most records are one line without quotes: three memchr find them. False,
+// taking nothing, for any other record.
+bool CsvReader::OneLine(std::string_view& record, std::uint64_t& row) {
+  const char* start = buffer_.data() + position_;
+  const std::size_t left = buffer_.size() - position_;
+  const auto* newline = static_cast<const char*>(std::memchr(start, '\n', left));
+  if (!newline) return false;
+  const auto length = static_cast<std::size_t>(newline - start);
+  if (std::memchr(start, '"', length) || std::memchr(start, '\r', length)) return false;
+  record = std::string_view(start, length);
+  row = line_++;
+  position_ += length + 1;
+  return true;
+}
+
+// Any record, character by character; false at the end of the input. A
+// record ends at a line break outside quotes: a doubled quote inside a
 // quoted cell flips the state twice, so counting quotes is enough to tell.
 // Malformed quoting is left for the parser in Get to report, at the row
 // where the record starts.
-bool CsvReader::NextRecord(Chunk& chunk) {
-  for (;;) {
-    // Most records are one line without quotes: three memchr find them.
-    const char* start = buffer_.data() + position_;
-    const std::size_t left = buffer_.size() - position_;
-    if (const auto* newline = static_cast<const char*>(std::memchr(start, '\n', left))) {
-      const auto length = static_cast<std::size_t>(newline - start);
-      if (!std::memchr(start, '"', length) && !std::memchr(start, '\r', length)) {
-        const std::string_view record(start, length);
-        const std::uint64_t row = line_++;
-        position_ += length + 1;
-        if (record.find_first_not_of(" \t,") == std::string_view::npos) continue;  // blank
-        chunk.text.append(record);
-        chunk.record_ends.push_back(chunk.text.size());
-        chunk.rows.push_back(row);
-        ++chunk.count;
-        return true;
+bool CsvReader::AnyRecord(std::string_view& record, std::uint64_t& row) {
+  bool quoted = false;
+  std::uint64_t breaks = 0;  // line breaks inside the record
+  std::size_t i = position_;
+  std::size_t end = std::string::npos;  // end of the record's text
+  std::size_t next = 0;                 // start of the following record
+  for (;; ++i) {
+    if (i == buffer_.size()) {
+      const std::size_t offset = i - position_;
+      if (Fill()) {
+        i = position_ + offset - 1;  // Fill() moved the record to the front
+        continue;
       }
+      i = buffer_.size();
+      if (i == position_) return false;  // nothing left
+      end = next = i;
+      break;
     }
-
-    // Anything else, character by character.
-    bool quoted = false;
-    bool blank = true;
-    std::uint64_t breaks = 0;  // line breaks inside the record
-    std::size_t i = position_;
-    std::size_t end = std::string::npos;  // end of the record's text
-    std::size_t next = 0;                 // start of the following record
-    for (;; ++i) {
-      if (i == buffer_.size()) {
+    const char ch = buffer_[i];
+    if (ch == '"') {
+      quoted = !quoted;
+    } else if (ch == '\n' || ch == '\r') {
+      // \r\n is one line break; a \r alone is one too.
+      if (ch == '\r' && i + 1 == buffer_.size()) {
         const std::size_t offset = i - position_;
-        if (Fill()) {
-          i = position_ + offset - 1;  // Fill() moved the record to the front
-          continue;
-        }
-        i = buffer_.size();
-        if (i == position_) return false;  // nothing left
-        end = next = i;
+        if (Fill()) i = position_ + offset;
+      }
+      const std::size_t width =
+          ch == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n' ? 2 : 1;
+      if (!quoted) {
+        end = i;
+        next = i + width;
         break;
       }
-      const char ch = buffer_[i];
-      if (ch == '"') {
-        quoted = !quoted;
-        blank = false;
-      } else if (ch == '\n' || ch == '\r') {
-        // \r\n is one line break; a \r alone is one too.
-        if (ch == '\r' && i + 1 == buffer_.size()) {
-          const std::size_t offset = i - position_;
-          if (Fill()) i = position_ + offset;
-        }
-        const std::size_t width =
-            ch == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n' ? 2 : 1;
-        if (!quoted) {
-          end = i;
-          next = i + width;
-          break;
-        }
-        ++breaks;
-        i += width - 1;
-      } else if (ch != ' ' && ch != '\t' && ch != ',') {
-        blank = false;
-      }
+      ++breaks;
+      i += width - 1;
     }
-    const std::uint64_t row = line_;
-    line_ += breaks + (next > end ? 1 : 0);
-    const std::string_view record(buffer_.data() + position_, end - position_);
-    position_ = next;
-    if (blank) continue;
-    chunk.text.append(record);
-    chunk.record_ends.push_back(chunk.text.size());
-    chunk.rows.push_back(row);
-    ++chunk.count;
-    return true;
   }
+  row = line_;
+  line_ += breaks + (next > end ? 1 : 0);
+  record = std::string_view(buffer_.data() + position_, end - position_);
+  position_ = next;
+  return true;
+}
+
+// A record is blank when it holds nothing but spaces, tabs and commas.
+bool CsvReader::NextRecord(Chunk& chunk) {
+  std::string_view record;
+  std::uint64_t row = 0;
+  do {
+    if (!OneLine(record, row) && !AnyRecord(record, row)) return false;
+  } while (record.find_first_not_of(" \t,") == std::string_view::npos);
+  chunk.text.append(record);
+  chunk.record_ends.push_back(chunk.text.size());
+  chunk.rows.push_back(row);
+  ++chunk.count;
+  return true;
 }
 
 bool CsvReader::Read(Chunk& chunk, std::size_t max) {

@@ -158,6 +158,10 @@ class CsvReader : public CaseSource {
  private:
   // The next record that is not blank, appended to `chunk`; false at the end.
   bool NextRecord(Chunk& chunk);
+  // The next record, blank or not, and the line it starts on; valid until
+  // the next read.
+  bool OneLine(std::string_view& record, std::uint64_t& row);
+  bool AnyRecord(std::string_view& record, std::uint64_t& row);
   // Reads more of the file into buffer_; false at its end.
   bool Fill();
 
