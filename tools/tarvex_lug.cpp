@@ -40,10 +40,10 @@ INPUT
   names, then one row per case; an empty cell leaves that input out. Other
   names (and - for standard input) are read as JSON when they start with
   { or [, else as CSV; a pipe or FIFO is read once, like a file. Numbers are
-  plain decimals, with an optional sign; NaN, Infinity and -Infinity are
-  read as such (in JSON as the strings "NaN", "Infinity", "-Infinity"), in
-  any case, and so are inf and -inf; a NaN takes no sign or payload. Mode
-  switches must be integers. A table is checked whole before anything is
+  plain decimals (in CSV also with a leading +). NaN, Infinity, -Infinity,
+  inf and -inf, in any case, are read as such (in JSON as strings, such as
+  "NaN"); a NaN takes no sign and no payload. Mode switches must be
+  integers. A table is checked whole before anything is
   written: a bad row stops the run with no output.
 
 OUTPUT
