@@ -183,7 +183,11 @@ void InputFile::Rewind() {
 // --- the outputs ------------------------------------------------------------------
 
 OutputFile::OutputFile(std::string path) : path_(std::move(path)) {
-  if (path_.empty()) return;
+  if (path_.empty()) {
+    // Standard output may be a file too (tarvex-lug t.csv >>t.csv).
+    exists_ = fstat(STDOUT_FILENO, &info_) == 0;
+    return;
+  }
   Resolve();
 }
 
@@ -206,7 +210,7 @@ bool OutputFile::ExistingFile(dev_t& device, ino_t& inode) const {
 }
 
 bool OutputFile::SameTarget(const OutputFile& other) const {
-  if (path_.empty() || other.path_.empty()) return path_.empty() && other.path_.empty();
+  if (path_.empty() || other.path_.empty()) return false;
   if (exists_ && other.exists_) {
     return info_.st_dev == other.info_.st_dev && info_.st_ino == other.info_.st_ino;
   }

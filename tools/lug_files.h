@@ -94,8 +94,8 @@ class OutputFile {
   // Where the result will be, resolved through symbolic links ("" for
   // standard output): for comparing two outputs.
   const std::string& target() const { return target_; }
-  // The device and inode of the existing regular file at the target; false
-  // for a new file, anything else, or standard output.
+  // The device and inode of the existing regular file at the target (or
+  // behind standard output); false for a new file or anything else.
   bool ExistingFile(dev_t& device, ino_t& inode) const;
   // Whether both name the same file (through any link or spelling).
   bool SameTarget(const OutputFile& other) const;

@@ -135,8 +135,8 @@ void RefuseOverlap(const InputFile& input, const OutputFile& report,
     dev_t device = 0;
     ino_t inode = 0;
     if (out && out->ExistingFile(device, inode) && input.IsFile(device, inode)) {
-      throw BadInput(fmt::format("{} is the input {}: it would be overwritten", out->name(),
-                                 input.name()));
+      throw BadInput(fmt::format("{} is the input {}: refusing to write over it",
+                                 out->name(), input.name()));
     }
   }
   if (picture && picture->SameTarget(report)) {
