@@ -124,6 +124,7 @@ class JsonReader : public CaseSource {
   void SkipSpace();
   void Advance(std::size_t to);
   BadInput Malformed(const std::string& what) const;
+  bool FlatObject();
   void ScanValue(Chunk& chunk);
   void ExpectEnd(const char* what);
   void ArrayStep(Chunk& chunk);

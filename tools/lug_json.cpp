@@ -407,6 +407,27 @@ void JsonReader::Advance(std::size_t to) {
   position_ = to;
 }
 
+// A lug as most programs write it, an object of plain keys and numbers,
+// found by its first closing brace: true, past it, when no brace, bracket
+// or backslash comes before it and the quotes before it pair up, so that
+// it is outside strings and closes the object. False, having moved nothing,
+// otherwise (or when the object goes past the buffer).
+bool JsonReader::FlatObject() {
+  const char* const start = buffer_.data() + position_;
+  const std::size_t left = buffer_.size() - position_;
+  if (left == 0 || *start != '{') return false;
+  const auto* close = static_cast<const char*>(std::memchr(start + 1, '}', left - 1));
+  if (!close) return false;
+  const char* const first = start + 1;
+  const auto size = static_cast<std::size_t>(close - first);
+  for (const char ch : {'{', '[', ']', '\\'}) {
+    if (std::memchr(first, ch, size)) return false;
+  }
+  if (std::count(first, close, '"') % 2 != 0) return false;
+  Advance(position_ + size + 2);
+  return true;
+}
+
 // The text of one value, whatever it is, up to its end or the end of the
 // file; the parser in Get reports what is wrong with it. Only quotes,
 // brackets and braces matter inside; a value outside them ends at a comma,
@@ -419,7 +440,7 @@ void JsonReader::ScanValue(Chunk& chunk) {
   std::uint64_t depth = 0;
   bool in_string = false;
   bool escaped = false;
-  bool done = false;
+  bool done = FlatObject();
   while (!done && (position_ < buffer_.size() || Fill())) {
     const char* const begin = buffer_.data();
     const char* p = begin + position_;
