@@ -112,10 +112,10 @@ std::string FindingsText(const tarvex_lug_check_result& r) {
 std::string VerdictText(const tarvex_lug_check_result& r) {
   std::string text;
   Out out(text);
-  fmt::format_to(out, "\nStatus {}: ", tarvex_lug_status_name(r.status));
+  fmt::format_to(out, "\nMargin of safety {}, reserve factor {} (status {})", Signed(r.margin),
+                 Short(r.reserve_factor), tarvex_lug_status_name(r.status));
   if (r.status != TARVEX_LUG_STATUS_CHECKED) {
-    fmt::format_to(out, "margin of safety NaN, reserve factor NaN; {} (see FINDINGS).\n",
-                   Governing(r));
+    fmt::format_to(out, "; {} (see FINDINGS).\n", Governing(r));
     return text;
   }
   std::string verdict;
@@ -126,8 +126,7 @@ std::string VerdictText(const tarvex_lug_check_result& r) {
   } else {
     verdict = "the factored load is within the allowable";
   }
-  fmt::format_to(out, "margin of safety {} ({}), reserve factor {}; {}.\n",
-                 Signed(r.margin), verdict, Short(r.reserve_factor), Governing(r));
+  fmt::format_to(out, ": {}; {}.\n", verdict, Governing(r));
   return text;
 }
 

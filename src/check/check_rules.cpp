@@ -1,5 +1,6 @@
 #include "check/check_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -171,14 +172,62 @@ LoadJudgement JudgeLoad(const tarvex_lug_inputs& in) noexcept {
   return j;
 }
 
-double TransverseGreatestHavOverD(double basis) noexcept {
-  return basis == TARVEX_LUG_BASIS_YIELD ? kTransverseYieldGreatestHavOverD
-                                         : kTransverseUltimateGreatestHavOverD;
+CurveSpan SpanOf(std::span<const CurvePoint> points) noexcept {
+  CurveSpan span{points.front(), points.back(), points.front().y};
+  for (const CurvePoint& p : points) span.greatest = std::max(span.greatest, p.y);
+  return span;
 }
 
-double TransverseGreatestFactor(double basis) noexcept {
-  return basis == TARVEX_LUG_BASIS_YIELD ? kTransverseYieldGreatestFactor
-                                         : kTransverseUltimateGreatestFactor;
+double TensionGreatestDigitisedDOverW() noexcept {
+  double greatest = 0.0;
+  for (const DesignCurve& curve : DesignCurves()) {
+    if (std::isnan(curve.yield_node) || curve.points.size() < 2) continue;
+    greatest = std::max(greatest, curve.points[curve.points.size() - 2].x);
+  }
+  return greatest;
+}
+
+double TensionGreatestFactor() noexcept {
+  double greatest = 0.0;
+  for (const DesignCurve& curve : DesignCurves()) {
+    if (!std::isnan(curve.yield_node)) {
+      greatest = std::max(greatest, SpanOf(curve.points).greatest);
+    }
+  }
+  return greatest;
+}
+
+const DesignCurve& TransverseCurveOnBasis(double basis) noexcept {
+  return basis == TARVEX_LUG_BASIS_YIELD ? TransverseYieldCurve()
+                                         : TransverseUltimateCurve();
+}
+
+ChartReadings ReadCharts(const tarvex_lug_inputs& in,
+                         const tarvex_lug_result& r) noexcept {
+  return {
+      ReadBearing(r.e_over_d, in.ftu, in.fty, in.kbr_adjust_pct, r.a_dist,
+                  in.hole_dia, in.thickness, in.ftu_factor_bearing,
+                  in.fty_factor_bearing, in.k_override_mode, in.kbr_override),
+      ReadTension(r.d_over_w, in.ftu, in.fty, in.kt_adjust_pct, r.width,
+                  in.hole_dia, in.thickness, in.ductility_k1, in.ductility_k2,
+                  in.ftu_factor_tension, in.fty_factor_tension,
+                  in.k_override_mode, in.kt_override),
+      ReadTransverse(r.hav_over_d, in.ftu, in.fty, in.ktr_adjust_pct,
+                     in.hole_dia, in.thickness, in.ftu_factor_bearing,
+                     in.fty_factor_bearing, in.k_override_mode,
+                     in.ktr_override),
+  };
+}
+
+bool BeyondCurve(const CurveReading& reading) noexcept {
+  // Held at an end and not on its point: past the last abscissa, or before
+  // the first (at the first point the reading is held there exactly).
+  return reading.stretch != CurveStretch::kBetween && reading.x != reading.x0;
+}
+
+const CurveReading& TransverseReadingOnBasis(const TransverseReading& r) noexcept {
+  return r.allowable.basis == TARVEX_LUG_BASIS_YIELD ? r.yield_curve
+                                                     : r.ultimate_curve;
 }
 
 }  // namespace Tarvex::detail

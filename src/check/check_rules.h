@@ -7,6 +7,7 @@
 
 #include "tarvex/lug_c.h"
 #include "tarvex/lug_fields.h"
+#include "tarvex/lug_readings.h"
 
 namespace Tarvex::detail {
 
@@ -82,9 +83,22 @@ struct LoadJudgement {
 };
 LoadJudgement JudgeLoad(const tarvex_lug_inputs& in) noexcept;
 
-// The extreme of a transverse curve on the basis the method takes.
-double TransverseGreatestHavOverD(double basis) noexcept;
-double TransverseGreatestFactor(double basis) noexcept;
+// How the factors of the analysis as performed were read: the record's
+// e/D, a, D/W, W and Aav/Abr with the inputs, through the library's own
+// readings.
+struct ChartReadings {
+  BearingReading bearing;
+  TensionReading tension;
+  TransverseReading transverse;
+};
+ChartReadings ReadCharts(const tarvex_lug_inputs& in,
+                         const tarvex_lug_result& record) noexcept;
+
+// A reading held at an end of its curve, beyond its first or last point.
+bool BeyondCurve(const CurveReading& reading) noexcept;
+
+// The transverse reading that enters the allowable on its basis.
+const CurveReading& TransverseReadingOnBasis(const TransverseReading& r) noexcept;
 
 }  // namespace Tarvex::detail
 

@@ -14,6 +14,7 @@
 
 namespace {
 
+using namespace Tarvex;
 using namespace Tarvex::detail;
 
 struct FindingInfo {
@@ -146,37 +147,42 @@ void Compression(Sentence& s, const tarvex_lug_check_result& r) noexcept {
   }
 }
 
-void EOverDBeyond(Sentence& s, const tarvex_lug_result& rec) noexcept {
-  const bool below = rec.e_over_d < kBearingLeastEOverD;
+void EOverDBeyond(Sentence& s, const tarvex_lug_check_result& r) noexcept {
+  const CurveSpan chart = SpanOf(BearingCurve().points);
+  const CurveReading reading = ReadCharts(r.inputs, r.record).bearing.curve;
   s.Add("e/D = %.6g is beyond the bearing chart (e/D %.6g to %.6g): its end "
         "value %.6g at e/D %.6g is held.",
-        rec.e_over_d, kBearingLeastEOverD, kBearingGreatestEOverD,
-        below ? kBearingFactorAtLeastEOverD : kBearingFactorAtGreatestEOverD,
-        below ? kBearingLeastEOverD : kBearingGreatestEOverD);
+        reading.x, chart.first.x, chart.last.x, reading.value, reading.x0);
 }
 
-void HavOverDBeyond(Sentence& s, const tarvex_lug_result& rec) noexcept {
-  const bool yield = rec.ktr_basis == TARVEX_LUG_BASIS_YIELD;
-  s.Add("Aav/Abr = %.6g is beyond the transverse %s curve (Aav/Abr 0 to "
+void HavOverDBeyond(Sentence& s, const tarvex_lug_check_result& r) noexcept {
+  const DesignCurve& curve = TransverseCurveOnBasis(r.record.ktr_basis);
+  const CurveSpan chart = SpanOf(curve.points);
+  const CurveReading reading =
+      TransverseReadingOnBasis(ReadCharts(r.inputs, r.record).transverse);
+  s.Add("Aav/Abr = %.6g is beyond the transverse %s curve (Aav/Abr %.6g to "
         "%.6g): its end value %.6g is held.",
-        rec.hav_over_d, yield ? "yield" : "ultimate",
-        TransverseGreatestHavOverD(rec.ktr_basis),
-        TransverseGreatestFactor(rec.ktr_basis));
+        reading.x,
+        r.record.ktr_basis == TARVEX_LUG_BASIS_YIELD ? "yield" : "ultimate",
+        chart.first.x, chart.last.x, reading.value);
 }
 
 void OverrideBeyond(Sentence& s, const tarvex_lug_check_result& r) noexcept {
   const tarvex_lug_inputs& in = r.inputs;
-  const double ktr_limit = TransverseGreatestFactor(r.record.ktr_basis);
+  const double kbr_limit = SpanOf(BearingCurve().points).greatest;
+  const double kt_limit = TensionGreatestFactor();
+  const double ktr_limit =
+      SpanOf(TransverseCurveOnBasis(r.record.ktr_basis).points).greatest;
   s.Add("A caller's factor is above the greatest value of its chart:");
   const char* separator = " ";
-  if (in.kbr_override > kBearingGreatestFactor) {
+  if (in.kbr_override > kbr_limit) {
     s.Add("%skbr_override = %.6g (bearing chart %.6g)", separator,
-          in.kbr_override, kBearingGreatestFactor);
+          in.kbr_override, kbr_limit);
     separator = ", ";
   }
-  if (in.kt_override > kTensionGreatestFactor) {
+  if (in.kt_override > kt_limit) {
     s.Add("%skt_override = %.6g (net-tension chart %.6g)", separator,
-          in.kt_override, kTensionGreatestFactor);
+          in.kt_override, kt_limit);
     separator = ", ";
   }
   if (in.ktr_override > ktr_limit) {
@@ -184,6 +190,22 @@ void OverrideBeyond(Sentence& s, const tarvex_lug_check_result& r) noexcept {
           in.ktr_override, ktr_limit);
   }
   s.Add(".");
+}
+
+void YieldRatioClamped(Sentence& s, const tarvex_lug_check_result& r) noexcept {
+  const TensionReading t = ReadCharts(r.inputs, r.record).tension;
+  s.Add("fty/ftu = %.6g is outside the net-tension chart (%.6g to %.6g): it "
+        "is read as %.6g.",
+        t.yield_ratio_raw, YieldRatioNodes().back(), YieldRatioNodes().front(),
+        t.yield_ratio);
+}
+
+void DuctilityBeyond(Sentence& s, const tarvex_lug_check_result& r) noexcept {
+  s.Add("The ductility ratio ftu / (k1 x k2) = %.6g is outside the "
+        "net-tension grid (%.6g to %.6g): the net-tension factor is read as "
+        "0.",
+        r.record.ductility_ratio, DuctilityRatioNodes().front(),
+        DuctilityRatioNodes().back());
 }
 
 void CallerInconsistent(Sentence& s, const tarvex_lug_inputs& in) noexcept {
@@ -327,16 +349,16 @@ void Write(Sentence& s, tarvex_lug_finding code,
       Compression(s, r);
       return;
     case TARVEX_LUG_FINDING_E_OVER_D_BEYOND_CHART:
-      EOverDBeyond(s, rec);
+      EOverDBeyond(s, r);
       return;
     case TARVEX_LUG_FINDING_D_OVER_W_BEYOND_CHART:
       s.Add("D/W = %.6g is beyond the last digitised point of the "
             "net-tension curves (D/W %.6g): the factor is the straight run "
             "to 1 at D/W 1.",
-            rec.d_over_w, kTensionGreatestDigitisedDOverW);
+            rec.d_over_w, TensionGreatestDigitisedDOverW());
       return;
     case TARVEX_LUG_FINDING_HAV_OVER_D_BEYOND_CHART:
-      HavOverDBeyond(s, rec);
+      HavOverDBeyond(s, r);
       return;
     case TARVEX_LUG_FINDING_THIN_LUG:
       s.Add("D/t = %.6g is above %.6g, the thinnest lug the bearing chart is "
@@ -344,17 +366,10 @@ void Write(Sentence& s, tarvex_lug_finding code,
             rec.d_over_t, kGreatestDOverT);
       return;
     case TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED:
-      s.Add("fty/ftu = %.6g is outside the net-tension chart (%.6g to %.6g): "
-            "it is read as %.6g.",
-            in.fty / in.ftu, kTensionLeastYieldRatio,
-            kTensionGreatestYieldRatio, rec.yield_ratio);
+      YieldRatioClamped(s, r);
       return;
     case TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID:
-      s.Add("The ductility ratio ftu / (k1 x k2) = %.6g is outside the "
-            "net-tension grid (%.6g to %.6g): the net-tension factor is read "
-            "as 0.",
-            rec.ductility_ratio, kTensionLeastDuctilityRatio,
-            kTensionGreatestDuctilityRatio);
+      DuctilityBeyond(s, r);
       return;
     case TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE:
       s.Add("A margin factor below 1 lowers the factored load: ");

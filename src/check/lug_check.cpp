@@ -14,9 +14,9 @@
 
 namespace {
 
+using namespace Tarvex;
 using namespace Tarvex::detail;
 
-constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 static_assert(TARVEX_LUG_FINDING_COUNT <= 64, "one bit per finding");
@@ -135,28 +135,26 @@ bool SectionsValid(const Findings& f) noexcept {
 // Readings of a chart beyond what was digitised, and caller's values that
 // take the method where it was not drawn. Only for a lug whose inputs are
 // all valid: an invalid one has nothing to stretch.
-void StretchedMethod(const tarvex_lug_inputs& in,
-                     const tarvex_lug_result& record, Findings& f) noexcept {
+void StretchedMethod(const tarvex_lug_inputs& in, const tarvex_lug_result& record,
+                     const ChartReadings& charts, Findings& f) noexcept {
   if (FactorsFromCaller(in)) {
-    f.AddIf(in.kbr_override > kBearingGreatestFactor ||
-                in.kt_override > kTensionGreatestFactor ||
-                in.ktr_override > TransverseGreatestFactor(record.ktr_basis),
+    f.AddIf(in.kbr_override > SpanOf(BearingCurve().points).greatest ||
+                in.kt_override > TensionGreatestFactor() ||
+                in.ktr_override >
+                    SpanOf(TransverseCurveOnBasis(record.ktr_basis).points).greatest,
             TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART);
   } else {
-    f.AddIf(record.e_over_d < kBearingLeastEOverD ||
-                record.e_over_d > kBearingGreatestEOverD,
+    const TensionReading& tension = charts.tension;
+    f.AddIf(BeyondCurve(charts.bearing.curve),
             TARVEX_LUG_FINDING_E_OVER_D_BEYOND_CHART);
     f.AddIf(record.d_over_t > kGreatestDOverT, TARVEX_LUG_FINDING_THIN_LUG);
-    f.AddIf(record.d_over_w > kTensionGreatestDigitisedDOverW,
+    f.AddIf(record.d_over_w > TensionGreatestDigitisedDOverW(),
             TARVEX_LUG_FINDING_D_OVER_W_BEYOND_CHART);
-    f.AddIf(record.hav_over_d > TransverseGreatestHavOverD(record.ktr_basis),
+    f.AddIf(BeyondCurve(TransverseReadingOnBasis(charts.transverse)),
             TARVEX_LUG_FINDING_HAV_OVER_D_BEYOND_CHART);
-    const double raw_yield_ratio = in.fty / in.ftu;
-    f.AddIf(raw_yield_ratio < kTensionLeastYieldRatio ||
-                raw_yield_ratio > kTensionGreatestYieldRatio,
+    f.AddIf(tension.yield_ratio_raw != tension.yield_ratio,
             TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED);
-    f.AddIf(record.ductility_ratio < kTensionLeastDuctilityRatio ||
-                record.ductility_ratio > kTensionGreatestDuctilityRatio,
+    f.AddIf(tension.in_family && !tension.in_bracket,
             TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID);
   }
   f.AddIf(in.margin_factor_1 < 1.0 || in.margin_factor_2 < 1.0,
@@ -244,40 +242,8 @@ tarvex_lug_result RecordAsGiven(const tarvex_lug_inputs& in,
   return r;
 }
 
-// Each allowable on both strength bases, from the factor functions. The
-// basis test compares ftu with 1.304 x fty; an infinite counterpart selects
-// one branch, and each branch reads only its own strength and multiplier.
-// The net-tension factor is passed as the caller's factor, since its chart
-// reading depends on fty / ftu.
-void BothBases(const tarvex_lug_inputs& a, const tarvex_lug_result& r,
-               tarvex_lug_check_result& out) noexcept {
-  const auto bearing = [&](double ftu, double fty) {
-    return tarvex_lug_kbearing(r.e_over_d, ftu, fty, a.kbr_adjust_pct,
-                               r.a_dist, a.hole_dia, a.thickness,
-                               a.ftu_factor_bearing, a.fty_factor_bearing,
-                               TARVEX_LUG_KBEARING_ALLOWABLE,
-                               a.k_override_mode, a.kbr_override);
-  };
-  const auto tension = [&](double ftu, double fty) {
-    return tarvex_lug_ktension(r.d_over_w, ftu, fty, 0.0, r.width,
-                               a.hole_dia, a.thickness, a.ductility_k1,
-                               a.ductility_k2, a.ftu_factor_tension,
-                               a.fty_factor_tension,
-                               TARVEX_LUG_KTENSION_ALLOWABLE,
-                               TARVEX_LUG_FACTORS_FROM_CALLER, r.kt);
-  };
-  const auto transverse = [&](double ftu, double fty) {
-    return tarvex_lug_ktran(r.e_over_d, r.hav_over_d, ftu, fty,
-                            a.ktr_adjust_pct, r.a_dist, a.hole_dia,
-                            a.thickness, a.ftu_factor_bearing,
-                            a.fty_factor_bearing, TARVEX_LUG_KTRAN_ALLOWABLE,
-                            a.k_override_mode, a.ktr_override);
-  };
-  out.shear_bearing = {bearing(a.ftu, kInf), bearing(kInf, a.fty),
-                       r.kbr_basis};
-  out.net_tension = {tension(a.ftu, kInf), tension(kInf, a.fty), r.kt_basis};
-  out.transverse = {transverse(a.ftu, kInf), transverse(kInf, a.fty),
-                    r.ktr_basis};
+tarvex_lug_allowable BothBases(const Tarvex::BasisAllowables& a) noexcept {
+  return {a.ultimate, a.yield, a.basis};
 }
 
 tarvex_lug_governing Governing(const tarvex_lug_result& r) noexcept {
@@ -337,12 +303,15 @@ tarvex_lug_check_result tarvex_lug_check(const tarvex_lug_inputs* inputs) {
   out.record = load.known && load.toward_side_1
                    ? RecordAsGiven(in, performed)
                    : performed;
-  BothBases(analysed, performed, out);
+  const ChartReadings charts = ReadCharts(in, out.record);
+  out.shear_bearing = BothBases(charts.bearing.allowable);
+  out.net_tension = BothBases(charts.tension.allowable);
+  out.transverse = BothBases(charts.transverse.allowable);
 
   if (SectionsValid(f)) SectionFindings(in, out.record, f);
   f.AddIf(load.known && load.compression, TARVEX_LUG_FINDING_AXIAL_COMPRESSION);
   if (!f.AnyOf(TARVEX_LUG_SEVERITY_INVALID_INPUT)) {
-    StretchedMethod(in, out.record, f);
+    StretchedMethod(in, out.record, charts, f);
   }
   Notes(in, load, f);
 

@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "analysis_inputs.h"
-#include "check/chart_limits.h"
 #include "tarvex/lug_check.h"
 #include "tarvex/lug_codes.h"
 #include "tarvex/lug_fields.h"
@@ -420,44 +419,52 @@ TEST(Check, WarningsAndNotesFireOnTheirCase) {
   EXPECT_FALSE(tarvex_lug_has_finding(&thin_result, TARVEX_LUG_FINDING_THIN_LUG));
 }
 
-// The chart ranges that the findings quote are the ends of the curves the
-// factor functions read: at an end the end value, beyond it the same.
-TEST(Check, ChartRangesAreTheCurveEnds) {
-  using namespace Tarvex::detail;
-  const auto kbr = [](double e_over_d) {
-    return tarvex_lug_kbearing(e_over_d, 100, 80, 0, 1, 1, 1, 1, 1,
-                               TARVEX_LUG_KBEARING_FACTOR, 0, 0);
+// Each stretched-method warning at the edge of its chart: silent on the
+// edge, raised just past it. The edges are those of the published charts:
+// bearing e/D 0.5 to 2.4, D/t up to 5, fty/ftu 0.6 to 1, ductility ratio 0
+// to 1.
+TEST(Check, WarningsStartJustPastTheChartEdge) {
+  struct Case {
+    Mutation change;
+    tarvex_lug_finding finding;
+    bool fires;
   };
-  EXPECT_EQ(kbr(kBearingLeastEOverD), kBearingFactorAtLeastEOverD);
-  EXPECT_EQ(kbr(kBearingLeastEOverD - 0.2), kBearingFactorAtLeastEOverD);
-  EXPECT_NE(kbr(kBearingLeastEOverD + 0.01), kBearingFactorAtLeastEOverD);
-  EXPECT_EQ(kbr(kBearingGreatestEOverD), kBearingFactorAtGreatestEOverD);
-  EXPECT_EQ(kbr(kBearingGreatestEOverD + 1), kBearingFactorAtGreatestEOverD);
-  EXPECT_NE(kbr(kBearingGreatestEOverD - 0.01), kBearingFactorAtGreatestEOverD);
-  EXPECT_EQ(kBearingGreatestFactor, kBearingFactorAtLeastEOverD);
-
-  // ftu 100 > 1.304 x 70: the yield curve; fty 100: the ultimate curve.
-  const auto ktr = [](double hav_over_d, double fty) {
-    return tarvex_lug_ktran(0, hav_over_d, 100, fty, 0, 0, 1, 1, 1, 1,
-                            TARVEX_LUG_KTRAN_FACTOR, 0, 0);
+  const std::vector<Case> cases = {
+      {[](auto& i) { i.hole_offset_axial = 1.2; }, TARVEX_LUG_FINDING_E_OVER_D_BEYOND_CHART, false},  // e/D 2.4
+      {[](auto& i) { i.hole_offset_axial = 1.2000001; }, TARVEX_LUG_FINDING_E_OVER_D_BEYOND_CHART, true},
+      {[](auto& i) { i.thickness = 0.2; }, TARVEX_LUG_FINDING_THIN_LUG, false},  // D/t 5
+      {[](auto& i) { i.thickness = 0.1999; }, TARVEX_LUG_FINDING_THIN_LUG, true},
+      {[](auto& i) { i.fty = 60; }, TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED, false},
+      {[](auto& i) { i.fty = 59.99; }, TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED, true},
+      {[](auto& i) { i.fty = 100; }, TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED, false},  // fty/ftu 1
+      {[](auto& i) { i.ductility_k1 = 1000; i.ductility_k2 = 0.1; }, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, false},
+      {[](auto& i) { i.ductility_k1 = 1000; i.ductility_k2 = 0.0999; }, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, true},
+      {[](auto& i) { i.margin_factor_1 = 1; }, TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE, false},
   };
-  for (const auto& [fty, end, factor] :
-       {std::tuple{70.0, kTransverseYieldGreatestHavOverD, kTransverseYieldGreatestFactor},
-        std::tuple{100.0, kTransverseUltimateGreatestHavOverD, kTransverseUltimateGreatestFactor}}) {
-    EXPECT_EQ(ktr(end, fty), factor);
-    EXPECT_EQ(ktr(end + 1, fty), factor);
-    EXPECT_LT(ktr(end - 0.01, fty), factor);
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const tarvex_lug_inputs in = Mutated(cases[k].change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_CHECKED) << k;
+    EXPECT_EQ(tarvex_lug_has_finding(&r, cases[k].finding) == 1, cases[k].fires)
+        << tarvex_lug_finding_name(cases[k].finding) << " case " << k;
   }
-
-  // Yield ratio 1 and ductility ratio 0.8 read the curve (1.0, 0.8), whose
-  // last digitised point is (0.9870795, 0.9661914).
-  const double kt = tarvex_lug_ktension(kTensionGreatestDigitisedDOverW, 100,
-                                        100, 0, 2, 1, 1, 125, 1, 1, 1,
-                                        TARVEX_LUG_KTENSION_FACTOR, 0, 0);
-  EXPECT_TRUE(tarvex_test::WithinUlps(kt, 0.9661914, 4));
-  EXPECT_EQ(tarvex_lug_ktension(0.5, 100, 100, 0, 2, 1, 1, 99, 1, 1, 1,
-                                TARVEX_LUG_KTENSION_FACTOR, 0, 0),
-            0.0);  // ductility ratio 1.0101: off the grid
+  // The sentences quote the chart's ends and the value held.
+  const tarvex_lug_inputs far = Mutated([](auto& i) { i.hole_offset_axial = 2.8; });
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_E_OVER_D_BEYOND_CHART, tarvex_lug_check(&far)),
+            "e/D = 4 is beyond the bearing chart (e/D 0.5 to 2.4): its end value "
+            "1.94352 at e/D 2.4 is held.");
+  const tarvex_lug_inputs soft = Mutated([](auto& i) { i.fty = 50; });
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED, tarvex_lug_check(&soft)),
+            "fty/ftu = 0.5 is outside the net-tension chart (0.6 to 1): it is read as 0.6.");
+  // Beyond the transverse chart the factor is its end value; on the yield
+  // basis that of the yield curve, 1.33828 at Aav/Abr 1.48851.
+  const tarvex_lug_inputs wide = Mutated([](auto& i) { i.head_radius = 2.5; i.hole_offset_axial = -0.9; });
+  const tarvex_lug_check_result w = tarvex_lug_check(&wide);
+  EXPECT_GT(w.record.hav_over_d, 1.48851);
+  EXPECT_EQ(w.record.ktr_basis, TARVEX_LUG_BASIS_YIELD);
+  EXPECT_NE(Message(TARVEX_LUG_FINDING_HAV_OVER_D_BEYOND_CHART, w)
+                .find("transverse yield curve (Aav/Abr 0 to 1.48851): its end value 1.33828 is held."),
+            std::string::npos);
 }
 
 TEST(Check, GoverningModeNamedRight) {
