@@ -102,7 +102,7 @@ std::string FindingsText(const tarvex_lug_check_result& r) {
   Out out(text);
   fmt::format_to(out, "\nFINDINGS\n");
   ForEachFinding(r, [&](tarvex_lug_finding f) {
-    fmt::format_to(out, "  {:<15}{}: {}\n",
+    fmt::format_to(out, "  {:<16}{}: {}\n",
                    SeverityWords(tarvex_lug_finding_severity(f)),
                    tarvex_lug_finding_name(f), Message(f, r));
   });
@@ -187,8 +187,8 @@ bool FailsStrict(const tarvex_lug_check_result& r) {
 std::string CheckHelp() {
   std::string text = R"(
 LOAD SIGNS
-  The axial component is + pulling the pin toward the free end (tension), the
-  transverse component + toward side 2. A transverse component toward side 1
+  The axial component is + when the pin pulls the lug toward its free end
+  (tension), the transverse component + toward side 2. A transverse component toward side 1
   is analysed on the mirror image of the lug (flank angles swapped, lateral
   offset negated, the caller's side sections swapped) and reported with the
   inputs and sections as given. An axial component toward the base
@@ -206,7 +206,7 @@ FINDINGS
     for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
       const auto f = static_cast<tarvex_lug_finding>(code);
       if (tarvex_lug_finding_severity(f) != s) continue;
-      fmt::format_to(out, "    {:<33} {:<15}{}\n", tarvex_lug_finding_name(f),
+      fmt::format_to(out, "    {:<33} {:<16}{}\n", tarvex_lug_finding_name(f),
                      SeverityWords(s), tarvex_lug_finding_meaning(f));
     }
   }
