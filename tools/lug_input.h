@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lug_edge.h"
 #include "lug_fields.h"
 #include "tarvex/lug_c.h"
 
@@ -30,6 +31,7 @@ struct Case {
   std::bitset<kInputs.size()> given;  // bit i: kInputs[i] came from the input
   std::uint64_t number = 0;           // 1-based position among the cases
   std::uint64_t row = 0;              // CSV row of the case (header: row 1); 0 for JSON
+  CaseEdge edge;                      // identity, units, straight-lug form (lug_edge.h)
 };
 
 // A run of consecutive cases in the raw form their source read them in: for

@@ -482,7 +482,8 @@ bool Shown(const tarvex_lug_inputs& in, std::size_t i) {
 }
 
 Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo& info) {
-  const Units u(info.units);
+  const Units u(info.own_units.length ? &info.own_units : info.units);
+  const UnitSystem* system = info.own_units.length ? &info.own_units : info.units;
   const tarvex_lug_inputs& in = check.inputs;
   const tarvex_lug_result& r = check.record;
   const Tarvex::LugReadings rd = Tarvex::ReadLug(ReadingInputs(check));
@@ -497,9 +498,9 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
       {"Tool", fmt::format("tarvex-lug {}", TARVEX_LUG_VERSION)},
       {"Input file", OrNone(info.source)},
       {"SHA-256 of the input", OrNone(info.sha256)},
-      {"Units", info.units ? fmt::format("{}: length {}, force {}, stress {}, angles in degrees",
-                                         info.units->name, info.units->length->symbol,
-                                         info.units->force->symbol, info.units->stress->symbol)
+      {"Units", system ? fmt::format("{}: length {}, force {}, stress {}, angles in degrees",
+                                     system->name, system->length->symbol,
+                                     system->force->symbol, system->stress->symbol)
                            : "not declared: any consistent set (load = stress × length²)"},
   };
   const bool claimed = check.status == TARVEX_LUG_STATUS_CHECKED;
@@ -520,6 +521,17 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
                               : Num(u.Shown(in.*f.real, kind)),
                  u.Symbol(kind), InputSource(c, i)};
     if (i == kLoadMode && !c.given[i]) row.source = "set by the load form";
+    if (c.edge.straight && f.name == "head_radius") {
+      // A straight lug: the form given first, then what it gives.
+      const double width = 2 * in.head_radius;
+      sheet.inputs.push_back({"width", "width W of the straight lug", Num(width),
+                              u.Symbol(UnitKind::kLength), "given"});
+      sheet.inputs.push_back({"edge_distance", "edge distance e, hole centre to free end",
+                              Num(in.head_radius + in.hole_offset_axial),
+                              u.Symbol(UnitKind::kLength), "given"});
+      row.source = "derived: R = W/2";
+    }
+    if (c.edge.straight && f.name == "hole_offset_axial") row.source = "derived: p = e − W/2";
     sheet.inputs.push_back(std::move(row));
   }
 
@@ -692,6 +704,18 @@ void Markdown(Out out, const Sheet& s) {
 }
 
 }  // namespace
+
+SheetInfo SheetFor(const Case& c, const std::string& source, const UnitSystem* declared) {
+  SheetInfo info;
+  info.identity = {c.edge.case_name, c.edge.title, c.edge.part, c.edge.analyst, c.edge.notes};
+  info.source = source;
+  info.date = SheetDate();
+  info.units = declared;
+  if (!c.edge.units.empty()) {
+    info.own_units = ParseUnitSystem(c.edge.units, "\"units\"");
+  }
+  return info;
+}
 
 std::string SheetDate() {
   std::time_t now = std::time(nullptr);

@@ -33,10 +33,15 @@ struct SheetInfo {
   std::string sha256;   // of the input file's bytes
   std::string date;     // date of the run, YYYY-MM-DD (UTC)
   const UnitSystem* units = nullptr;  // null: no unit system declared
+  UnitSystem own_units;               // the case's own "units", when it has them
   bool with_picture = true;           // the SVG page inline (HTML only)
 };
 
 enum class SheetFormat { kHtml, kMarkdown };
+
+// The identity, date and units of a case's sheet (no SHA-256): the case's
+// own names and units, else `declared`.
+SheetInfo SheetFor(const Case& c, const std::string& source, const UnitSystem* declared);
 
 // The sheet of one case. `c.inputs` and `check` are in the units the
 // analysis ran in (the declared length and stress, force as stress x

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "lug_batch.h"
+#include "lug_edge.h"
 #include "lug_check_output.h"
 #include "lug_files.h"
 #include "lug_input.h"
@@ -163,20 +164,14 @@ void RefuseOverlap(const InputFile& input, const OutputFile& report,
   }
 }
 
-// The cases of the input; with a unit system declared, their loads in the
-// analysis' consistent force unit.
-std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch,
-                                      const UnitSystem* units) {
-  std::unique_ptr<CaseSource> reader;
+std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) {
   if (!json) {
     batch = true;
-    reader = std::make_unique<CsvReader>(input);
-  } else {
-    auto lugs = std::make_unique<JsonReader>(input);
-    batch = lugs->batch();
-    reader = std::move(lugs);
+    return std::make_unique<CsvReader>(input);
   }
-  return units ? InAnalysisUnits(std::move(reader), *units) : std::move(reader);
+  auto reader = std::make_unique<JsonReader>(input);
+  batch = reader->batch();
+  return reader;
 }
 
 // The picture of one lug.
@@ -215,7 +210,7 @@ std::string InputSha256(InputFile& input) {
 int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& report,
                std::optional<OutputFile>& picture, const UnitSystem* units) {
   bool batch = !json;
-  const auto cases = json ? OpenCases(input, json, batch, units) : nullptr;
+  const auto cases = json ? OpenCases(input, json, batch) : nullptr;
   if (batch) {
     throw BadInput(fmt::format("a calculation sheet is of one lug; {} {} (--report-dir "
                                "writes a page per case)",
@@ -225,11 +220,8 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
   Case lug;
   CheckCases(*cases, 1, false, &lug);
   if (picture) picture->Write(Svg(lug, input.name()));
-  SheetInfo info;
-  info.source = input.name();
+  SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
-  info.date = SheetDate();
-  info.units = units;
   const std::string name = options.format.empty() ? Extension(options.output) : options.format;
   const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
   report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml, lug,
@@ -240,13 +232,13 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
 // The first pass: every case checked, nothing written but the picture of
 // a single lug (to its temporary file). Returns the options of the run.
 BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
-                      std::optional<OutputFile>& picture, const UnitSystem* units) {
+                      std::optional<OutputFile>& picture) {
   BatchOptions batch;
   batch.source = input.name();
   batch.jobs = options.jobs != 0 ? options.jobs
                                  : std::max(1u, std::thread::hardware_concurrency());
   batch.progress = !options.no_progress && isatty(STDERR_FILENO);
-  const auto cases = OpenCases(input, json, batch.batch, units);
+  const auto cases = OpenCases(input, json, batch.batch);
   if (picture && batch.batch) {
     throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
                                input.name()));
@@ -259,11 +251,10 @@ BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
 }
 
 // The second pass: every case analysed and written, in input order.
-void WriteAll(const BatchOptions& batch, InputFile& input, bool json, OutputFile& report,
-              const UnitSystem* units) {
+void WriteAll(const BatchOptions& batch, InputFile& input, bool json, OutputFile& report) {
   input.Rewind();
   bool is_batch = false;
-  const auto cases = OpenCases(input, json, is_batch, units);
+  const auto cases = OpenCases(input, json, is_batch);
   std::string text;
   AppendPrologue(text, batch.format, batch.batch, batch.raw);
   report.Write(text);
@@ -292,15 +283,16 @@ int Run(const Options& options) {
   std::optional<UnitSystem> units;
   if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
   const UnitSystem* declared = units ? &*units : nullptr;
+  SetDeclaredUnits(declared);
   int status = 0;
   if (IsSheetFormat(options)) {
     status = WriteSheet(options, input, json, report, picture, declared);
   } else {
-    BatchOptions batch = CheckAll(options, input, json, picture, declared);
+    BatchOptions batch = CheckAll(options, input, json, picture);
     std::atomic<bool> strict_failed{false};
     batch.raw = options.raw;
     batch.strict_failed = &strict_failed;
-    WriteAll(batch, input, json, report, declared);
+    WriteAll(batch, input, json, report);
     status = options.strict && strict_failed ? 3 : 0;
   }
 

@@ -237,30 +237,6 @@ void ToAnalysisUnits(tarvex_lug_inputs& inputs, const UnitSystem& system) {
   }
 }
 
-namespace {
-
-class ConvertedSource : public CaseSource {
- public:
-  ConvertedSource(std::unique_ptr<CaseSource> cases, const UnitSystem& system)
-      : cases_(std::move(cases)), system_(system) {}
-  bool Read(Chunk& chunk, std::size_t max) override { return cases_->Read(chunk, max); }
-  void Get(const Chunk& chunk, std::size_t i, Case& c) const override {
-    cases_->Get(chunk, i, c);
-    ToAnalysisUnits(c.inputs, system_);
-  }
-
- private:
-  std::unique_ptr<CaseSource> cases_;
-  const UnitSystem& system_;
-};
-
-}  // namespace
-
-std::unique_ptr<CaseSource> InAnalysisUnits(std::unique_ptr<CaseSource> cases,
-                                            const UnitSystem& system) {
-  return std::make_unique<ConvertedSource>(std::move(cases), system);
-}
-
 std::optional<double> ParseValueWithUnit(std::string_view text, UnitKind kind,
                                          const UnitSystem* system, std::string_view where,
                                          bool (*parse_number)(std::string_view, double&)) {

@@ -18,12 +18,10 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "lug_input.h"
 #include "tarvex/lug_c.h"
 
 namespace tarvex_cli {
@@ -85,10 +83,6 @@ double ForceFromAnalysis(double value, const UnitSystem& system);
 // The three load inputs from the declared force unit into the consistent
 // one; nothing changes, to the bit, for a consistent system.
 void ToAnalysisUnits(tarvex_lug_inputs& inputs, const UnitSystem& system);
-
-// `cases` with every case's loads converted by ToAnalysisUnits.
-std::unique_ptr<CaseSource> InAnalysisUnits(std::unique_ptr<CaseSource> cases,
-                                            const UnitSystem& system);
 
 // A value with an optional unit after it ("12.7 mm", "66ksi", "-8 kip",
 // "1.5"), `kind` being what the value measures. The number is read by

@@ -9,6 +9,7 @@ add_executable(tool_units_test
   ${tarvex_tool_tests}/units_test.cpp
   ${PROJECT_SOURCE_DIR}/tools/units.cpp
   ${PROJECT_SOURCE_DIR}/tools/sha256.cpp
+  ${PROJECT_SOURCE_DIR}/tools/lug_edge.cpp
   ${PROJECT_SOURCE_DIR}/tools/lug_input.cpp)
 target_include_directories(tool_units_test PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_link_libraries(tool_units_test PRIVATE Tarvex::lug fmt::fmt GTest::gtest_main)
@@ -43,7 +44,53 @@ if(TARVEX_CHROMIUM AND TARVEX_PDFTOTEXT AND Python3_Interpreter_FOUND)
             --expect "56.6885 kip" --expect "Checked by")
   set_tests_properties(tool_sheet_browser_worked PROPERTIES
     FIXTURES_REQUIRED tarvex_sheet_worked RUN_SERIAL TRUE TIMEOUT 300)
+  add_test(NAME tool_sheet_browser_findings
+    COMMAND ${Python3_EXECUTABLE} ${tarvex_tool_tests}/browser_test.py
+            ${TARVEX_CHROMIUM} ${TARVEX_PDFTOTEXT} ${tarvex_tool_work}/sheet_browser_findings
+            ${tarvex_tool_work}/sheet_findings_file/findings.html
+            --png-to ${tarvex_tool_work}/sheet_browser_findings/sheet.png
+            --expect "Case thin lug / side 1" --expect "Title Fitting lug, worked example"
+            --expect "Part BRK-0417 lug A" --expect "Analyst J. Stress"
+            --expect "mm-N-MPa" --expect "SHA-256 of the input"
+            --expect "thin_lug" --expect "D/t = 10 is above 5"
+            --expect "transverse_toward_side_1"
+            --expect "margin of safety" --expect "MPa")
+  set_tests_properties(tool_sheet_browser_findings PROPERTIES
+    FIXTURES_REQUIRED tarvex_sheet_findings RUN_SERIAL TRUE TIMEOUT 300)
 else()
   message(STATUS "browser test of the calculation sheet skipped: needs chromium, "
                  "pdftotext (poppler-utils) and python3")
 endif()
+
+# Units in the input: the worked lug in mm-N-MPa with its values given in
+# inches, ksi and kip has the worked lug's margin to the bit, and its sheet
+# labels every value in mm, N and MPa.
+tarvex_tool_test(units_worked_mm "ARGS=--format|json|worked_mm.json"
+  "STDOUT=\"hole_dia\": 25.4,.*\"load_axial\": 88964.43230521,.*\"margin\": 0.6403338404206156,")
+tarvex_tool_test(units_worked_mm_sheet "ARGS=--format|md|worked_mm.json"
+  "STDOUT=[|] [*][*]Case[*][*] [|] worked lug, inches into mm [|].*[|] [*][*]Part[*][*] [|] BRK-0417 lug A [|].*[|] [*][*]Units[*][*] [|] mm-N-MPa: length mm, force N, stress MPa.*[|] `ftu` [|][^|]*[|] 689[.]476 [|] MPa [|] given [|].*[|] `hole_dia` [|][^|]*[|] 25[.]4 [|] mm [|].*[|] `load_axial_in` [|][^|]*[|] 88964[.]4 [|] N [|].*[|] P_bru, yield basis [|][^|]*[|][^|]*[|] 252163 N [*][*]◀ taken[*][*] [|].*[|] MS, margin of safety [|][^|]*[|][^|]*[|] [+]0[.]640334 [|]")
+# --units declares the same system for a lug without its own; a case whose
+# own system differs from --units is refused.
+tarvex_tool_test(units_option_agrees "ARGS=--units|mm-N-MPa|--format|json|worked_mm.json"
+  "STDOUT=\"margin\": 0.6403338404206156,")
+tarvex_tool_bad(units_disagree worked_mm.json|--units|in-kip-ksi
+  "\"units\" is mm-N-MPa, but --units declares in-kip-ksi")
+tarvex_tool_bad(unit_kind bad_unit_kind.json
+  "\"hole_dia\": \"ksi\" is a unit of stress[;] this input is length")
+tarvex_tool_bad(unit_no_system bad_unit_no_system.json
+  "\"ftu\": \"100 ksi\" carries a unit, but no unit system is declared")
+
+# A straight lug by its width and edge distance: R = W/2, p = e - W/2, shown
+# as derived; both outline forms, or half of the straight one, are refused.
+tarvex_tool_test(straight_lug "ARGS=--format|json|straight_lug.json"
+  "STDOUT=\"head_radius\": 1.25,.*\"hole_offset_axial\": 0.25,.*\"width\": 2.5,.*\"e_dist\": 1.5,")
+tarvex_tool_test(straight_lug_sheet "ARGS=--format|md|straight_lug.json"
+  "STDOUT=[|] `width` [|][^|]*[|] 2[.]5 [|]  [|] given [|]\n[|] `edge_distance` [|][^|]*[|] 1[.]5 [|]  [|] given [|]\n[|] `head_radius` [|][^|]*[|] 1[.]25 [|]  [|] derived: R = W/2 [|]")
+tarvex_tool_bad(both_outlines bad_both_outlines.json
+  "the outline is given both as width and edge_distance and as head_radius")
+tarvex_tool_bad(straight_half bad_straight_half.json
+  "a straight lug needs both width and edge_distance [(]only width is given[)]")
+
+# A sheet with findings, its identity and units, in the browser as well.
+tarvex_tool_test(sheet_findings_file "ARGS=sheet_findings.json|-o|<work>/findings.html")
+set_tests_properties(tool_sheet_findings_file PROPERTIES FIXTURES_SETUP tarvex_sheet_findings)

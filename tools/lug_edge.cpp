@@ -1,0 +1,147 @@
+// Identity, units and the straight-lug form of a case.
+#include "lug_edge.h"
+
+#include <fmt/format.h>
+
+#include <array>
+
+#include "lug_input.h"
+#include "units.h"
+
+namespace tarvex_cli {
+
+namespace {
+
+constexpr std::array<std::pair<std::string_view, EdgeName>, 8> kNames{{
+    {"case", EdgeName::kCase},
+    {"title", EdgeName::kTitle},
+    {"part", EdgeName::kPart},
+    {"analyst", EdgeName::kAnalyst},
+    {"notes", EdgeName::kNotes},
+    {"units", EdgeName::kUnits},
+    {"width", EdgeName::kWidth},
+    {"edge_distance", EdgeName::kEdgeDistance},
+}};
+
+const UnitSystem* g_declared = nullptr;
+
+double Length(const std::string& text, const UnitSystem* units, std::string_view name,
+              const std::string& where) {
+  const auto value = ParseValueWithUnit(text, UnitKind::kLength, units,
+                                        fmt::format("{}: \"{}\"", where, name), ParseReal);
+  if (!value) {
+    throw BadInput(fmt::format("{}: \"{}\" must be a number (a length), got {}", where, name,
+                               Quoted(text)));
+  }
+  return *value;
+}
+
+}  // namespace
+
+EdgeName FindEdgeName(std::string_view name) {
+  for (const auto& [text, edge] : kNames) {
+    if (text == name) return edge;
+  }
+  return EdgeName::kNone;
+}
+
+std::string_view EdgeNameText(EdgeName name) {
+  for (const auto& [text, edge] : kNames) {
+    if (edge == name) return text;
+  }
+  return "";
+}
+
+bool IsTextEdge(EdgeName name) {
+  return name != EdgeName::kWidth && name != EdgeName::kEdgeDistance;
+}
+
+bool MarkEdge(CaseEdge& edge, EdgeName name) {
+  const unsigned bit = 1u << static_cast<unsigned>(name);
+  if (edge.given & bit) return false;
+  edge.given |= bit;
+  return true;
+}
+
+void SetEdge(CaseEdge& edge, EdgeName name, std::string_view text) {
+  std::string* slot = nullptr;
+  switch (name) {
+    case EdgeName::kCase: slot = &edge.case_name; break;
+    case EdgeName::kTitle: slot = &edge.title; break;
+    case EdgeName::kPart: slot = &edge.part; break;
+    case EdgeName::kAnalyst: slot = &edge.analyst; break;
+    case EdgeName::kNotes: slot = &edge.notes; break;
+    case EdgeName::kUnits: slot = &edge.units; break;
+    case EdgeName::kWidth: slot = &edge.width; break;
+    case EdgeName::kEdgeDistance: slot = &edge.edge_distance; break;
+    case EdgeName::kNone: return;
+  }
+  slot->assign(text);
+}
+
+bool HasUnitSuffix(std::string_view text) {
+  text = Trimmed(text);
+  double value = 0;
+  if (text.empty() || ParseReal(text, value)) return false;
+  std::size_t split = text.size();
+  while (split > 0 && !((text[split - 1] >= '0' && text[split - 1] <= '9') ||
+                        text[split - 1] == '.')) {
+    --split;
+  }
+  return split > 0 && split < text.size() && ParseReal(Trimmed(text.substr(0, split)), value);
+}
+
+void SetDeclaredUnits(const UnitSystem* system) { g_declared = system; }
+
+const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage) {
+  if (c.edge.units.empty()) return g_declared;
+  storage = ParseUnitSystem(c.edge.units, fmt::format("{}: \"units\"", where));
+  if (g_declared && (storage.length != g_declared->length || storage.force != g_declared->force ||
+                     storage.stress != g_declared->stress)) {
+    throw BadInput(fmt::format("{}: \"units\" is {}, but --units declares {}", where,
+                               c.edge.units, g_declared->name));
+  }
+  return &storage;
+}
+
+void ResolveEdge(Case& c, const std::string& where) {
+  UnitSystem storage;
+  const UnitSystem* units = CaseUnits(c, where, storage);
+  for (const auto& [i, text] : c.edge.with_units) {
+    const InputField& f = kInputs[i];
+    const auto value = ParseValueWithUnit(text, InputUnitKind(i), units,
+                                          fmt::format("{}: \"{}\"", where, f.name), ParseReal);
+    if (!value) {
+      throw BadInput(fmt::format("{}: \"{}\" must be a number, got {}", where, f.name,
+                                 Quoted(text)));
+    }
+    c.inputs.*f.real = *value;
+  }
+  const bool width = !c.edge.width.empty();
+  const bool edge = !c.edge.edge_distance.empty();
+  if (width || edge) {
+    const std::size_t radius = InputIndex("head_radius");
+    const std::size_t offset = InputIndex("hole_offset_axial");
+    if (c.given[radius] || c.given[offset]) {
+      throw BadInput(fmt::format(
+          "{}: the outline is given both as width and edge_distance and as head_radius "
+          "and hole_offset_axial: give one form", where));
+    }
+    if (!width || !edge) {
+      throw BadInput(fmt::format("{}: a straight lug needs both width and edge_distance "
+                                 "(only {} is given)", where, width ? "width" : "edge_distance"));
+    }
+    // A straight lug: the head circle is as wide as the lug, R = W/2, and the
+    // hole sits p = e - R from the head's centre, e being hole centre to end.
+    const double w = Length(c.edge.width, units, "width", where);
+    const double e = Length(c.edge.edge_distance, units, "edge_distance", where);
+    c.inputs.head_radius = w / 2;
+    c.inputs.hole_offset_axial = e - c.inputs.head_radius;
+    c.given.set(radius);
+    c.given.set(offset);
+    c.edge.straight = true;
+  }
+  if (units) ToAnalysisUnits(c.inputs, *units);
+}
+
+}  // namespace tarvex_cli
