@@ -56,6 +56,18 @@ bool IsTextEdge(EdgeName name) {
   return name != EdgeName::kWidth && name != EdgeName::kEdgeDistance;
 }
 
+std::size_t EdgeColumn(EdgeName name) { return kInputs.size() + static_cast<std::size_t>(name); }
+
+EdgeName EdgeOfColumn(std::size_t column_input) {
+  return column_input < kInputs.size() ? EdgeName::kNone
+                                       : static_cast<EdgeName>(column_input - kInputs.size());
+}
+
+std::string_view ColumnInputName(std::size_t column_input) {
+  return column_input < kInputs.size() ? kInputs[column_input].name
+                                       : EdgeNameText(EdgeOfColumn(column_input));
+}
+
 bool MarkEdge(CaseEdge& edge, EdgeName name) {
   const unsigned bit = 1u << static_cast<unsigned>(name);
   if (edge.given & bit) return false;

@@ -36,6 +36,13 @@ std::string_view EdgeNameText(EdgeName name);
 // Whether the name's value is text (not a number).
 bool IsTextEdge(EdgeName name);
 
+// A CSV column holds an input (its index into the 38 inputs) or one of the
+// names beyond them, numbered from the input count on.
+std::size_t EdgeColumn(EdgeName name);
+EdgeName EdgeOfColumn(std::size_t column_input);
+// The name of an input index or an EdgeColumn.
+std::string_view ColumnInputName(std::size_t column_input);
+
 struct CaseEdge {
   std::string case_name, title, part, analyst, notes;
   std::string units;  // the case's own unit system; empty: --units or none

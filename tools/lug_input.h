@@ -176,6 +176,7 @@ class CsvReader : public CaseSource {
   std::uint64_t line_ = 1;     // line of buffer_[position_]
   std::vector<std::size_t> input_of_column_;  // index into kInputs
   std::vector<std::size_t> column_of_input_;  // 1-based, 0 for none
+  std::vector<std::string> unit_of_column_;   // "hole_dia [mm]": mm; empty for none
   std::uint64_t cases_ = 0;
 };
 

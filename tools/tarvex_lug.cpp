@@ -21,6 +21,7 @@
 #include "lug_files.h"
 #include "lug_input.h"
 #include "lug_report.h"
+#include "lug_report_dir.h"
 #include "lug_sheet.h"
 #include "lug_svg.h"
 #include "sha256.h"
@@ -105,6 +106,7 @@ struct Options {
   std::string format;
   std::string svg;
   std::string units;
+  std::string report_dir;
   unsigned jobs = 0;
   bool no_progress = false;
   bool raw = false;
@@ -273,6 +275,28 @@ int Run(const Options& options) {
   if (!options.svg.empty()) picture.emplace(options.svg);
   RefuseOverlap(input, report, picture);
   const bool json = IsJson(options.input, input);
+  std::optional<UnitSystem> units;
+  if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
+  const UnitSystem* declared = units ? &*units : nullptr;
+  SetDeclaredUnits(declared);
+  if (!options.report_dir.empty()) {
+    if (picture || !options.output.empty() || !options.format.empty()) {
+      throw BadInput("--report-dir writes a sheet with its picture per case and an index: "
+                     "give it without -o, --format and --svg");
+    }
+    ReportDirOptions dir;
+    dir.directory = options.report_dir;
+    dir.source = input.name();
+    dir.sha256 = InputSha256(input);
+    dir.jobs = options.jobs != 0 ? options.jobs
+                                 : std::max(1u, std::thread::hardware_concurrency());
+    dir.units = declared;
+    dir.strict = options.strict;
+    input.Rewind();
+    bool batch = false;
+    const auto cases = OpenCases(input, json, batch);
+    return WriteReportDir(*cases, dir);
+  }
   if (!json && picture) {
     throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",
                                input.name()));
@@ -280,10 +304,6 @@ int Run(const Options& options) {
   report.Open();
   if (picture) picture->Open();
 
-  std::optional<UnitSystem> units;
-  if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
-  const UnitSystem* declared = units ? &*units : nullptr;
-  SetDeclaredUnits(declared);
   int status = 0;
   if (IsSheetFormat(options)) {
     status = WriteSheet(options, input, json, report, picture, declared);
@@ -329,6 +349,9 @@ int main(int argc, char** argv) {
   app.add_option("--units", options.units,
                  "the units of the inputs and outputs: in-lbf-psi, in-kip-ksi, mm-N-MPa,\n"
                  "m-N-Pa, or length=U,force=U,stress=U (see UNITS)");
+  app.add_option("--report-dir", options.report_dir,
+                 "write a calculation sheet (HTML, with its picture) per case and an\n"
+                 "index.html, worst margin first, into this directory (see SHEET)");
   app.add_option("--svg", options.svg,
                  "also write a picture of the lug and its design curves as SVG\n"
                  "(one lug only; see PICTURE)");

@@ -57,6 +57,15 @@ if(TARVEX_CHROMIUM AND TARVEX_PDFTOTEXT AND Python3_Interpreter_FOUND)
             --expect "margin of safety" --expect "MPa")
   set_tests_properties(tool_sheet_browser_findings PROPERTIES
     FIXTURES_REQUIRED tarvex_sheet_findings RUN_SERIAL TRUE TIMEOUT 300)
+  add_test(NAME tool_sheet_browser_index
+    COMMAND ${Python3_EXECUTABLE} ${tarvex_tool_tests}/browser_test.py
+            ${TARVEX_CHROMIUM} ${TARVEX_PDFTOTEXT} ${tarvex_tool_work}/sheet_browser_index
+            ${tarvex_tool_work}/report_dir/rd/index.html
+            --expect "Lug cases, worst margin first" --expect "SHA-256 of the input"
+            --expect "B, thin" --expect "C heavy" --expect "straight A"
+            --expect "net_tension")
+  set_tests_properties(tool_sheet_browser_index PROPERTIES
+    FIXTURES_REQUIRED tarvex_report_dir RUN_SERIAL TRUE TIMEOUT 300)
 else()
   message(STATUS "browser test of the calculation sheet skipped: needs chromium, "
                  "pdftotext (poppler-utils) and python3")
@@ -94,3 +103,27 @@ tarvex_tool_bad(straight_half bad_straight_half.json
 # A sheet with findings, its identity and units, in the browser as well.
 tarvex_tool_test(sheet_findings_file "ARGS=sheet_findings.json|-o|<work>/findings.html")
 set_tests_properties(tool_sheet_findings_file PROPERTIES FIXTURES_SETUP tarvex_sheet_findings)
+
+# --report-dir: a page per case named by its case, and the index worst
+# margin first, each case linking to its page.
+tarvex_tool_test(report_dir
+  "SHELL=\"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd && ls rd && cat rd/index.html"
+  "STDOUT=^B_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\n.*<td>2</td><td><a href=\"B_thin.html\">B, thin</a></td><td>checked</td><td class=\"num\">-0[.]58[0-9]*</td>.*href=\"C_heavy.html\">C heavy<.*href=\"straight_A.html\">straight A<")
+set_tests_properties(tool_report_dir PROPERTIES FIXTURES_SETUP tarvex_report_dir)
+tarvex_tool_test(report_dir_names
+  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir rd && ls rd"
+  "STDOUT=^case-3.html\ncase-4.html\ndup-2.html\ndup.html\nindex.html\nx.html\n$")
+# An earlier report directory is replaced whole; anything else is refused
+# and left as it was; a bad row leaves no directory.
+tarvex_tool_test(report_dir_replaced
+  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir rd && \"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd && ls -a rd ."
+  "STDOUT=^[.]:\n[.]\n[.][.]\nrd\n\nrd:\n[.]\n[.][.]\nB_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\n$")
+tarvex_tool_test(report_dir_foreign "SETUP=mkdir rd && echo mine >rd/notes.txt"
+  "SHELL=\"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd" EXIT=2
+  "STDERR=--report-dir rd: exists and is not a report directory [(]no index.html[)]"
+  "INTACT=<work>/rd/notes.txt")
+tarvex_tool_test(report_dir_bad_row
+  "SHELL=\"$TOOL\" \"$DATA/bad_last_row.csv\" --report-dir rd" EXIT=2
+  "STDERR=row 6, column 10 [(]load_angle_in[)]: empty cell" ABSENT=<work>/rd)
+tarvex_tool_bad(report_dir_with_output ${cases}|--report-dir|<work>/rd
+  "--report-dir writes a sheet with its picture per case and an index: give it without -o")
