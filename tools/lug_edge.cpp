@@ -100,7 +100,13 @@ bool HasUnitSuffix(std::string_view text) {
                         text[split - 1] == '.')) {
     --split;
   }
-  return split > 0 && split < text.size() && ParseReal(Trimmed(text.substr(0, split)), value);
+  if (split == 0 || split == text.size()) return false;
+  // A unit symbol is printable: no line break or control character.
+  const std::string_view symbol = Trimmed(text.substr(split));
+  for (const char ch : symbol) {
+    if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return false;
+  }
+  return !symbol.empty() && ParseReal(Trimmed(text.substr(0, split)), value);
 }
 
 void SetDeclaredUnits(const UnitSystem* system) { g_declared = system; }

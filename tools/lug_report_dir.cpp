@@ -167,6 +167,12 @@ std::string Num(double v) {
   return fmt::format("{:+.6g}", v);
 }
 
+std::string Plain(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "∞" : "−∞";
+  return fmt::format("{:.6g}", v);
+}
+
 std::string Index(std::vector<const Entry*>& order, const ReportDirOptions& options) {
   std::string out;
   const auto E = HtmlEscaped;
@@ -202,7 +208,7 @@ std::string Index(std::vector<const Entry*>& order, const ReportDirOptions& opti
                    : negative                                   ? "warning"
                                                                 : "",
                    e->number, E(e->page), E(label), tarvex_lug_status_name(e->check.status),
-                   Num(e->check.margin), Num(e->check.reserve_factor),
+                   Num(e->check.margin), Plain(e->check.reserve_factor),
                    tarvex_lug_governing_name(e->check.governing), E(findings));
   }
   out += "</tbody>\n</table>\n</body>\n</html>\n";

@@ -717,6 +717,46 @@ SheetInfo SheetFor(const Case& c, const std::string& source, const UnitSystem* d
   return info;
 }
 
+std::string_view SheetHelp() {
+  return R"(
+UNITS
+  The library takes any consistent set of units (a load is a stress times a
+  length squared). --units SYSTEM, or a "units" key (column), declares the
+  set: in-lbf-psi, in-kip-ksi, mm-N-MPa, m-N-Pa, or per quantity, as
+  length=mm,force=kN,stress=MPa. Units: length mm cm m in ft; force N daN kN
+  lbf kip; stress Pa kPa MPa N/mm2 GPa psi ksi; angles deg; percentages %.
+  With a system declared, a value may carry its own unit ("hole_dia":
+  "12.7 mm", a cell 66 ksi, a column hole_dia [in]) and is converted into the
+  declared unit by the exact definitions (25.4 mm per inch, 4.4482216152605 N
+  per lbf); a unit of the wrong kind, an unknown unit, or a unit with no
+  system declared is bad input. A force unit other than stress x length^2
+  (kN with MPa and mm) is converted for the analysis and back. The modulus E
+  (ductility_k1) is a stress, the elongation e (ductility_k2) a fraction.
+
+CASE IDENTITY AND THE STRAIGHT LUG
+  Keys (columns) case, title, part, analyst and notes are text, carried into
+  the sheet's title block and the report directory. A straight lug (parallel
+  sides) may be given as width W and edge_distance e (hole centre to free
+  end) instead of head_radius and hole_offset_axial: R = W/2, p = e - W/2,
+  both shown as derived. Giving both forms is bad input.
+
+SHEET
+  --format html (or -o FILE.html) writes the calculation sheet of one lug: a
+  self-contained page with a title block (case, title, part, analyst, date,
+  tool version, SHA-256 of the input file), the inputs with their units,
+  each step of the analysis with its equation, the equation with the numbers
+  and the result, both strength bases with the one taken marked, the load
+  ratios, the interaction, the margin and reserve factor, the findings and
+  the picture; it prints to A4 or Letter. --format md gives the same in
+  Markdown. SOURCE_DATE_EPOCH, when set, gives the date.
+  --report-dir DIR writes such a page per case of a table or array, named by
+  its case (made safe for a file name, unique), and index.html listing every
+  case with status, margin, reserve factor, governing mode and findings,
+  worst margin first. The directory appears complete or not at all; an
+  earlier report directory there is replaced, anything else is refused.
+)";
+}
+
 std::string SheetDate() {
   std::time_t now = std::time(nullptr);
   if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {

@@ -53,6 +53,10 @@ std::string CalculationSheet(SheetFormat format, const Case& c,
 // set, so that a sheet can be made again byte for byte.
 std::string SheetDate();
 
+// For --help: units, the case's identity, the straight-lug form, the sheet
+// and the report directory.
+std::string_view SheetHelp();
+
 // Text safe inside HTML elements and attribute values.
 std::string HtmlEscaped(std::string_view text);
 

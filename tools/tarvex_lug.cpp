@@ -368,7 +368,7 @@ int main(int argc, char** argv) {
                "exit with 3 when a case has a status other than checked or any\n"
                "warning (see FINDINGS)");
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
-  app.footer("\n" + InputsHelp() + kNotes + CheckHelp());
+  app.footer("\n" + InputsHelp() + kNotes + CheckHelp() + std::string(SheetHelp()));
 
   try {
     app.parse(argc, argv);
