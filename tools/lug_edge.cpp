@@ -122,6 +122,86 @@ const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem&
   return &storage;
 }
 
+namespace {
+
+std::string JsonText(std::string_view text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (u < 0x20) {
+      out += fmt::format("\\u{:04x}", u);
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+// The record's force unit: the declared one, or stress x length^2 when the
+// declared one is not consistent with them (the record is in the units the
+// analysis ran in).
+std::string RecordForce(const UnitSystem& s) {
+  if (ForceFromAnalysis(1.0, s) == 1.0) return std::string(s.force->symbol);
+  return fmt::format("{}*{}^2", s.stress->symbol, s.length->symbol);
+}
+
+const UnitSystem* QuietUnits(const Case& c, UnitSystem& storage) {
+  try {
+    return CaseUnits(c, "", storage);
+  } catch (const BadInput&) {
+    return nullptr;  // refused when the case was read
+  }
+}
+
+}  // namespace
+
+std::string RecordColumn(std::size_t i) {
+  const std::string_view name = kRecord[i].name;
+  if (!g_declared) return std::string(name);
+  const UnitKind kind = RecordUnitKind(i);
+  const std::string unit = kind == UnitKind::kForce ? RecordForce(*g_declared)
+                                                    : std::string(g_declared->Symbol(kind));
+  return unit.empty() ? std::string(name) : fmt::format("{} [{}]", name, unit);
+}
+
+std::string EdgeText(const Case& c) {
+  std::string out;
+  const std::pair<const char*, const std::string*> kText[] = {
+      {"Case", &c.edge.case_name}, {"Title", &c.edge.title}, {"Part", &c.edge.part},
+      {"Analyst", &c.edge.analyst}, {"Notes", &c.edge.notes}};
+  for (const auto& [label, text] : kText) {
+    if (!text->empty()) out += fmt::format("{}: {}\n", label, *text);
+  }
+  UnitSystem storage;
+  if (const UnitSystem* s = QuietUnits(c, storage)) {
+    out += fmt::format("Units: {} (length {}, force {}, stress {}, angles in degrees)\n",
+                       s->name, s->length->symbol, RecordForce(*s), s->stress->symbol);
+  }
+  return out;
+}
+
+std::string EdgeJson(const Case& c, std::string_view separator) {
+  std::string out;
+  const std::pair<const char*, const std::string*> kText[] = {
+      {"case", &c.edge.case_name}, {"title", &c.edge.title}, {"part", &c.edge.part},
+      {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
+  for (const auto& [key, text] : kText) {
+    if (!text->empty()) out += fmt::format("{}\"{}\": {}", separator, key, JsonText(*text));
+  }
+  UnitSystem storage;
+  if (const UnitSystem* s = QuietUnits(c, storage)) {
+    out += fmt::format(
+        "{}\"units\": {{\"system\": {}, \"length\": {}, \"force\": {}, \"stress\": {}, "
+        "\"angle\": \"deg\", \"percent\": \"%\"}}",
+        separator, JsonText(s->name), JsonText(s->length->symbol), JsonText(RecordForce(*s)),
+        JsonText(s->stress->symbol));
+  }
+  return out;
+}
+
 void ResolveEdge(Case& c, const std::string& where) {
   UnitSystem storage;
   const UnitSystem* units = CaseUnits(c, where, storage);

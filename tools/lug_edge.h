@@ -71,6 +71,22 @@ void SetDeclaredUnits(const UnitSystem* system);
 // or one that differs from --units.
 const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage);
 
+// The report's lines under its title for what the case carries: "Case: ...",
+// "Title: ...", "Part: ...", "Analyst: ...", "Notes: ...", "Units: ...";
+// nothing when it carries none of them.
+std::string EdgeText(const Case& c);
+
+// JSON members for the same, each preceded by `separator`: "case", "title",
+// "part", "analyst", "notes" as strings, and "units", an object naming the
+// unit of each kind of value in the record ({"system", "length", "force",
+// "stress", "angle", "percent"}); nothing for what the case does not carry.
+std::string EdgeJson(const Case& c, std::string_view separator);
+
+// The CSV column of record field i: its name, with --units declared followed
+// by its unit in brackets ("hole_dia [mm]", "p_bru [N]"), as a table read
+// back takes it.
+std::string RecordColumn(std::size_t i);
+
 // Turns what the readers collected into inputs, in the case's units: each
 // value with a unit converted, the straight lug's R = W/2 and p = e - W/2
 // (marked given), and the loads brought into the consistent force unit of

@@ -282,6 +282,7 @@ void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool r
   } else {
     fmt::format_to(out, "Lug: {}, case {}\n", source, c.number);
   }
+  fmt::format_to(out, "{}", EdgeText(c));
   if (!raw) fmt::format_to(out, "{}", FindingsText(check));
   // How the factors were read, from the library: the record passed in is
   // the same analysis, or that of its mirror image for a load toward side 1;
@@ -312,7 +313,9 @@ void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
   Out out(text);
   if (format == Format::kCsv) {
     fmt::format_to(out, "case");
-    for (const RecordField& f : kRecord) fmt::format_to(out, ",{}", f.name);
+    for (std::size_t i = 0; i < kRecord.size(); ++i) {
+      fmt::format_to(out, ",{}", RecordColumn(i));
+    }
     if (!raw) fmt::format_to(out, "{}", CheckCsvHeader());
     fmt::format_to(out, "\n");
   } else if (format == Format::kJson && batch) {
@@ -339,7 +342,7 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
           fmt::format_to(out, "{}\"{}\": {}", i > 0 ? ", " : "", kRecord[i].name,
                          JsonValue(r, kRecord[i]));
         }
-        if (!raw) fmt::format_to(out, "{}", CheckJson(check, ", "));
+        if (!raw) fmt::format_to(out, "{}{}", CheckJson(check, ", "), EdgeJson(c, ", "));
         fmt::format_to(out, "}}");
       } else {
         fmt::format_to(out, "{{\n");
@@ -348,7 +351,10 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
                          JsonValue(r, kRecord[i]),
                          i + 1 < kRecord.size() || !raw ? "," : "");
         }
-        if (!raw) fmt::format_to(out, "{}\n", CheckJson(check, ",\n  ").substr(2));
+        if (!raw) {
+          fmt::format_to(out, "{}{}\n", CheckJson(check, ",\n  ").substr(2),
+                         EdgeJson(c, ",\n  "));
+        }
         fmt::format_to(out, "}}\n");
       }
       break;
