@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
 
 #include "lug_input.h"
@@ -165,6 +166,33 @@ std::string RecordColumn(std::size_t i) {
   const std::string unit = kind == UnitKind::kForce ? RecordForce(*g_declared)
                                                     : std::string(g_declared->Symbol(kind));
   return unit.empty() ? std::string(name) : fmt::format("{} [{}]", name, unit);
+}
+
+namespace {
+thread_local const UnitSystem* t_report_units = nullptr;
+}  // namespace
+
+ReportUnits::ReportUnits(const Case& c)
+    : previous_(t_report_units), storage_(std::make_unique<UnitSystem>()) {
+  t_report_units = QuietUnits(c, *storage_);
+}
+
+ReportUnits::~ReportUnits() { t_report_units = previous_; }
+
+std::string ValueUnit(std::string_view name) {
+  const UnitSystem* s = t_report_units;
+  if (!s) return {};
+  UnitKind kind = UnitKind::kDimensionless;
+  if (const std::size_t i = InputIndex(name); i < kInputs.size()) {
+    kind = InputUnitKind(i);
+  } else {
+    const auto f = std::find_if(kRecord.begin(), kRecord.end(),
+                                [&](const RecordField& r) { return r.name == name; });
+    if (f == kRecord.end()) return {};
+    kind = RecordUnitKind(static_cast<std::size_t>(f - kRecord.begin()));
+  }
+  if (kind == UnitKind::kForce) return RecordForce(*s);
+  return std::string(s->Symbol(kind));
 }
 
 std::string EdgeText(const Case& c) {

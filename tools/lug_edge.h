@@ -8,6 +8,7 @@
 #define TARVEX_TOOLS_LUG_EDGE_H
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -86,6 +87,22 @@ std::string EdgeJson(const Case& c, std::string_view separator);
 // by its unit in brackets ("hole_dia [mm]", "p_bru [N]"), as a table read
 // back takes it.
 std::string RecordColumn(std::size_t i);
+
+// For the text report: while one lives on a thread, ValueUnit(name) on that
+// thread gives the unit, in the case's units, of the input or record field
+// of that name ("" for a pure number, a switch, a code, or no units).
+class ReportUnits {
+ public:
+  explicit ReportUnits(const Case& c);
+  ~ReportUnits();
+  ReportUnits(const ReportUnits&) = delete;
+  ReportUnits& operator=(const ReportUnits&) = delete;
+
+ private:
+  const UnitSystem* previous_;
+  std::unique_ptr<UnitSystem> storage_;
+};
+std::string ValueUnit(std::string_view name);
 
 // Turns what the readers collected into inputs, in the case's units: each
 // value with a unit converted, the straight lug's R = W/2 and p = e - W/2

@@ -81,8 +81,14 @@ using Out = std::back_insert_iterator<std::string>;
 void Heading(Out out, std::string_view title) { fmt::format_to(out, "\n{}\n", title); }
 void SubHeading(Out out, std::string_view title) { fmt::format_to(out, "  {}\n", title); }
 
-void Line(Out out, std::string_view name, std::string_view value,
+void Line(Out out, std::string_view name, std::string_view value_text,
           std::string_view note) {
+  // With units declared, the value's unit after it (before "(default)").
+  std::string value(value_text);
+  if (const std::string unit = ValueUnit(name); !unit.empty() && value != "NaN") {
+    const auto note_at = value.find(" (");
+    value.insert(note_at == std::string::npos ? value.size() : note_at, " " + unit);
+  }
   if (note.empty()) {
     fmt::format_to(out, "    {:<20} {}\n", name, value);
   } else {
@@ -283,6 +289,7 @@ void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool r
     fmt::format_to(out, "Lug: {}, case {}\n", source, c.number);
   }
   fmt::format_to(out, "{}", EdgeText(c));
+  const ReportUnits units(c);
   if (!raw) fmt::format_to(out, "{}", FindingsText(check));
   // How the factors were read, from the library: the record passed in is
   // the same analysis, or that of its mirror image for a load toward side 1;
