@@ -23,6 +23,7 @@
 
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_codes.h"
 #include "tarvex/lug_export.h"
 
 namespace Tarvex {
@@ -30,10 +31,10 @@ namespace Tarvex {
 // Ultimate over yield factor of safety, 1.5 / 1.15 rounded as the design
 // charts use it: an allowable is on the yield basis, 1.304 x fty, when ftu
 // exceeds 1.304 x fty.
-inline constexpr double kYieldBasisRatio = 1.304;
+inline constexpr double kYieldBasisRatio = TARVEX_LUG_YIELD_BASIS_RATIO;
 
 // Below this e/D the bearing factor is scaled by a/D (short edge distance).
-inline constexpr double kShortEdgeLimit = 1.5;
+inline constexpr double kShortEdgeLimit = TARVEX_LUG_SHORT_EDGE_LIMIT;
 
 // One digitised point of a design curve: abscissa x, ordinate y.
 struct CurvePoint {
