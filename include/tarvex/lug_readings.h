@@ -96,12 +96,12 @@ struct TensionReading {
   double ductility_ratio;  // ftu / (k1 x k2), not held
   // The yield family: the upper and lower yield nodes around the ratio
   // (0.8 < ratio <= 1.0 upper family, 0.6 <= ratio <= 0.8 lower); only a NaN
-  // ratio has none.
+  // ratio has none, and then both positions are 0.
   bool in_family;
   std::size_t yield_high;  // position of the upper yield node (0 or 1)
   std::size_t yield_low;   // yield_high + 1
   // The ductility bracket [lo, hi) (the last one closed at 1.0); none below
-  // 0, above 1 or NaN: the material is off the grid.
+  // 0, above 1 or NaN (both positions 0): the material is off the grid.
   bool in_bracket;
   std::size_t ductility_low;
   std::size_t ductility_high;  // ductility_low + 1
