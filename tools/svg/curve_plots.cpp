@@ -1,6 +1,7 @@
 #include "curve_plots.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
@@ -288,8 +289,21 @@ std::string FactorOrigin(double used, double reading, double adjusted,
   return " (not the curve value)";
 }
 
-double Adjusted(double reading, double pct) {
-  return reading * (pct / 100.0 + 1.0);
+// The library's bearing factor at the record's e/D with the percentage
+// `pct`, before the short-edge rule and without the caller's factor.
+double BearingReading(const LugRecord& r, double pct) {
+  return LugBearTarvex::Kbearing(r.e_over_d, r.ftu, r.fty, pct, r.a_dist,
+                                 r.hole_dia, r.thickness, r.ftu_factor_bearing,
+                                 r.fty_factor_bearing, 1, 0, 0.0);
+}
+
+// The library's transverse factor at the record's Aav/Abr with the
+// percentage `pct` and without the caller's factor: the yield curve's on the
+// yield basis, else the ultimate curve's.
+double TransverseReading(const LugRecord& r, double pct) {
+  return LugBearTarvex::KTran(
+      r.e_over_d, r.hav_over_d, r.ftu, r.fty, pct, r.a_dist, r.hole_dia,
+      r.thickness, r.ftu_factor_bearing, r.fty_factor_bearing, 1, 0, 0.0);
 }
 
 }  // namespace
@@ -344,8 +358,8 @@ void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
         Anchor::kStart, "small");
 
   // The curve's own reading at e/D, and with the percentage applied.
-  const double reading = CurveValue(ed, kBearingCurve);
-  const double adjusted = Adjusted(reading, r.kbr_adjust_pct);
+  const double reading = BearingReading(r, 0.0);
+  const double adjusted = BearingReading(r, r.kbr_adjust_pct);
   std::vector<Entry> legend{{"curve", Shape::kDesign, "bearing curve"},
                             {{}, Shape::kDesign, "K used at the lug's e/D"}};
   // The design point goes on top of the markers beside it.
@@ -425,10 +439,8 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
   }
   w.Close();
 
-  const double ultimate = CurveValue(x, kTransverseUltimateCurve);
-  const double yield = CurveValue(x, kTransverseYieldCurve);
-  const double reading = yield_basis ? yield : ultimate;
-  const double adjusted = Adjusted(reading, r.ktr_adjust_pct);
+  const double reading = TransverseReading(r, 0.0);
+  const double adjusted = TransverseReading(r, r.ktr_adjust_pct);
   const std::string basis_words = yield_basis ? "yield curve"
                                   : IsCode(r.ktr_basis, 1)
                                       ? "ultimate curve"
@@ -466,128 +478,155 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
   w.Close();  // plot-transverse
 }
 
-void DrawTensionPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
-                     Box panel, Box legend_box, Notes& notes) {
-  using Tarvex::detail::kDuctilityRatioNodes;
-  using Tarvex::detail::kTensionCurves;
-  using Tarvex::detail::kYieldRatioNodes;
-  using Tarvex::detail::TensionCurve;
-  const double x = r.d_over_w;
-  const double k = r.kt;
-  const double yr = r.yield_ratio;
-  const double dr = r.ductility_ratio;
+// --- Net tension -------------------------------------------------------------
 
-  // The two yield nodes around the material's yield ratio: upper family
-  // 0.8 < yr <= 1.0, lower family 0.6 <= yr <= 0.8 (0.8 itself falls here).
-  std::size_t high = 0, low = 0;
-  bool family = true;
+namespace {
+
+using Tarvex::detail::kDuctilityRatioNodes;
+using Tarvex::detail::kTensionCurves;
+using Tarvex::detail::kYieldRatioNodes;
+using Tarvex::detail::TensionCurve;
+
+// Where the material sits on the curve grid: the two yield nodes around its
+// yield ratio and the two ductility nodes around its ductility ratio, as
+// positions in kYieldRatioNodes and kDuctilityRatioNodes.
+struct GridPlace {
+  std::size_t high = 0;  // upper yield node
+  std::size_t low = 0;   // lower yield node
+  bool family = false;   // the yield ratio lies in one of the two families
+  std::size_t lo = 0;    // lower ductility node
+  std::size_t hi = 1;    // upper ductility node
+  bool bracket = false;  // the ductility ratio lies in one of the brackets
+  bool on_grid() const { return family && bracket; }
+};
+
+GridPlace PlaceOnGrid(double yr, double dr) {
+  GridPlace g;
+  // Upper family 0.8 < yr <= 1.0, lower family 0.6 <= yr <= 0.8 (0.8 itself
+  // falls here).
   if (yr > kYieldRatioNodes[1] && yr <= kYieldRatioNodes[0]) {
-    high = 0;
-    low = 1;
+    g = {.high = 0, .low = 1, .family = true};
   } else if (yr >= kYieldRatioNodes[2] && yr <= kYieldRatioNodes[1]) {
-    high = 1;
-    low = 2;
-  } else {
-    family = false;
+    g = {.high = 1, .low = 2, .family = true};
   }
   // The ductility bracket [lo, hi): the last one is closed at 1.0.
-  std::size_t lo = 0;
-  bool bracket = false;
   for (std::size_t j = 0; j + 1 < kDuctilityRatioNodes.size(); ++j) {
     const bool last = j + 2 == kDuctilityRatioNodes.size();
     if (dr >= kDuctilityRatioNodes[j] &&
         (last ? dr <= kDuctilityRatioNodes[j + 1]
               : dr < kDuctilityRatioNodes[j + 1])) {
-      lo = j;
-      bracket = true;
+      g.lo = j;
+      g.bracket = true;
       break;
     }
   }
-  const bool on_grid = family && bracket;
-  const std::size_t hi = lo + 1;
+  g.hi = g.lo + 1;
+  return g;
+}
 
-  double y_hi = 1.0;
-  double x_lo = 0.0, x_hi = 1.0, y_lo = 0.0;
-  Extend(y_lo, y_hi, {k}, 0.0, 2.0);
-  Extend(x_lo, x_hi, {x}, 0.0, 1.5);
-  const Plot plot(DataArea(panel), NiceAxis(x_lo, x_hi, 10),
-                  NiceAxis(y_lo, y_hi, 10));
-  Title(w, panel, "Net-tension factor K over D/W",
-        "21 curves on a grid of yield ratio (fty/ftu) and ductility ratio "
-        "(ftu / (k1\u00B7k2)); the four around the material in colour.");
-  plot.Open(w, "plot-tension", "D/W  (hole diameter / lug width)",
-            "net-tension factor K");
+// One of the four curves the interpolation reads.
+struct UsedCurve {
+  std::size_t yield_index;
+  std::size_t ductility_index;
+  bool upper_node;     // on the upper yield node (drawn blue, else orange)
+  bool upper_bracket;  // at the upper ductility node (open circles)
+};
 
-  const auto dash = [](double yield_node) -> std::string_view {
-    return yield_node == kYieldRatioNodes[0]   ? "dash-10"
-           : yield_node == kYieldRatioNodes[1] ? "dash-08"
-                                               : "dash-06";
-  };
+std::array<UsedCurve, 4> UsedCurves(const GridPlace& g) {
+  return {{{g.high, g.hi, true, true},
+           {g.high, g.lo, true, false},
+           {g.low, g.hi, false, true},
+           {g.low, g.lo, false, false}}};
+}
+
+// The dash of a grid curve by its yield node: solid, dashed, dotted.
+std::string_view Dash(double yield_node) {
+  return yield_node == kYieldRatioNodes[0]   ? "dash-10"
+         : yield_node == kYieldRatioNodes[1] ? "dash-08"
+                                             : "dash-06";
+}
+
+std::string UsedClass(const UsedCurve& u) {
+  return std::string(u.upper_node ? "used-high " : "used-low ") +
+         std::string(Dash(kYieldRatioNodes[u.yield_index]));
+}
+
+Shape NodeShape(const UsedCurve& u) {
+  return u.upper_bracket ? Shape::kHigh : Shape::kLow;
+}
+
+// The readings at D/W of the four curves, and their blends in the ductility
+// ratio for the upper and the lower yield node.
+struct GridReadings {
+  double f[4] = {0, 0, 0, 0};
+  double k_high = 0.0;
+  double k_low = 0.0;
+};
+
+GridReadings ReadGrid(double x, double dr, const GridPlace& g) {
+  GridReadings read;
+  const std::array<UsedCurve, 4> used = UsedCurves(g);
+  for (int i = 0; i < 4; ++i) {
+    read.f[i] = CurveValue(
+        x, TensionCurve(used[i].yield_index, used[i].ductility_index));
+  }
+  read.k_high =
+      LinearBetween(kDuctilityRatioNodes[g.hi], kDuctilityRatioNodes[g.lo],
+                    read.f[0], read.f[1], dr);
+  read.k_low =
+      LinearBetween(kDuctilityRatioNodes[g.hi], kDuctilityRatioNodes[g.lo],
+                    read.f[2], read.f[3], dr);
+  return read;
+}
+
+// The 21 curves in grey, and over them the four the interpolation reads
+// with their points, clipped to the data rectangle.
+void DrawTensionCurves(SvgWriter& w, const Plot& plot, const GridPlace& g) {
   plot.OpenClipped(w);
   for (const auto& grid : kTensionCurves) {
     plot.DrawCurve(w, grid.points,
-                   "family " + std::string(dash(grid.yield_node)));
+                   "family " + std::string(Dash(grid.yield_node)));
   }
-  // The four curves the interpolation reads, over the light ones.
-  struct Used {
-    std::size_t yield_index;
-    std::size_t ductility_index;
-    bool upper_node;
-    bool upper_bracket;
-  };
-  const Used used[4] = {{high, hi, true, true},
-                        {high, lo, true, false},
-                        {low, hi, false, true},
-                        {low, lo, false, false}};
-  if (on_grid) {
-    for (const Used& u : used) {
+  if (g.on_grid()) {
+    for (const UsedCurve& u : UsedCurves(g)) {
       const Curve c = TensionCurve(u.yield_index, u.ductility_index);
-      const std::string cls =
-          std::string(u.upper_node ? "used-high " : "used-low ") +
-          std::string(dash(kYieldRatioNodes[u.yield_index]));
-      plot.DrawCurve(w, c, cls);
+      plot.DrawCurve(w, c, UsedClass(u));
       for (const auto& point : c) {
-        DrawShape(w, plot.At(point.x, point.y),
-                  u.upper_bracket ? Shape::kHigh : Shape::kLow);
+        DrawShape(w, plot.At(point.x, point.y), NodeShape(u));
       }
     }
   }
   w.Close();
+}
 
-  // Readings at D/W, blended in the ductility ratio for each yield node,
-  // then in the yield ratio.
-  double f[4] = {0, 0, 0, 0};
-  double k_high = 0.0, k_low = 0.0;
-  if (on_grid) {
-    for (int i = 0; i < 4; ++i) {
-      f[i] = CurveValue(
-          x, TensionCurve(used[i].yield_index, used[i].ductility_index));
-    }
-    k_high = LinearBetween(kDuctilityRatioNodes[hi], kDuctilityRatioNodes[lo],
-                           f[0], f[1], dr);
-    k_low = LinearBetween(kDuctilityRatioNodes[hi], kDuctilityRatioNodes[lo],
-                          f[2], f[3], dr);
-    if (std::isfinite(x)) {
-      const double x_at = std::clamp(x, plot.x().min, plot.x().max);
-      Line(w, plot.At(x_at, plot.y().min), plot.At(x_at, plot.y().max),
-           "readout");
-      for (int i = 0; i < 4; ++i) {
-        DrawShape(w, plot.At(x_at, f[i]),
-                  used[i].upper_bracket ? Shape::kHigh : Shape::kLow);
-      }
-      DrawShape(w, plot.At(x_at, k_high), Shape::kBlend);
-      DrawShape(w, plot.At(x_at, k_low), Shape::kBlend);
-    }
-  } else {
-    notes.Add("the material lies outside the curve grid (yield ratio " +
-              Value(yr) + ", ductility ratio " + Value(dr) +
-              "): the curve factor is 0");
+// The four readings and the two blends on the vertical line at D/W.
+void MarkGridReadings(SvgWriter& w, const Plot& plot, double x,
+                      const GridPlace& g, const GridReadings& read) {
+  if (!std::isfinite(x)) return;
+  const double x_at = std::clamp(x, plot.x().min, plot.x().max);
+  Line(w, plot.At(x_at, plot.y().min), plot.At(x_at, plot.y().max), "readout");
+  const std::array<UsedCurve, 4> used = UsedCurves(g);
+  for (int i = 0; i < 4; ++i) {
+    DrawShape(w, plot.At(x_at, read.f[i]), NodeShape(used[i]));
   }
-  // The library's own factor for this material, before any adjustment.
-  const double reading = LugBearTarvex::KTension(
-      x, r.ftu, r.fty, 0.0, r.width, r.hole_dia, r.thickness, r.ductility_k1,
-      r.ductility_k2, 1.0, 1.0, 1, 0, 0.0);
-  const double adjusted = Adjusted(reading, r.kt_adjust_pct);
+  DrawShape(w, plot.At(x_at, read.k_high), Shape::kBlend);
+  DrawShape(w, plot.At(x_at, read.k_low), Shape::kBlend);
+}
+
+// The library's net-tension factor for the record's material at its D/W,
+// with the percentage `pct` and without the caller's factor.
+double TensionReading(const LugRecord& r, double pct) {
+  return LugBearTarvex::KTension(r.d_over_w, r.ftu, r.fty, pct, r.width,
+                                 r.hole_dia, r.thickness, r.ductility_k1,
+                                 r.ductility_k2, 1.0, 1.0, 1, 0, 0.0);
+}
+
+// The factor used, and beside it the curve reading when they differ.
+void MarkTensionFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
+                       bool caller_factors, double reading, Notes& notes) {
+  const double x = r.d_over_w;
+  const double k = r.kt;
+  const double adjusted = TensionReading(r, r.kt_adjust_pct);
   SvgWriter top;  // the design point, on top of the marker beside it
   Pt at{};
   if (Mark(top, plot, x, k, Shape::kDesign, "design-point-tension",
@@ -607,90 +646,143 @@ void DrawTensionPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
     }
   }
   w.Raw(top.Finish());
-  w.Close();  // plot-tension
+}
 
-  // --- Beside the plot: the material, the four curves, the blend ----------
-  w.Open("g", {{"id", "tension-legend"}});
-  Box b = legend_box;
-  double y = b.top + 20;
-  const auto line = [&](const std::string& text,
-                        std::string_view cls = "small") {
-    Label(w, {b.left + 10, y}, text, Anchor::kStart, cls);
+// Lines of text down a box, each at its left edge plus 10 px.
+struct TextColumn {
+  SvgWriter& w;
+  double left;
+  double y;
+  void Text(const std::string& text, std::string_view cls = "small") {
+    Label(w, {left + 10, y}, text, Anchor::kStart, cls);
     y += 16;
-  };
-  line("Material on the grid", "panel-title");
-  y += 4;
-  line("yield ratio fty/ftu = " + Value(yr) + " (clamped to 0.6 .. 1.0)");
-  line("ductility ratio ftu/(k1\u00B7k2) = " + Value(dr));
-  if (family) {
-    line(std::string(high == 0 ? "upper" : "lower") + " family: yield nodes " +
-         Value(kYieldRatioNodes[high]) + " and " +
-         Value(kYieldRatioNodes[low]));
+  }
+};
+
+// The material's ratios, its yield family and its ductility bracket.
+void LegendMaterial(TextColumn& col, const LugRecord& r, const GridPlace& g) {
+  col.Text("Material on the grid", "panel-title");
+  col.y += 4;
+  col.Text("yield ratio fty/ftu = " + Value(r.yield_ratio) +
+           " (clamped to 0.6 .. 1.0)");
+  col.Text("ductility ratio ftu/(k1\u00B7k2) = " + Value(r.ductility_ratio));
+  if (g.family) {
+    col.Text(std::string(g.high == 0 ? "upper" : "lower") +
+             " family: yield nodes " + Value(kYieldRatioNodes[g.high]) +
+             " and " + Value(kYieldRatioNodes[g.low]));
   } else {
-    line("yield ratio outside 0.6 .. 1.0: no family");
+    col.Text("yield ratio outside 0.6 .. 1.0: no family");
   }
-  if (bracket) {
-    line("ductility bracket " + Value(kDuctilityRatioNodes[lo]) + " .. " +
-         Value(kDuctilityRatioNodes[hi]));
+  if (g.bracket) {
+    col.Text("ductility bracket " + Value(kDuctilityRatioNodes[g.lo]) + " .. " +
+             Value(kDuctilityRatioNodes[g.hi]));
   } else {
-    line("ductility ratio outside 0 .. 1: no bracket");
+    col.Text("ductility ratio outside 0 .. 1: no bracket");
   }
-  y += 8;
-  if (on_grid) {
-    line("Curves read at D/W = " + Value(x), "panel-title");
-    y += 4;
-    for (int i = 0; i < 4; ++i) {
-      const Used& u = used[i];
-      const Pt swatch{b.left + 12, y - 4};
-      Line(w, swatch, swatch + Pt{34, 0},
-           std::string(u.upper_node ? "used-high " : "used-low ") +
-               std::string(dash(kYieldRatioNodes[u.yield_index])));
-      DrawShape(w, swatch + Pt{17, 0},
-                u.upper_bracket ? Shape::kHigh : Shape::kLow);
-      Label(w, {b.left + 54, y},
-            "yield " + Value(kYieldRatioNodes[u.yield_index]) + ", ductility " +
-                Value(kDuctilityRatioNodes[u.ductility_index]) + ":  " +
-                Value(f[i]),
-            Anchor::kStart, "small");
-      y += 18;
-    }
-    y += 4;
-    DrawShape(w, {b.left + 29, y - 4}, Shape::kBlend);
-    Label(w, {b.left + 54, y},
-          "blended in ductility, yield node " + Value(kYieldRatioNodes[high]) +
-              ":  " + Value(k_high),
-          Anchor::kStart, "small");
-    y += 18;
-    DrawShape(w, {b.left + 29, y - 4}, Shape::kBlend);
-    Label(w, {b.left + 54, y},
-          "blended in ductility, yield node " + Value(kYieldRatioNodes[low]) +
-              ":  " + Value(k_low),
-          Anchor::kStart, "small");
-    y += 18;
-    DrawShape(w, {b.left + 29, y - 4}, Shape::kDesign);
-    Label(w, {b.left + 54, y},
-          "blended in yield ratio:  " + Value(reading) +
-              (Same(k, reading) ? "" : ";  K used " + Value(k)),
-          Anchor::kStart, "small");
-    y += 24;
+  col.y += 8;
+}
+
+// A legend row: a marker (and the line of its curve) with its text.
+void LegendRow(TextColumn& col, std::string_view line_cls, Shape shape,
+               const std::string& text) {
+  const Pt swatch{col.left + 12, col.y - 4};
+  if (!line_cls.empty()) Line(col.w, swatch, swatch + Pt{34, 0}, line_cls);
+  DrawShape(col.w, swatch + Pt{17, 0}, shape);
+  Label(col.w, {col.left + 54, col.y}, text, Anchor::kStart, "small");
+  col.y += 18;
+}
+
+// The four readings, the two blends in the ductility ratio and the blend in
+// the yield ratio, which is the curve factor.
+void LegendReadings(TextColumn& col, const LugRecord& r, const GridPlace& g,
+                    const GridReadings& read, double reading) {
+  col.Text("Curves read at D/W = " + Value(r.d_over_w), "panel-title");
+  col.y += 4;
+  const std::array<UsedCurve, 4> used = UsedCurves(g);
+  for (int i = 0; i < 4; ++i) {
+    const UsedCurve& u = used[i];
+    LegendRow(col, UsedClass(u), NodeShape(u),
+              "yield " + Value(kYieldRatioNodes[u.yield_index]) +
+                  ", ductility " +
+                  Value(kDuctilityRatioNodes[u.ductility_index]) + ":  " +
+                  Value(read.f[i]));
   }
-  line("Grey: the other curves of the grid, by yield node:", "small");
+  col.y += 4;
+  LegendRow(col, {}, Shape::kBlend,
+            "blended in ductility, yield node " +
+                Value(kYieldRatioNodes[g.high]) + ":  " + Value(read.k_high));
+  LegendRow(col, {}, Shape::kBlend,
+            "blended in ductility, yield node " +
+                Value(kYieldRatioNodes[g.low]) + ":  " + Value(read.k_low));
+  LegendRow(col, {}, Shape::kDesign,
+            "blended in yield ratio:  " + Value(reading) +
+                (Same(r.kt, reading) ? "" : ";  K used " + Value(r.kt)));
+  col.y += 6;
+}
+
+// How the other curves of the grid and the coloured ones are told apart.
+void LegendKey(TextColumn& col) {
+  col.Text("Grey: the other curves of the grid, by yield node:", "small");
   const std::string_view nodes_cls[3] = {"family dash-10", "family dash-08",
                                          "family dash-06"};
+  const std::string_view dash_words[3] = {" (solid)", " (dashed)", " (dotted)"};
   for (std::size_t i = 0; i < kYieldRatioNodes.size(); ++i) {
-    const Pt swatch{b.left + 12, y - 4};
-    Line(w, swatch, swatch + Pt{34, 0}, nodes_cls[i]);
-    Label(w, {b.left + 54, y},
+    const Pt swatch{col.left + 12, col.y - 4};
+    Line(col.w, swatch, swatch + Pt{34, 0}, nodes_cls[i]);
+    Label(col.w, {col.left + 54, col.y},
           "yield ratio " + Value(kYieldRatioNodes[i]) +
-              (i == 0   ? " (solid)"
-               : i == 1 ? " (dashed)"
-                        : " (dotted)"),
+              std::string(dash_words[i]),
           Anchor::kStart, "small");
-    y += 16;
+    col.y += 16;
   }
-  line("Coloured: upper yield node blue, lower orange; points of the upper");
-  line("ductility curve open circles, of the lower filled squares.");
+  col.Text(
+      "Coloured: upper yield node blue, lower orange; points of the upper");
+  col.Text("ductility curve open circles, of the lower filled squares.");
+}
+
+// Beside the plot: the material, the four curves, the blend.
+void DrawTensionLegend(SvgWriter& w, const LugRecord& r, const GridPlace& g,
+                       const GridReadings& read, double reading, Box box) {
+  w.Open("g", {{"id", "tension-legend"}});
+  TextColumn col{w, box.left, box.top + 20};
+  LegendMaterial(col, r, g);
+  if (g.on_grid()) LegendReadings(col, r, g, read, reading);
+  LegendKey(col);
   w.Close();
+}
+
+}  // namespace
+
+void DrawTensionPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
+                     Box panel, Box legend_box, Notes& notes) {
+  const GridPlace g = PlaceOnGrid(r.yield_ratio, r.ductility_ratio);
+
+  double x_lo = 0.0, x_hi = 1.0, y_lo = 0.0, y_hi = 1.0;
+  Extend(y_lo, y_hi, {r.kt}, 0.0, 2.0);
+  Extend(x_lo, x_hi, {r.d_over_w}, 0.0, 1.5);
+  const Plot plot(DataArea(panel), NiceAxis(x_lo, x_hi, 10),
+                  NiceAxis(y_lo, y_hi, 10));
+  Title(w, panel, "Net-tension factor K over D/W",
+        "21 curves on a grid of yield ratio (fty/ftu) and ductility ratio "
+        "(ftu / (k1\u00B7k2)); the four around the material in colour.");
+  plot.Open(w, "plot-tension", "D/W  (hole diameter / lug width)",
+            "net-tension factor K");
+  DrawTensionCurves(w, plot, g);
+
+  GridReadings read;
+  if (g.on_grid()) {
+    read = ReadGrid(r.d_over_w, r.ductility_ratio, g);
+    MarkGridReadings(w, plot, r.d_over_w, g, read);
+  } else {
+    notes.Add("the material lies outside the curve grid (yield ratio " +
+              Value(r.yield_ratio) + ", ductility ratio " +
+              Value(r.ductility_ratio) + "): the curve factor is 0");
+  }
+  const double reading = TensionReading(r, 0.0);
+  MarkTensionFactor(w, plot, r, caller_factors, reading, notes);
+  w.Close();  // plot-tension
+
+  DrawTensionLegend(w, r, g, read, reading, legend_box);
 }
 
 }  // namespace tarvex_svg
