@@ -322,40 +322,79 @@ Axis NiceAxis(double lo, double hi, int ticks) {
           std::ceil(hi / step - 1e-9) * step, step};
 }
 
-void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
-                     Box panel, Notes& notes) {
-  using Tarvex::detail::kBearingCurve;
-  using Tarvex::detail::kShortEdgeLimit;
-  const double ed = r.e_over_d;
-  const double k = r.kbr;
+// --- Shear bearing -----------------------------------------------------------
+
+namespace {
+
+using Tarvex::detail::kBearingCurve;
+using Tarvex::detail::kShortEdgeLimit;
+
+// The axes take the curve, the lug's e/D and its factors, with room around.
+Plot BearingAxes(const LugRecord& r, Box panel) {
   const bool short_edge = IsCode(r.kbr_regime, 1);
   const double k_effective = r.kbr_ftu / r.ftu;
-
   double x_lo = kBearingCurve.front().x, x_hi = kBearingCurve.back().x;
   double y_lo = 1e300, y_hi = -1e300;
   for (const auto& point : kBearingCurve) {
     y_lo = std::min(y_lo, point.y);
     y_hi = std::max(y_hi, point.y);
   }
-  Extend(x_lo, x_hi, {ed}, 0.0, 4.0);
-  Extend(y_lo, y_hi, {k, short_edge ? k_effective : k}, 0.0, 4.0);
+  Extend(x_lo, x_hi, {r.e_over_d}, 0.0, 4.0);
+  Extend(y_lo, y_hi, {r.kbr, short_edge ? k_effective : r.kbr}, 0.0, 4.0);
   const Axis x_axis = NiceAxis(x_lo - 0.1, x_hi + 0.1, 8);
   const double pad = 0.06 * (y_hi - y_lo);
   const Axis y_axis = NiceAxis(y_lo - pad, y_hi + pad, 6);
-  const Plot plot(DataArea(panel), x_axis, y_axis);
+  return Plot(DataArea(panel), x_axis, y_axis);
+}
 
+// Title, axes, the curve and the short-edge limit; opens the plot's group.
+void DrawBearingCurve(SvgWriter& w, const Plot& plot, Box panel) {
   Title(w, panel, "Shear-bearing factor K over e/D",
         "One curve for all materials, held at its end values beyond them.");
   plot.Open(w, "plot-bearing", "e/D  (hole centre to free end / hole diameter)",
             "bearing factor K");
   plot.OpenClipped(w);
-  const Pt limit_low = plot.At(kShortEdgeLimit, y_axis.min);
+  const Pt limit_low = plot.At(kShortEdgeLimit, plot.y().min);
   Line(w, limit_low, {limit_low.x, plot.area().top}, "limit");
   plot.DrawCurve(w, kBearingCurve, "curve", "curve-bearing");
   w.Close();
   Label(w, {limit_low.x + 4, plot.area().bottom() - 8},
         "e/D = " + Value(kShortEdgeLimit) + ": below, K is scaled by a/D",
         Anchor::kStart, "small");
+}
+
+// Under the short-edge rule, the effective factor kbr_ftu / ftu, with an
+// arrow from the design point at `at` when they stand apart.
+void MarkShortEdge(SvgWriter& w, const Plot& plot, const LugRecord& r, Pt at,
+                   std::vector<Entry>& legend, Notes& notes) {
+  const double k_effective = r.kbr_ftu / r.ftu;
+  Pt eff_at{};
+  if (!Mark(w, plot, r.e_over_d, k_effective, Shape::kDiamond,
+            "effective-point-bearing", "short-edge effective factor", notes,
+            &eff_at)) {
+    return;
+  }
+  if (Finite(at) && std::fabs(eff_at.y - at.y) > 20.0) {
+    const Pt from = at + Pt{0, eff_at.y > at.y ? 10.0 : -10.0};
+    const Pt to = eff_at + Pt{0, eff_at.y > at.y ? -8.0 : 8.0};
+    Line(w, from, to, "dim");
+    Arrowhead(w, to, to - from, "dim-head", 7.0, 2.6);
+  }
+  PointLabel(
+      w, plot, eff_at,
+      "short edge: K \u00B7 a/D = " + Value(k_effective) + " (kbr_ftu / ftu)");
+  legend.push_back(
+      {{}, Shape::kDiamond, "effective K \u00B7 a/D (e/D below 1.5)"});
+}
+
+}  // namespace
+
+void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
+                     Box panel, Notes& notes) {
+  const double ed = r.e_over_d;
+  const double k = r.kbr;
+  const Plot plot = BearingAxes(r, panel);
+  DrawBearingCurve(w, plot, panel);
 
   // The curve's own reading at e/D, and with the percentage applied.
   const double reading = BearingReading(r, 0.0);
@@ -382,44 +421,22 @@ void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
       legend.push_back({{}, Shape::kSquare, "curve value at e/D"});
     }
   }
-  if (short_edge) {
-    Pt eff_at{};
-    if (Mark(w, plot, ed, k_effective, Shape::kDiamond,
-             "effective-point-bearing", "short-edge effective factor", notes,
-             &eff_at)) {
-      if (Finite(at) && std::fabs(eff_at.y - at.y) > 20.0) {
-        const Pt from = at + Pt{0, eff_at.y > at.y ? 10.0 : -10.0};
-        const Pt to = eff_at + Pt{0, eff_at.y > at.y ? -8.0 : 8.0};
-        Line(w, from, to, "dim");
-        Arrowhead(w, to, to - from, "dim-head", 7.0, 2.6);
-      }
-      PointLabel(w, plot, eff_at,
-                 "short edge: K \u00B7 a/D = " + Value(k_effective) +
-                     " (kbr_ftu / ftu)");
-      legend.push_back(
-          {{}, Shape::kDiamond, "effective K \u00B7 a/D (e/D below 1.5)"});
-    }
-  }
+  if (IsCode(r.kbr_regime, 1)) MarkShortEdge(w, plot, r, at, legend, notes);
   w.Raw(top.Finish());
   Legend(w, {plot.area().left + plot.area().width * 0.30, plot.area().top + 8},
          236.0, legend);
   w.Close();  // plot-bearing
 }
 
-void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
-                        Box panel, Notes& notes) {
-  using Tarvex::detail::kTransverseUltimateCurve;
-  using Tarvex::detail::kTransverseYieldCurve;
-  const double x = r.hav_over_d;
-  const double k = r.ktr;
-  const bool yield_basis = IsCode(r.ktr_basis, 2);
+// --- Transverse --------------------------------------------------------------
 
-  double x_lo = 0.0, x_hi = 1.5, y_lo = 0.0, y_hi = 1.5;
-  Extend(x_lo, x_hi, {x}, 0.0, 4.0);
-  Extend(y_lo, y_hi, {k}, 0.0, 4.0);
-  const Plot plot(DataArea(panel), NiceAxis(x_lo, x_hi, 8),
-                  NiceAxis(y_lo, y_hi, 6));
+namespace {
 
+using Tarvex::detail::kTransverseUltimateCurve;
+using Tarvex::detail::kTransverseYieldCurve;
+
+// Title, axes and both curves with their points; opens the plot's group.
+void DrawTransverseCurves(SvgWriter& w, const Plot& plot, Box panel) {
   Title(w, panel, "Transverse factor K over Aav/Abr",
         "Ultimate curve with ftu, yield curve with 1.304 \u00D7 fty; "
         "the basis picks one.");
@@ -438,6 +455,39 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
     DrawShape(w, plot.At(point.x, point.y), Shape::kLow);
   }
   w.Close();
+}
+
+// On the yield basis the ultimate factor is still reported (ktr_ftu / ftu);
+// its label goes above the design point's at `at`, clear of it.
+void MarkUltimateFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
+                        Pt at, std::vector<Entry>& legend, Notes& notes) {
+  const double ultimate_used = r.ktr_ftu / r.ftu;
+  if (!std::isfinite(ultimate_used)) return;
+  Pt u_at{};
+  if (Mark(w, plot, r.hav_over_d, ultimate_used, Shape::kSquare, {},
+           "ultimate transverse factor", notes, &u_at)) {
+    const double gap = Finite(at) ? at.y - u_at.y : 100.0;
+    PointLabel(w, plot, u_at,
+               "ultimate " + Value(ultimate_used) + " (ktr_ftu / ftu)",
+               gap >= 16.0 ? 4.0 : gap - 14.0);
+    legend.push_back({{}, Shape::kSquare, "ultimate factor, reported only"});
+  }
+}
+
+}  // namespace
+
+void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
+                        Box panel, Notes& notes) {
+  const double x = r.hav_over_d;
+  const double k = r.ktr;
+  const bool yield_basis = IsCode(r.ktr_basis, 2);
+
+  double x_lo = 0.0, x_hi = 1.5, y_lo = 0.0, y_hi = 1.5;
+  Extend(x_lo, x_hi, {x}, 0.0, 4.0);
+  Extend(y_lo, y_hi, {k}, 0.0, 4.0);
+  const Plot plot(DataArea(panel), NiceAxis(x_lo, x_hi, 8),
+                  NiceAxis(y_lo, y_hi, 6));
+  DrawTransverseCurves(w, plot, panel);
 
   const double reading = TransverseReading(r, 0.0);
   const double adjusted = TransverseReading(r, r.ktr_adjust_pct);
@@ -459,20 +509,7 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
       {"curve", Shape::kDesign, "ultimate curve (points: open circles)"},
       {"curve-alt", Shape::kDesign, "yield curve (points: filled squares)"},
       {{}, Shape::kDesign, "K used at the lug's Aav/Abr"}};
-  // On the yield basis the ultimate factor is still reported (ktr_ftu); its
-  // label goes above the design point's, clear of it.
-  const double ultimate_used = r.ktr_ftu / r.ftu;
-  if (yield_basis && std::isfinite(ultimate_used)) {
-    Pt u_at{};
-    if (Mark(w, plot, x, ultimate_used, Shape::kSquare, {},
-             "ultimate transverse factor", notes, &u_at)) {
-      const double gap = Finite(at) ? at.y - u_at.y : 100.0;
-      PointLabel(w, plot, u_at,
-                 "ultimate " + Value(ultimate_used) + " (ktr_ftu / ftu)",
-                 gap >= 16.0 ? 4.0 : gap - 14.0);
-      legend.push_back({{}, Shape::kSquare, "ultimate factor, reported only"});
-    }
-  }
+  if (yield_basis) MarkUltimateFactor(w, plot, r, at, legend, notes);
   w.Raw(top.Finish());
   Legend(w, {plot.area().left + 10, plot.area().top + 8}, 250.0, legend);
   w.Close();  // plot-transverse
