@@ -10,11 +10,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "analysis_inputs.h"
@@ -154,10 +156,38 @@ void ExpectNoNonFiniteText(const std::string& svg) {
   });
 }
 
+// A directory of its own under the temporary directory, for the files one
+// test writes, removed with them at its end; tests run in parallel (and from
+// several build trees) must not share file names.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = ::testing::TempDir() + "lug_svg_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "cannot make a directory from " << pattern;
+      pattern = ::testing::TempDir();
+    }
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::filesystem::path File(const std::string& name) const {
+    return path_ / name;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // Well-formed XML by xmllint, when the build found it.
-void ExpectWellFormed(const std::string& svg, const std::string& name) {
+void ExpectWellFormed(const std::string& svg, const std::string& name,
+                      const ScratchDir& dir) {
 #ifdef TARVEX_XMLLINT
-  const std::string path = ::testing::TempDir() + "lug_svg_" + name + ".svg";
+  const std::string path = dir.File(name + ".svg").string();
   {
     std::ofstream out(path, std::ios::binary);
     out << svg;
@@ -165,10 +195,10 @@ void ExpectWellFormed(const std::string& svg, const std::string& name) {
   const std::string command =
       std::string("\"") + TARVEX_XMLLINT + "\" --noout \"" + path + "\"";
   EXPECT_EQ(std::system(command.c_str()), 0) << name << ": " << path;
-  std::remove(path.c_str());
 #else
   (void)svg;
   (void)name;
+  (void)dir;
   GTEST_SKIP() << "xmllint not found at configure time";
 #endif
 }
@@ -391,10 +421,11 @@ TEST(LugSvgPage, DegenerateLugsStillGiveAPageThatSaysWhatIsMissing) {
       {"all-nan", With(w, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN),
        "nothing of the lug can be drawn", false},
   };
+  const ScratchDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string svg = LugReportSvg(Analyze(c.inputs));
-    ExpectWellFormed(svg, c.name);
+    ExpectWellFormed(svg, c.name, dir);
     ExpectNoNonFiniteText(svg);
     const std::optional<Attributes> notes = ElementById(svg, "notes");
     ASSERT_TRUE(notes);
@@ -412,15 +443,16 @@ TEST(LugSvgPage, DegenerateLugsStillGiveAPageThatSaysWhatIsMissing) {
   tarvex_lug_inputs no_material = w;
   no_material.ftu = kNaN;
   const std::string nan_page = LugReportSvg(Analyze(no_material));
-  ExpectWellFormed(nan_page, "nan-material");
+  ExpectWellFormed(nan_page, "nan-material", dir);
   ExpectNoNonFiniteText(nan_page);
 }
 
 TEST(LugSvgPage, PagesAreWellFormedAndSelfContained) {
+  const ScratchDir dir;
   for (const Lug& lug : Lugs()) {
     SCOPED_TRACE(lug.name);
     const std::string svg = LugReportSvg(Analyze(lug.inputs));
-    ExpectWellFormed(svg, lug.name);
+    ExpectWellFormed(svg, lug.name, dir);
     ExpectNoNonFiniteText(svg);
     EXPECT_EQ(svg.find("<script"), std::string::npos);
     EXPECT_EQ(svg.find("<image"), std::string::npos);
