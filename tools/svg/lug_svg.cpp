@@ -269,24 +269,15 @@ double DrawNotes(SvgWriter& w, const std::vector<const Notes*>& all,
   return b.bottom();
 }
 
-}  // namespace
-
-std::string LugReportSvg(const Record& record) {
-  return LugReportSvg(record, LugSvgOptions{});
-}
-
-std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
-  const SectionSource source = options.caller_sections ? SectionSource::kCaller
-                               : SectionsMatchOutline(r)
-                                   ? SectionSource::kOutline
-                                   : SectionSource::kUnknownOrigin;
-
+// The page title, the panels, the margin table and the notes; returns the
+// bottom of the notes.
+double DrawPageBody(SvgWriter& body, const Record& r, SectionSource source,
+                    const LugSvgOptions& options) {
   Notes lug_notes("Lug drawing");
   Notes bearing_notes("Bearing curve");
   Notes tension_notes("Net-tension curves");
   Notes transverse_notes("Transverse curves");
 
-  SvgWriter body;
   Label(body, {20, 34}, "Pin-loaded lug: outline, design curves and margin",
         Anchor::kStart, "page-title");
   if (!options.caption.empty()) {
@@ -312,17 +303,14 @@ std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
                   kTensionLegend, tension_notes);
 
   const double table_bottom = DrawMarginTable(body, r, kTableTop);
-  const double notes_bottom = DrawNotes(
+  return DrawNotes(
       body, {&lug_notes, &bearing_notes, &tension_notes, &transverse_notes},
       table_bottom + 20);
+}
 
-  const double height = std::ceil(notes_bottom + 20);
-  if (body.non_finite_count() != 0) {
-    // Never expected: every value is checked before it is drawn.
-    body.Comment(std::to_string(body.non_finite_count()) +
-                 " non-finite coordinates were written as 0");
-  }
-
+// The SVG document around the body: title, description, style sheet and a
+// white ground.
+std::string Page(const std::string& body, double height) {
   SvgWriter page;
   page.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   page.Open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
@@ -342,8 +330,30 @@ std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
                      {"width", kPageWidth},
                      {"height", height},
                      {"fill", "#ffffff"}});
-  page.Raw(body.Finish());
+  page.Raw(body);
   return page.Finish();
+}
+
+}  // namespace
+
+std::string LugReportSvg(const Record& record) {
+  return LugReportSvg(record, LugSvgOptions{});
+}
+
+std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
+  const SectionSource source = options.caller_sections ? SectionSource::kCaller
+                               : SectionsMatchOutline(r)
+                                   ? SectionSource::kOutline
+                                   : SectionSource::kUnknownOrigin;
+  SvgWriter body;
+  const double bottom = DrawPageBody(body, r, source, options);
+  const double height = std::ceil(bottom + 20);
+  if (body.non_finite_count() != 0) {
+    // Never expected: every value is checked before it is drawn.
+    body.Comment(std::to_string(body.non_finite_count()) +
+                 " non-finite coordinates were written as 0");
+  }
+  return Page(body.Finish(), height);
 }
 
 }  // namespace tarvex_svg
