@@ -25,17 +25,7 @@
 
 #include <cstdint>
 
-#if defined(TARVEX_LUG_STATIC)
-#  define TARVEX_LUG_API
-#elif defined(_WIN32)
-#  if defined(TARVEX_LUG_BUILDING)
-#    define TARVEX_LUG_API __declspec(dllexport)
-#  else
-#    define TARVEX_LUG_API __declspec(dllimport)
-#  endif
-#else
-#  define TARVEX_LUG_API __attribute__((visibility("default")))
-#endif
+#include "tarvex/lug_export.h"
 
 namespace Tarvex {
 

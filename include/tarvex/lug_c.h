@@ -12,19 +12,10 @@
 #ifndef TARVEX_LUG_C_H
 #define TARVEX_LUG_C_H
 
+#include <stddef.h>
 #include <stdint.h>
 
-#if defined(TARVEX_LUG_STATIC)
-#  define TARVEX_LUG_C_API
-#elif defined(_WIN32)
-#  if defined(TARVEX_LUG_BUILDING)
-#    define TARVEX_LUG_C_API __declspec(dllexport)
-#  else
-#    define TARVEX_LUG_C_API __declspec(dllimport)
-#  endif
-#else
-#  define TARVEX_LUG_C_API __attribute__((visibility("default")))
-#endif
+#include "tarvex/lug_export.h"
 
 #ifdef __cplusplus
 extern "C" {
@@ -152,10 +143,21 @@ typedef struct tarvex_lug_result {
  * are NaN, so that one left unset shows in every result it reaches. */
 TARVEX_LUG_C_API tarvex_lug_inputs tarvex_lug_default_inputs(void);
 
-/* The complete analysis from named inputs (`inputs` must point to a filled
- * tarvex_lug_inputs, e.g. one from tarvex_lug_default_inputs()). */
+/* The complete analysis from named inputs (`inputs` points to a filled
+ * tarvex_lug_inputs, e.g. one from tarvex_lug_default_inputs()). A NULL
+ * pointer is read as tarvex_lug_default_inputs(): every required input NaN,
+ * so the record holds the defaults, NaN lengths and loads, and the results
+ * that the documented NaN rules give (allowables 0 with basis 0). */
 TARVEX_LUG_C_API tarvex_lug_result tarvex_lug_analyze_inputs(
     const tarvex_lug_inputs* inputs);
+
+/* The complete analysis of `count` lugs: results[i] is exactly what
+ * tarvex_lug_analyze_inputs(&inputs[i]) returns. Allocates nothing, starts
+ * no thread; the caller may split one array among threads. Returns the
+ * number of records written: `count`, or 0 when either pointer is NULL. */
+TARVEX_LUG_C_API size_t tarvex_lug_analyze_batch(
+    const tarvex_lug_inputs* inputs, tarvex_lug_result* results,
+    size_t count);
 
 /* The complete analysis from the 38 inputs in positional order. */
 TARVEX_LUG_C_API tarvex_lug_result tarvex_lug_analyze(

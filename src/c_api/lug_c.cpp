@@ -4,10 +4,13 @@
 #include <bit>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <type_traits>
 
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_fields.h"
 
 namespace {
 
@@ -20,71 +23,45 @@ static_assert(sizeof(tarvex_lug_result) == sizeof(Record));
 static_assert(alignof(tarvex_lug_result) == alignof(Record));
 static_assert(std::is_trivially_copyable_v<tarvex_lug_result>);
 static_assert(std::is_same_v<decltype(tarvex_lug_result::load_mode), std::int32_t>);
-static_assert(offsetof(tarvex_lug_result, ftu) == offsetof(Record, ftu));
-static_assert(offsetof(tarvex_lug_result, fty) == offsetof(Record, fty));
-static_assert(offsetof(tarvex_lug_result, ductility_k1) == offsetof(Record, ductility_k1));
-static_assert(offsetof(tarvex_lug_result, ductility_k2) == offsetof(Record, ductility_k2));
-static_assert(offsetof(tarvex_lug_result, ftu_factor_bearing) == offsetof(Record, ftu_factor_bearing));
-static_assert(offsetof(tarvex_lug_result, ftu_factor_tension) == offsetof(Record, ftu_factor_tension));
-static_assert(offsetof(tarvex_lug_result, fty_factor_bearing) == offsetof(Record, fty_factor_bearing));
-static_assert(offsetof(tarvex_lug_result, fty_factor_tension) == offsetof(Record, fty_factor_tension));
-static_assert(offsetof(tarvex_lug_result, hole_dia) == offsetof(Record, hole_dia));
-static_assert(offsetof(tarvex_lug_result, head_radius) == offsetof(Record, head_radius));
-static_assert(offsetof(tarvex_lug_result, thickness) == offsetof(Record, thickness));
-static_assert(offsetof(tarvex_lug_result, hole_offset_axial) == offsetof(Record, hole_offset_axial));
-static_assert(offsetof(tarvex_lug_result, hole_offset_lateral) == offsetof(Record, hole_offset_lateral));
-static_assert(offsetof(tarvex_lug_result, side_angle_1) == offsetof(Record, side_angle_1));
-static_assert(offsetof(tarvex_lug_result, side_angle_2) == offsetof(Record, side_angle_2));
-static_assert(offsetof(tarvex_lug_result, margin_factor_1) == offsetof(Record, margin_factor_1));
-static_assert(offsetof(tarvex_lug_result, margin_factor_2) == offsetof(Record, margin_factor_2));
-static_assert(offsetof(tarvex_lug_result, kbr_adjust_pct) == offsetof(Record, kbr_adjust_pct));
-static_assert(offsetof(tarvex_lug_result, kt_adjust_pct) == offsetof(Record, kt_adjust_pct));
-static_assert(offsetof(tarvex_lug_result, ktr_adjust_pct) == offsetof(Record, ktr_adjust_pct));
-static_assert(offsetof(tarvex_lug_result, load_mode) == offsetof(Record, load_mode));
-static_assert(offsetof(tarvex_lug_result, load_magnitude) == offsetof(Record, load_magnitude));
-static_assert(offsetof(tarvex_lug_result, load_angle) == offsetof(Record, load_angle));
-static_assert(offsetof(tarvex_lug_result, load_axial) == offsetof(Record, load_axial));
-static_assert(offsetof(tarvex_lug_result, load_transverse) == offsetof(Record, load_transverse));
-static_assert(offsetof(tarvex_lug_result, width) == offsetof(Record, width));
-static_assert(offsetof(tarvex_lug_result, a_over_d) == offsetof(Record, a_over_d));
-static_assert(offsetof(tarvex_lug_result, d_over_w) == offsetof(Record, d_over_w));
-static_assert(offsetof(tarvex_lug_result, d_over_t) == offsetof(Record, d_over_t));
-static_assert(offsetof(tarvex_lug_result, e_over_d) == offsetof(Record, e_over_d));
-static_assert(offsetof(tarvex_lug_result, ligament_1) == offsetof(Record, ligament_1));
-static_assert(offsetof(tarvex_lug_result, section_45_2) == offsetof(Record, section_45_2));
-static_assert(offsetof(tarvex_lug_result, ligament_2) == offsetof(Record, ligament_2));
-static_assert(offsetof(tarvex_lug_result, head_section) == offsetof(Record, head_section));
-static_assert(offsetof(tarvex_lug_result, section_45_1) == offsetof(Record, section_45_1));
-static_assert(offsetof(tarvex_lug_result, h_av) == offsetof(Record, h_av));
-static_assert(offsetof(tarvex_lug_result, hav_over_d) == offsetof(Record, hav_over_d));
-static_assert(offsetof(tarvex_lug_result, e_dist) == offsetof(Record, e_dist));
-static_assert(offsetof(tarvex_lug_result, a_dist) == offsetof(Record, a_dist));
-static_assert(offsetof(tarvex_lug_result, kbr) == offsetof(Record, kbr));
-static_assert(offsetof(tarvex_lug_result, kbr_ftu) == offsetof(Record, kbr_ftu));
-static_assert(offsetof(tarvex_lug_result, p_bru) == offsetof(Record, p_bru));
-static_assert(offsetof(tarvex_lug_result, kbr_regime) == offsetof(Record, kbr_regime));
-static_assert(offsetof(tarvex_lug_result, kbr_basis) == offsetof(Record, kbr_basis));
-static_assert(offsetof(tarvex_lug_result, kt) == offsetof(Record, kt));
-static_assert(offsetof(tarvex_lug_result, kt_ftu) == offsetof(Record, kt_ftu));
-static_assert(offsetof(tarvex_lug_result, p_tu) == offsetof(Record, p_tu));
-static_assert(offsetof(tarvex_lug_result, kt_basis) == offsetof(Record, kt_basis));
-static_assert(offsetof(tarvex_lug_result, yield_ratio) == offsetof(Record, yield_ratio));
-static_assert(offsetof(tarvex_lug_result, ductility_ratio) == offsetof(Record, ductility_ratio));
-static_assert(offsetof(tarvex_lug_result, ktr) == offsetof(Record, ktr));
-static_assert(offsetof(tarvex_lug_result, ktr_ftu) == offsetof(Record, ktr_ftu));
-static_assert(offsetof(tarvex_lug_result, p_tru) == offsetof(Record, p_tru));
-static_assert(offsetof(tarvex_lug_result, ktr_basis) == offsetof(Record, ktr_basis));
-static_assert(offsetof(tarvex_lug_result, p_axial) == offsetof(Record, p_axial));
-static_assert(offsetof(tarvex_lug_result, axial_mode) == offsetof(Record, axial_mode));
-static_assert(offsetof(tarvex_lug_result, r_axial) == offsetof(Record, r_axial));
-static_assert(offsetof(tarvex_lug_result, r_transverse) == offsetof(Record, r_transverse));
-static_assert(offsetof(tarvex_lug_result, margin) == offsetof(Record, margin));
-static_assert(offsetof(tarvex_lug_result, margin_case) == offsetof(Record, margin_case));
-static_assert(offsetof(tarvex_lug_result, side1_flank) == offsetof(Record, side1_flank));
-static_assert(offsetof(tarvex_lug_result, reserved_a) == offsetof(Record, reserved_a));
-static_assert(offsetof(tarvex_lug_result, side2_flank) == offsetof(Record, side2_flank));
-static_assert(offsetof(tarvex_lug_result, head_case) == offsetof(Record, head_case));
-static_assert(offsetof(tarvex_lug_result, reserved_b) == offsetof(Record, reserved_b));
+// Every field of the one list (lug_fields.h) sits in the C record at the
+// offset of the C++ record, and the list walks both records in order.
+#define TARVEX_SAME_OFFSET(name, type, unit, meaning)                 \
+  static_assert(offsetof(tarvex_lug_result, name) == offsetof(Record, name)); \
+  static_assert(std::is_same_v<decltype(tarvex_lug_result::name), type>);
+TARVEX_LUG_RECORD_LIST(TARVEX_SAME_OFFSET)
+#undef TARVEX_SAME_OFFSET
+
+// The lists name the structs' fields in declaration order, no field left out.
+template <typename Struct>
+constexpr bool InDeclarationOrder(std::initializer_list<std::size_t> offsets,
+                                  std::size_t last_size) {
+  std::size_t expected = 0;
+  for (const std::size_t offset : offsets) {
+    if (offset < expected) return false;
+    expected = offset + 1;
+  }
+  return offsets.size() > 0 && *(offsets.end() - 1) + last_size <= sizeof(Struct);
+}
+#define TARVEX_OFFSET_OF_RESULT(name, ...) offsetof(tarvex_lug_result, name),
+#define TARVEX_OFFSET_OF_INPUT(name, ...) offsetof(tarvex_lug_inputs, name),
+#define TARVEX_COUNT(...) +1
+static_assert(InDeclarationOrder<tarvex_lug_result>(
+    {TARVEX_LUG_RECORD_LIST(TARVEX_OFFSET_OF_RESULT)}, sizeof(double)));
+static_assert(InDeclarationOrder<tarvex_lug_inputs>(
+    {TARVEX_LUG_INPUT_LIST(TARVEX_OFFSET_OF_INPUT)}, sizeof(double)));
+static_assert(0 TARVEX_LUG_RECORD_LIST(TARVEX_COUNT) == TARVEX_LUG_RECORD_COUNT);
+static_assert(0 TARVEX_LUG_INPUT_LIST(TARVEX_COUNT) == TARVEX_LUG_INPUT_COUNT);
+// The int32 load_mode is padded to the alignment of its double neighbours.
+static_assert(sizeof(tarvex_lug_result) == TARVEX_LUG_RECORD_COUNT * sizeof(double));
+#undef TARVEX_OFFSET_OF_RESULT
+#undef TARVEX_OFFSET_OF_INPUT
+#undef TARVEX_COUNT
+
+// Each input of the list has the type the list gives it.
+#define TARVEX_INPUT_TYPE(name, type, ...) \
+  static_assert(std::is_same_v<decltype(tarvex_lug_inputs::name), type>);
+TARVEX_LUG_INPUT_LIST(TARVEX_INPUT_TYPE)
+#undef TARVEX_INPUT_TYPE
 
 }  // namespace
 
@@ -114,7 +91,20 @@ tarvex_lug_inputs tarvex_lug_default_inputs(void) {
 }
 
 tarvex_lug_result tarvex_lug_analyze_inputs(const tarvex_lug_inputs* in) {
+  if (in == nullptr) {
+    const tarvex_lug_inputs defaults = tarvex_lug_default_inputs();
+    return tarvex_lug_analyze_inputs(&defaults);
+  }
   return tarvex_lug_analyze(in->ftu, in->fty, in->ductility_k1, in->ductility_k2, in->ftu_factor_bearing, in->ftu_factor_tension, in->fty_factor_bearing, in->fty_factor_tension, in->hole_dia, in->head_radius, in->thickness, in->hole_offset_axial, in->hole_offset_lateral, in->side_angle_1, in->side_angle_2, in->margin_factor_1, in->margin_factor_2, in->load_mode, in->load_magnitude_in, in->load_angle_in, in->load_axial_in, in->load_transverse_in, in->kbr_adjust_pct, in->kt_adjust_pct, in->ktr_adjust_pct, in->geometry_mode, in->k_override_mode, in->user_ligament_1, in->user_section_45_2, in->user_ligament_2, in->user_head_section, in->user_section_45_1, in->user_a_dist, in->user_e_dist, in->user_width, in->kbr_override, in->kt_override, in->ktr_override);
+}
+
+size_t tarvex_lug_analyze_batch(const tarvex_lug_inputs* inputs,
+                                 tarvex_lug_result* results, size_t count) {
+  if (inputs == nullptr || results == nullptr) return 0;
+  for (size_t i = 0; i < count; ++i) {
+    results[i] = tarvex_lug_analyze_inputs(&inputs[i]);
+  }
+  return count;
 }
 
 tarvex_lug_result tarvex_lug_analyze(

@@ -47,8 +47,10 @@ endif()
 # Exactly the public headers, as in the source tree.
 file(GLOB_RECURSE headers RELATIVE ${PREFIX}/${INCLUDEDIR} ${PREFIX}/${INCLUDEDIR}/*)
 list(SORT headers)
-if(NOT headers STREQUAL "tarvex/lug_bear_tarvex.h;tarvex/lug_c.h")
-  fail("installed headers are '${headers}'")
+file(GLOB_RECURSE source_headers RELATIVE ${SOURCE_DIR}/include ${SOURCE_DIR}/include/*)
+list(SORT source_headers)
+if(NOT headers STREQUAL source_headers)
+  fail("installed headers are '${headers}', the source tree has '${source_headers}'")
 endif()
 foreach(header IN LISTS headers)
   execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
