@@ -510,7 +510,7 @@ TEST(LugSvgPage, MarginTableSaysWhichAllowableGovernsInWords) {
         "0.177758", "0.640334",
         "positive: the allowable exceeds the factored "
         "load by 64.0334 %",
-        "combined load"}) {
+        "combined axial and transverse load"}) {
     EXPECT_NE(table.find(text), std::string::npos) << text;
   }
 }

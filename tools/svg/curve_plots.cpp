@@ -292,9 +292,10 @@ std::string FactorOrigin(double used, double reading, double adjusted,
 // The library's bearing factor at the record's e/D with the percentage
 // `pct`, before the short-edge rule and without the caller's factor.
 double BearingReading(const LugRecord& r, double pct) {
-  return LugBearTarvex::Kbearing(r.e_over_d, r.ftu, r.fty, pct, r.a_dist,
-                                 r.hole_dia, r.thickness, r.ftu_factor_bearing,
-                                 r.fty_factor_bearing, 1, 0, 0.0);
+  return LugBearTarvex::Kbearing(
+      r.e_over_d, r.ftu, r.fty, pct, r.a_dist, r.hole_dia, r.thickness,
+      r.ftu_factor_bearing, r.fty_factor_bearing, TARVEX_LUG_KBEARING_FACTOR,
+      TARVEX_LUG_FACTORS_FROM_CURVES, 0.0);
 }
 
 // The library's transverse factor at the record's Aav/Abr with the
@@ -303,7 +304,8 @@ double BearingReading(const LugRecord& r, double pct) {
 double TransverseReading(const LugRecord& r, double pct) {
   return LugBearTarvex::KTran(
       r.e_over_d, r.hav_over_d, r.ftu, r.fty, pct, r.a_dist, r.hole_dia,
-      r.thickness, r.ftu_factor_bearing, r.fty_factor_bearing, 1, 0, 0.0);
+      r.thickness, r.ftu_factor_bearing, r.fty_factor_bearing,
+      TARVEX_LUG_KTRAN_FACTOR, TARVEX_LUG_FACTORS_FROM_CURVES, 0.0);
 }
 
 }  // namespace
@@ -331,7 +333,7 @@ using Tarvex::detail::kShortEdgeLimit;
 
 // The axes take the curve, the lug's e/D and its factors, with room around.
 Plot BearingAxes(const LugRecord& r, Box panel) {
-  const bool short_edge = IsCode(r.kbr_regime, 1);
+  const bool short_edge = r.kbr_regime == TARVEX_LUG_REGIME_SHORT_EDGE;
   const double k_effective = r.kbr_ftu / r.ftu;
   double x_lo = kBearingCurve.front().x, x_hi = kBearingCurve.back().x;
   double y_lo = 1e300, y_hi = -1e300;
@@ -421,7 +423,8 @@ void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
       legend.push_back({{}, Shape::kSquare, "curve value at e/D"});
     }
   }
-  if (IsCode(r.kbr_regime, 1)) MarkShortEdge(w, plot, r, at, legend, notes);
+  if (r.kbr_regime == TARVEX_LUG_REGIME_SHORT_EDGE)
+    MarkShortEdge(w, plot, r, at, legend, notes);
   w.Raw(top.Finish());
   Legend(w, {plot.area().left + plot.area().width * 0.30, plot.area().top + 8},
          236.0, legend);
@@ -480,7 +483,7 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
                         Box panel, Notes& notes) {
   const double x = r.hav_over_d;
   const double k = r.ktr;
-  const bool yield_basis = IsCode(r.ktr_basis, 2);
+  const bool yield_basis = r.ktr_basis == TARVEX_LUG_BASIS_YIELD;
 
   double x_lo = 0.0, x_hi = 1.5, y_lo = 0.0, y_hi = 1.5;
   Extend(x_lo, x_hi, {x}, 0.0, 4.0);
@@ -491,10 +494,11 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
 
   const double reading = TransverseReading(r, 0.0);
   const double adjusted = TransverseReading(r, r.ktr_adjust_pct);
-  const std::string basis_words = yield_basis ? "yield curve"
-                                  : IsCode(r.ktr_basis, 1)
-                                      ? "ultimate curve"
-                                      : "no basis: strengths unordered";
+  const std::string basis_words =
+      yield_basis ? "yield curve"
+      : r.ktr_basis == TARVEX_LUG_BASIS_ULTIMATE
+          ? "ultimate curve"
+          : CodeWords(TARVEX_LUG_CODE_BASIS, r.ktr_basis);
   SvgWriter top;  // the design point, on top of the marker beside it
   Pt at{};
   if (Mark(top, plot, x, k, Shape::kDesign, "design-point-transverse",
@@ -653,9 +657,10 @@ void MarkGridReadings(SvgWriter& w, const Plot& plot, double x,
 // The library's net-tension factor for the record's material at its D/W,
 // with the percentage `pct` and without the caller's factor.
 double TensionReading(const LugRecord& r, double pct) {
-  return LugBearTarvex::KTension(r.d_over_w, r.ftu, r.fty, pct, r.width,
-                                 r.hole_dia, r.thickness, r.ductility_k1,
-                                 r.ductility_k2, 1.0, 1.0, 1, 0, 0.0);
+  return LugBearTarvex::KTension(
+      r.d_over_w, r.ftu, r.fty, pct, r.width, r.hole_dia, r.thickness,
+      r.ductility_k1, r.ductility_k2, 1.0, 1.0, TARVEX_LUG_KTENSION_FACTOR,
+      TARVEX_LUG_FACTORS_FROM_CURVES, 0.0);
 }
 
 // The factor used, and beside it the curve reading when they differ.

@@ -8,14 +8,14 @@
 #include <string_view>
 #include <vector>
 
-#include "constants.h"
 
 namespace tarvex_svg {
 namespace {
 
 using Record = Tarvex::LugBearTarvex::lug_data;
-using Tarvex::detail::kDegToRad;
-using Tarvex::detail::kQuarterPi;
+// Degrees to radians, and 45 degrees in radians, as the analysis takes them.
+constexpr double kDegToRad = 0.017453292519943295;
+constexpr double kQuarterPi = 0.7853981633974483;
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
@@ -213,11 +213,16 @@ std::optional<Pt> HeadDirection(const LugShape& g, Notes& notes) {
         "measured toward, so it has no direction, not drawn");
     return std::nullopt;
   };
-  if (IsCode(hc, 0)) return toward(g.flank2.Tangent() - g.C);
-  if (IsCode(hc, 4)) return toward(g.flank1.Tangent() - g.C);
-  if (IsCode(hc, 1) || IsCode(hc, 3)) return g.flank2.OutwardNormal();
-  if (IsCode(hc, 5) || IsCode(hc, 7)) return g.flank1.OutwardNormal();
-  if (IsCode(hc, 2) || IsCode(hc, 6)) return toward(g.C);
+  if (hc == TARVEX_LUG_HEAD_TANGENT_2) return toward(g.flank2.Tangent() - g.C);
+  if (hc == TARVEX_LUG_HEAD_TANGENT_1) return toward(g.flank1.Tangent() - g.C);
+  if (hc == TARVEX_LUG_HEAD_PERPENDICULAR_2 ||
+      hc == TARVEX_LUG_HEAD_CONVERGING_2)
+    return g.flank2.OutwardNormal();
+  if (hc == TARVEX_LUG_HEAD_PERPENDICULAR_1 ||
+      hc == TARVEX_LUG_HEAD_CONVERGING_1)
+    return g.flank1.OutwardNormal();
+  if (hc == TARVEX_LUG_HEAD_RADIAL_2 || hc == TARVEX_LUG_HEAD_RADIAL_1)
+    return toward(g.C);
   notes.Add("head case " + Value(hc) +
             " is not one of 0 to 8: head section not drawn");
   return std::nullopt;
@@ -238,7 +243,7 @@ Section PlaceHeadSection(const LugShape& g, const Record& r, Notes& notes) {
     return head;
   }
   if (!g.placed) return head;
-  if (IsCode(g.head_case, 8)) {
+  if (g.head_case == TARVEX_LUG_HEAD_LATERAL) {
     // R - r - |q| is the lateral section at the arc-centre station: from the
     // hole edge, as if the hole stood at x = 0, to the head circle.
     const double toward = g.q < 0.0 ? 1.0 : -1.0;  // side 1 is +y
@@ -507,8 +512,11 @@ void DrawFlankExtensions(SvgWriter& w, const LugShape& g, const View& view,
     const bool side1 = f == &g.flank1;
     if (g.placed) {
       x_min = std::min(x_min, g.p + g.rad * c45);
-      const bool perpendicular = side1 ? (IsCode(hc, 5) || IsCode(hc, 7))
-                                       : (IsCode(hc, 1) || IsCode(hc, 3));
+      const bool perpendicular = side1
+                                     ? (hc == TARVEX_LUG_HEAD_PERPENDICULAR_1 ||
+                                        hc == TARVEX_LUG_HEAD_CONVERGING_1)
+                                     : (hc == TARVEX_LUG_HEAD_PERPENDICULAR_2 ||
+                                        hc == TARVEX_LUG_HEAD_CONVERGING_2);
       if (perpendicular && head.placed && Drawable(head.length)) {
         x_min = std::min(x_min, (head.start + head.length * head.dir).x);
       }
@@ -762,8 +770,9 @@ void DrawCaptions(SvgWriter& w, const LugShape& g, Box panel) {
   double y = panel.bottom() - 44.0;
   if (!g.from_caller) {
     Label(w, {panel.left + 12, y},
-          "Head section H: " + HeadCaseWords(g.head_case), Anchor::kStart,
-          "small");
+          "Head section H (case " + Value(g.head_case) +
+              "): " + CodeWords(TARVEX_LUG_CODE_HEAD_CASE, g.head_case),
+          Anchor::kStart, "small");
   }
   y += 15.0;
   Label(w, {panel.left + 12, y},
@@ -805,27 +814,6 @@ void DrawToScale(SvgWriter& w, const Record& r, const LugShape& g,
 }
 
 }  // namespace
-
-std::string HeadCaseWords(double head_case) {
-  static constexpr std::string_view kWords[] = {
-      "case 0: hole edge to the tangent point T2",
-      "case 1: perpendicular to the flank line of side 2",
-      "case 2: radial from the arc centre, hole edge to the head circle "
-      "(toward side 2)",
-      "case 3: perpendicular to the converging flank line of side 2",
-      "case 4: hole edge to the tangent point T1",
-      "case 5: perpendicular to the flank line of side 1",
-      "case 6: radial from the arc centre, hole edge to the head circle "
-      "(toward side 1)",
-      "case 7: perpendicular to the converging flank line of side 1",
-      "case 8: lateral section R - r - |q| (no lateral offset, or the flank "
-      "on the side of the offset parallel to the axis)",
-  };
-  for (int code = 0; code <= 8; ++code) {
-    if (IsCode(head_case, code)) return std::string(kWords[code]);
-  }
-  return "unknown case " + Value(head_case);
-}
 
 void DrawLug(SvgWriter& w, const Record& r, SectionSource sections, Box panel,
              Notes& notes) {

@@ -17,10 +17,6 @@ enum class SectionSource {
   kUnknownOrigin,  // not flagged as the caller's, yet not those of the outline
 };
 
-// The words for a head_case code, "case 8: lateral section ..."; an unknown
-// code says so.
-std::string HeadCaseWords(double head_case);
-
 // Draws the lug panel into `panel`.
 //
 // The drawing is in the analysis frame: origin at the head-arc centre, x on

@@ -5,7 +5,6 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/lug_section.h"
 #include "curve_plots.h"
 #include "lug_drawing.h"
 #include "page_common.h"
@@ -33,12 +32,19 @@ bool Same(double a, double b) {
   return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-// Whether the record's sections are those its own outline inputs give.
+// Whether the record's sections are those the library derives from the
+// outline inputs the record echoes. The load and the factors do not enter
+// the sections, so the analysis is run unloaded with the curve factors.
 bool SectionsMatchOutline(const Record& r) {
-  const Tarvex::detail::SectionResult s = Tarvex::detail::LugSection(
+  const Record s = Tarvex::LugBearTarvex::main(
+      r.ftu, r.fty, r.ductility_k1, r.ductility_k2, r.ftu_factor_bearing,
+      r.ftu_factor_tension, r.fty_factor_bearing, r.fty_factor_tension,
       r.hole_dia, r.head_radius, r.thickness, r.hole_offset_axial,
-      r.hole_offset_lateral, r.side_angle_1, r.side_angle_2, 0, 0, 0, 0, 0, 0,
-      0, 0, 0);
+      r.hole_offset_lateral, r.side_angle_1, r.side_angle_2, r.margin_factor_1,
+      r.margin_factor_2, TARVEX_LUG_LOAD_BY_COMPONENTS, 0.0, 0.0, 0.0, 0.0,
+      r.kbr_adjust_pct, r.kt_adjust_pct, r.ktr_adjust_pct,
+      TARVEX_LUG_GEOMETRY_FROM_OUTLINE, TARVEX_LUG_FACTORS_FROM_CURVES, 0.0,
+      0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
   return Same(s.ligament_1, r.ligament_1) &&
          Same(s.section_45_2, r.section_45_2) &&
          Same(s.ligament_2, r.ligament_2) &&
@@ -56,29 +62,11 @@ void PanelFrame(SvgWriter& w, Box b) {
                   {"class", "panel"}});
 }
 
-std::string BasisWords(double basis) {
-  if (IsCode(basis, 1)) return "ultimate basis (ftu)";
-  if (IsCode(basis, 2)) return "yield basis (1.304 \u00D7 fty)";
-  if (IsCode(basis, 0)) return "no basis (strengths unordered): allowable 0";
-  return "basis code " + Value(basis);
-}
-
-std::string GovernsWords(double axial_mode) {
-  if (IsCode(axial_mode, 1)) return "shear-bearing governs";
-  if (IsCode(axial_mode, 2)) return "net tension governs";
-  if (IsCode(axial_mode, 0)) return "neither (allowables unordered)";
-  return "code " + Value(axial_mode);
-}
-
+// The load ratio that gave the margin, in the library's words, and the
+// margin formed from it.
 std::string MarginCaseWords(double margin_case) {
-  if (IsCode(margin_case, 1)) {
-    return "combined load: 1 / (F \u00B7 (Ra^1.6 + Rtr^1.6)^0.625) - 1";
-  }
-  if (IsCode(margin_case, 2)) return "axial load only: 1 / (F \u00B7 Ra) - 1";
-  if (IsCode(margin_case, 3)) {
-    return "transverse load only: 1 / (F \u00B7 Rtr) - 1";
-  }
-  return "case code " + Value(margin_case);
+  return CodeWords(TARVEX_LUG_CODE_MARGIN_CASE, margin_case) +
+         ";  margin = 1 / (F \u00B7 load ratio) - 1";
 }
 
 std::string MarginWords(double margin) {
@@ -106,9 +94,7 @@ void DrawKey(SvgWriter& w, const Record& r, SectionSource source, Box b) {
   const bool caller = source == SectionSource::kCaller;
   const auto measured = [&](double flank) -> std::string {
     if (caller) return "caller's value";
-    if (IsCode(flank, 1)) return "to the flank line";
-    if (IsCode(flank, 0)) return "to the head circle";
-    return "code " + Value(flank);
+    return CodeWords(TARVEX_LUG_CODE_FLANK, flank);
   };
   struct Row {
     std::string key;
@@ -181,19 +167,20 @@ double DrawMarginTable(SvgWriter& w, const Record& r, double top) {
   };
   const std::vector<Row> rows = {
       {"Shear-bearing allowable P_bru", Value(r.p_bru),
-       "K = " + Value(r.kbr) + ", effective K \u00B7 ftu = " +
-           Value(r.kbr_ftu) + ", " + BasisWords(r.kbr_basis),
+       "K = " + Value(r.kbr) +
+           ", effective K \u00B7 ftu = " + Value(r.kbr_ftu) + ", " +
+           CodeWords(TARVEX_LUG_CODE_BASIS, r.kbr_basis),
        false},
       {"Net-tension allowable P_tu", Value(r.p_tu),
        "K = " + Value(r.kt) + ", K \u00B7 ftu = " + Value(r.kt_ftu) + ", " +
-           BasisWords(r.kt_basis),
+           CodeWords(TARVEX_LUG_CODE_BASIS, r.kt_basis),
        false},
       {"Transverse allowable P_tru", Value(r.p_tru),
        "K = " + Value(r.ktr) + ", ultimate K \u00B7 ftu = " + Value(r.ktr_ftu) +
-           ", " + BasisWords(r.ktr_basis),
+           ", " + CodeWords(TARVEX_LUG_CODE_BASIS, r.ktr_basis),
        false},
       {"Governing axial allowable", Value(r.p_axial),
-       GovernsWords(r.axial_mode), true},
+       CodeWords(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode), true},
       {"Load, axial / transverse",
        Value(r.load_axial) + " / " + Value(r.load_transverse),
        r.load_magnitude > 0.0

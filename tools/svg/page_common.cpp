@@ -19,7 +19,10 @@ std::string Value(double v) {
 
 std::string Degrees(double v) { return Value(v) + "\u00B0"; }
 
-bool IsCode(double v, int code) { return v == static_cast<double>(code); }
+std::string CodeWords(tarvex_lug_code_kind kind, double code) {
+  const char* words = tarvex_lug_code_words(kind, code);
+  return words != nullptr ? std::string(words) : "code " + Value(code);
+}
 
 void Line(SvgWriter& w, Pt a, Pt b, std::string_view cls, std::string_view id) {
   if (id.empty()) {

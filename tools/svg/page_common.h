@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "svg_writer.h"
+#include "tarvex/lug_codes.h"
 
 namespace tarvex_svg {
 
@@ -39,8 +40,9 @@ struct Box {
 std::string Value(double v);
 // An angle in degrees for a label: "21.8014°".
 std::string Degrees(double v);
-// Whether v is exactly one of the integer codes 0, 1, 2, ...
-bool IsCode(double v, int code);
+// The library's words for a code of the record; for a value that is not a
+// code of its kind (a NaN, a fraction), "code" and the value.
+std::string CodeWords(tarvex_lug_code_kind kind, double code);
 
 // What a panel could not draw, and why, in plain words; listed on the page.
 class Notes {
