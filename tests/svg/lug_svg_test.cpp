@@ -231,6 +231,7 @@ std::vector<Lug> Lugs() {
       {"radial-1", With(w, 1, 1.2, -0.1, -0.15, 15, 5), 6},
       {"converging-1", With(w, 1, 1.2, 0.1, -0.15, -20, 10), 7},
       {"radial-2-short-edge", With(w, 1, 0.95, -0.15, 0.1, 15, 5), 2},
+      {"long", With(w, 1, 1.2, 2.0, 0, 10, 10), 8},
   };
 }
 
@@ -304,12 +305,15 @@ TEST(LugSvgPage, HoleAndSectionsSitWhereTheOutlinePutsThem) {
     ASSERT_TRUE(head);
     EXPECT_NEAR(Distance(head->start, head->end), r.head_section, tol);
     const int hc = static_cast<int>(lug.head_case);
+    // Every head section starts on the hole edge.
+    EXPECT_NEAR(Distance(head->start, centre), D / 2, tol);
     if (hc == 8) {
-      // The lateral section at the arc-centre station, to the head circle.
-      EXPECT_NEAR(head->end.x, 0.0, tol);
-      EXPECT_NEAR(std::fabs(head->end.y), R, tol);
+      // R - r - |q|: across the axis, on the free-end side of the ligament,
+      // away from the side of the offset (side 2 for q >= 0, at -y).
+      EXPECT_NEAR(head->end.x, head->start.x, tol);
+      EXPECT_LT(head->start.x, p);
+      EXPECT_LT(head->end.y, head->start.y);
     } else {
-      EXPECT_NEAR(Distance(head->start, centre), D / 2, tol);
       const int side = hc < 4 ? 1 : 0;
       switch (hc % 4) {
         case 0:  // to the tangent point

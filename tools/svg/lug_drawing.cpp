@@ -1,6 +1,7 @@
 #include "lug_drawing.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -8,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-
+#include "clearance.h"
 namespace tarvex_svg {
 namespace {
 
@@ -244,10 +245,15 @@ Section PlaceHeadSection(const LugShape& g, const Record& r, Notes& notes) {
   }
   if (!g.placed) return head;
   if (g.head_case == TARVEX_LUG_HEAD_LATERAL) {
-    // R - r - |q| is the lateral section at the arc-centre station: from the
-    // hole edge, as if the hole stood at x = 0, to the head circle.
+    // R - r - |q| is the lateral section from the hole edge to the head
+    // circle of a hole at the arc-centre station. It is drawn across the
+    // axis from the hole edge, on the side away from the offset, at the
+    // station nearest the arc centre that still cuts the hole 0.7 r from its
+    // centre, and at least 0.35 r toward the free end, clear of the ligament.
     const double toward = g.q < 0.0 ? 1.0 : -1.0;  // side 1 is +y
-    head.start = {0.0, -g.q + toward * g.rad};
+    const double r = std::fabs(g.rad);
+    const double dx = std::clamp(-g.p, -0.7 * r, -0.35 * r);
+    head.start = {g.p + dx, -g.q + toward * std::sqrt(r * r - dx * dx)};
     head.dir = {0.0, toward};
     head.placed = true;
     return head;
@@ -528,40 +534,16 @@ void DrawFlankExtensions(SvgWriter& w, const LugShape& g, const View& view,
   }
 }
 
-// Tangent point k (0: T1, 1: T2), and the flank angle from the axis
-// direction toward the base to the flank, shown part way along the flank
-// with its label outside the lug.
-void DrawFlankAngle(SvgWriter& w, const LugShape& g, const View& view,
-                    const Extent& e, int k) {
-  const Flank& f = k == 0 ? g.flank1 : g.flank2;
-  const Pt O = view({0, 0});
-  const Pt T = view(f.Tangent());
-  const Pt radial = T - O;
-  const double n = Length(radial);
-  const Pt out = n > 0.0 ? (1.0 / n) * radial : Pt{0, 0};
-  w.Leaf("circle", {{"id", k == 0 ? "tangent-1" : "tangent-2"},
-                    {"cx", T.x},
-                    {"cy", T.y},
-                    {"r", 3.2},
-                    {"class", "point"}});
-  Label(w, T + 14.0 * out + Pt{0, 4}, k == 0 ? "T1" : "T2", Anchor::kMiddle,
-        "small");
-
-  const double x_vertex = f.Tangent().x + 0.55 * (e.x_end - f.Tangent().x);
-  const Pt V = view(f.At(x_vertex));
-  const Pt along = view(f.At(x_vertex + 1.0)) - V;
-  const Pt dir = (1.0 / Length(along)) * along;
-  const Pt outward{dir.y * f.sign, -dir.x * f.sign};  // away from the axis
-  const double arm = std::clamp(0.4 * view.scale * g.R, 26.0, 60.0);
-  Line(w, V, V + Pt{arm * 1.2, 0}, "reference");
-  if (g.angle_deg[k] != 0.0) {
-    Polyline(w, ArcPoints(V, arm, 0.0, PageAngle(dir)), "reference");
+// The tangent points T1 and T2.
+void DrawTangentPoints(SvgWriter& w, const LugShape& g, const View& view) {
+  for (int k = 0; k < 2; ++k) {
+    const Pt T = view((k == 0 ? g.flank1 : g.flank2).Tangent());
+    w.Leaf("circle", {{"id", k == 0 ? "tangent-1" : "tangent-2"},
+                      {"cx", T.x},
+                      {"cy", T.y},
+                      {"r", 3.2},
+                      {"class", "point"}});
   }
-  std::string words = "side " + std::to_string(k + 1) + ", \u03B8" +
-                      std::to_string(k + 1) + " = " + Degrees(g.angle_deg[k]);
-  if (g.angle_deg[k] < 0.0) words += " (converging)";
-  Label(w, V + 0.5 * arm * dir + 12.0 * outward + Pt{0, k == 0 ? 0.0 : 9.0},
-        words, Anchor::kMiddle, "small");
 }
 
 // The lug axis with the free end, and the head-arc centre O, the origin of
@@ -572,139 +554,15 @@ void DrawAxis(SvgWriter& w, const LugShape& g, const View& view,
   const Pt axis_a = view({-R - 0.3 * R, 0});
   const Pt axis_b = view({e.x_end, 0}) + Pt{12, 0};
   Line(w, axis_a, axis_b, "centre-line", "lug-axis");
-  Label(w, view({e.x_end, 0}) + Pt{-6, 14}, "x \u2192 base", Anchor::kEnd,
-        "small");
   const Pt free_end = view({-R, 0});
   w.Leaf("circle", {{"id", "free-end"},
                     {"cx", free_end.x},
                     {"cy", free_end.y},
                     {"r", 3.2},
                     {"class", "point"}});
-  Label(w, free_end + Pt{-6, -8}, "free end", Anchor::kEnd, "small");
-
   const Pt O = view({0, 0});
   Line(w, O + Pt{-5, -5}, O + Pt{5, 5}, "dim");
   Line(w, O + Pt{-5, 5}, O + Pt{5, -5}, "dim");
-  Label(w, O + Pt{-6, -7}, "O", Anchor::kEnd, "small");
-}
-
-// --- Load --------------------------------------------------------------------
-
-// The magnitude and the components beyond the arrow's tip, kept inside the
-// panel.
-void LoadText(SvgWriter& w, const Record& r, Pt tip, Pt page_dir, Box panel) {
-  const std::string magnitude =
-      r.load_magnitude > 0.0 ? "P = " + Value(r.load_magnitude) : "P";
-  const std::string components = "axial " + Value(r.load_axial) +
-                                 ", transverse " + Value(r.load_transverse);
-  const double width =
-      std::max(TextWidth(magnitude, 12.0), TextWidth(components, 10.0));
-  Pt text_at = tip + 10.0 * page_dir + Pt{0, page_dir.y > 0 ? 12.0 : -18.0};
-  if (page_dir.x < 0.0) text_at.x -= width;
-  text_at.x =
-      std::clamp(text_at.x, panel.left + 8.0, panel.right() - 8.0 - width);
-  Label(w, text_at, magnitude, Anchor::kStart, "load-text");
-  Label(w, text_at + Pt{0, 15}, components, Anchor::kStart, "small");
-}
-
-// The load on the lug through the pin, along its components: a positive
-// axial component pulls toward the free end (-x), a positive transverse one
-// toward side 2 (-y). With the angle from the axis direction toward the
-// free end (page angle pi) to the arrow, the short way round.
-void DrawLoadArrow(SvgWriter& w, const Record& r, const LugShape& g,
-                   const View& view, Box panel) {
-  const Pt v{-r.load_axial, -r.load_transverse};
-  const Pt page_dir{v.x / Length(v), -v.y / Length(v)};
-  const double length =
-      std::clamp(g.outline ? 1.3 * view.scale * g.R : 110.0, 70.0, 170.0);
-  const Pt c = view(g.C);
-  const Pt tip = c + length * page_dir;
-  w.Open("g", {{"id", "load"}});
-  Line(w, c + Pt{-0.55 * length, 0}, c, "reference");
-  Line(w, c, tip - 10.0 * page_dir, "load", "load-arrow");
-  Arrowhead(w, tip, page_dir, "load-head", 15.0, 6.0);
-  const double a_axis = std::numbers::pi;
-  const double a_load = a_axis + std::remainder(PageAngle(page_dir) - a_axis,
-                                                2.0 * std::numbers::pi);
-  Polyline(w, ArcPoints(c, 0.42 * length, a_axis, a_load), "reference");
-  const double a_mid = 0.5 * (a_axis + a_load);
-  const Pt phi_at =
-      c + (0.42 * length + 10.0) * Pt{std::cos(a_mid), std::sin(a_mid)};
-  Label(w, phi_at + Pt{0, 4}, "\u03C6 = " + Degrees(r.load_angle), Anchor::kEnd,
-        "small");
-  LoadText(w, r, tip, page_dir, panel);
-  w.Close();
-}
-
-// The arrow follows the components; says so when the recorded angle points
-// elsewhere.
-void NoteLoadAngle(const Record& r, Notes& notes) {
-  const double axial = r.load_axial;
-  const double transverse = r.load_transverse;
-  const double phi_components =
-      std::atan2(transverse, axial) * (180.0 / std::numbers::pi);
-  if (!(std::fabs(std::remainder(phi_components - r.load_angle, 360.0)) <=
-        1e-9 * 360.0)) {
-    notes.Add("the load arrow follows the components (axial " + Value(axial) +
-              ", transverse " + Value(transverse) + "); the recorded angle " +
-              Degrees(r.load_angle) + " does not give their quadrant");
-  }
-}
-
-void DrawLoad(SvgWriter& w, const Record& r, const LugShape& g,
-              const View& view, Box panel, Notes& notes) {
-  const double axial = r.load_axial;
-  const double transverse = r.load_transverse;
-  const bool finite = std::isfinite(axial) && std::isfinite(transverse);
-  if (finite && (axial != 0.0 || transverse != 0.0)) {
-    if (g.placed) {
-      DrawLoadArrow(w, r, g, view, panel);
-      NoteLoadAngle(r, notes);
-    }
-  } else if (!finite) {
-    notes.Add("load components are not finite (axial " + Value(axial) +
-              ", transverse " + Value(transverse) + "): no load arrow");
-  } else {
-    notes.Add("no load applied: no load arrow");
-  }
-}
-
-// --- Sections ----------------------------------------------------------------
-
-void DrawSection(SvgWriter& w, const Section& sec, const View& view, Box panel,
-                 Notes& notes) {
-  if (!Drawable(sec.length)) {
-    notes.Add(std::string(sec.name) + " " + NotDrawnReason(sec.length) +
-              ": not drawn");
-    return;
-  }
-  const Pt a = view(sec.start);
-  const Pt b = view(sec.start + sec.length * sec.dir);
-  if (!Finite(a) || !Finite(b)) {
-    notes.Add(std::string(sec.name) + " = " + Value(sec.length) +
-              ": too large to draw");
-    return;
-  }
-  if (!Inside(panel, a) || !Inside(panel, b)) {
-    notes.Add(std::string(sec.name) + " = " + Value(sec.length) +
-              " runs beyond the drawing");
-  }
-  Line(w, a, b, sec.cls, sec.id);
-  w.Leaf("circle",
-         {{"cx", a.x}, {"cy", a.y}, {"r", 2.4}, {"class", "section-end"}});
-  const Pt across = 4.0 * Pt{-sec.dir.y, -sec.dir.x};
-  Polyline(w, {b + across, b - across}, "dim");
-  LabelAlong(w, a, b, sec.key + " = " + Value(sec.length), "small",
-             sec.label_offset);
-}
-
-void DrawSections(SvgWriter& w, const std::vector<Section>& list,
-                  const View& view, Box panel, Notes& notes) {
-  w.Open("g", {{"id", "sections"}});
-  for (const Section& sec : list) {
-    if (sec.placed) DrawSection(w, sec, view, panel, notes);
-  }
-  w.Close();
 }
 
 // --- Dimensions e, a (below) and W (right) -----------------------------------
@@ -739,29 +597,431 @@ void DimensionsBelow(SvgWriter& w, const Record& r, const LugShape& g,
   }
 }
 
-// W to the right of the drawing, from the end of ligament 2 across the hole
-// station, or centred on the hole when ligament 2 is not a number.
-void DimensionWidth(SvgWriter& w, const Record& r, const LugShape& g,
-                    const View& view, const Extent& e, Box panel,
-                    Notes& notes) {
-  if (!(std::isfinite(r.width) && r.width != 0.0)) {
-    notes.Add("width W " + NotDrawnReason(r.width) + ": not dimensioned");
-    return;
+// Where the W dimension goes on the page: to the right of the drawing,
+// from the end of ligament 2 across the hole station, or centred on the hole
+// when ligament 2 is not a number; its extension lines start at `low` and
+// `high`. Nothing without a hole placed or a finite, non-zero width.
+struct WidthLine {
+  Pt low;
+  Pt high;
+  double x;
+};
+
+std::optional<WidthLine> WidthLineOf(const Record& r, const LugShape& g,
+                                     const View& view, const Extent& e) {
+  if (!g.placed || !(std::isfinite(r.width) && r.width != 0.0)) {
+    return std::nullopt;
   }
   double y_low = -g.q - g.rad - r.ligament_2;
   if (!std::isfinite(y_low)) y_low = -g.q - 0.5 * r.width;
   const double right =
       std::max(view({e.box.x1, 0}).x, g.outline ? view(e.end1).x : view(g.C).x);
-  const double x_w = right + 30.0;
-  const Pt low = view({g.p, y_low});
-  const Pt high = view({g.p, y_low + r.width});
-  Line(w, low, {x_w + 5, low.y}, "extension");
-  Line(w, high, {x_w + 5, high.y}, "extension");
-  Dimension(w, {x_w, low.y}, {x_w, high.y}, "W = " + Value(r.width),
+  return WidthLine{view({g.p, y_low}), view({g.p, y_low + r.width}),
+                   right + 30.0};
+}
+
+void DimensionWidth(SvgWriter& w, const Record& r, const LugShape& g,
+                    const View& view, const Extent& e, Box panel,
+                    Notes& notes) {
+  const std::optional<WidthLine> dim = WidthLineOf(r, g, view, e);
+  if (!dim) {
+    notes.Add("width W " + NotDrawnReason(r.width) + ": not dimensioned");
+    return;
+  }
+  const double x_w = dim->x;
+  Line(w, dim->low, {x_w + 5, dim->low.y}, "extension");
+  Line(w, dim->high, {x_w + 5, dim->high.y}, "extension");
+  Dimension(w, {x_w, dim->low.y}, {x_w, dim->high.y}, "W = " + Value(r.width),
             "dimension-w", -13.0);
-  if (!Inside(panel, {x_w, low.y}) || !Inside(panel, {x_w, high.y})) {
+  if (!Inside(panel, {x_w, dim->low.y}) || !Inside(panel, {x_w, dim->high.y})) {
     notes.Add("width W = " + Value(r.width) + " runs beyond the drawing");
   }
+}
+
+// --- Labels, placed clear of the lines
+// -----------------------------------------
+
+constexpr double kSmallPx = 10.0;  // font size of the class "small"
+constexpr double kLoadPx = 12.0;   // font size of the class "load-text"
+
+// A label whose place is settled; every label is drawn over every line.
+struct PlacedLabel {
+  Pt at;
+  std::string text;
+  Anchor anchor = Anchor::kStart;
+  std::string_view cls = "small";
+  double font_px = kSmallPx;
+  double angle_deg = 0.0;
+  TextBox Box() const { return LabelBox(at, text, anchor, font_px, angle_deg); }
+};
+
+using LabelGroup = std::vector<PlacedLabel>;
+
+// Of the candidate groups (each one place for the same labels), the first
+// that covers nothing already drawn, else the one that covers least.
+std::size_t Best(const Clearance& room,
+                 const std::vector<LabelGroup>& candidates) {
+  std::size_t best = 0;
+  int least = -1;
+  for (std::size_t i = 0; i < candidates.size() && least != 0; ++i) {
+    int conflicts = 0;
+    for (const PlacedLabel& label : candidates[i]) {
+      conflicts += room.Conflicts(label.Box());
+    }
+    if (least < 0 || conflicts < least) {
+      least = conflicts;
+      best = i;
+    }
+  }
+  return best;
+}
+
+// The best of the candidates, its boxes added to the room taken.
+LabelGroup Choose(Clearance& room, const std::vector<LabelGroup>& candidates) {
+  if (candidates.empty()) return {};
+  const LabelGroup& chosen = candidates[Best(room, candidates)];
+  for (const PlacedLabel& label : chosen) room.AddBox(label.Box());
+  return chosen;
+}
+
+// The points of the head arc on the page, from T1 round the free end to T2.
+std::vector<Pt> HeadArcPoints(const LugShape& g, const View& view) {
+  const double a1 = std::atan2(g.flank1.Tangent().y, g.flank1.Tangent().x);
+  double a2 = std::atan2(g.flank2.Tangent().y, g.flank2.Tangent().x);
+  if (a2 < a1) a2 += 2.0 * std::numbers::pi;
+  std::vector<Pt> points;
+  constexpr int kSteps = 48;
+  for (int i = 0; i <= kSteps; ++i) {
+    const double a = a1 + (a2 - a1) * i / kSteps;
+    points.push_back(view({g.R * std::cos(a), g.R * std::sin(a)}));
+  }
+  return points;
+}
+
+// A section's line on the page, when it is drawn.
+std::optional<std::array<Pt, 2>> SectionOnPage(const Section& sec,
+                                               const View& view) {
+  if (!sec.placed || !Drawable(sec.length)) return std::nullopt;
+  const Pt a = view(sec.start);
+  const Pt b = view(sec.start + sec.length * sec.dir);
+  if (!Finite(a) || !Finite(b)) return std::nullopt;
+  return std::array<Pt, 2>{a, b};
+}
+
+// The load arrow on the page: from the hole centre along the load on the lug
+// through the pin (a positive axial component pulls toward the free end, -x,
+// a positive transverse one toward side 2, -y), not to scale; and the page
+// angles of the axis direction toward the free end and of the arrow, the
+// short way round.
+struct LoadArrow {
+  Pt c;
+  Pt tip;
+  Pt dir;
+  double length;
+  double a_axis;
+  double a_load;
+};
+
+std::optional<LoadArrow> ArrowOf(const Record& r, const LugShape& g,
+                                 const View& view) {
+  const double axial = r.load_axial;
+  const double transverse = r.load_transverse;
+  if (!g.placed || !std::isfinite(axial) || !std::isfinite(transverse) ||
+      (axial == 0.0 && transverse == 0.0)) {
+    return std::nullopt;
+  }
+  const Pt v{-axial, -transverse};
+  const Pt dir{v.x / Length(v), -v.y / Length(v)};
+  const double length =
+      std::clamp(g.outline ? 1.3 * view.scale * g.R : 110.0, 70.0, 170.0);
+  const Pt c = view(g.C);
+  const double a_axis = std::numbers::pi;
+  const double a_load =
+      a_axis + std::remainder(PageAngle(dir) - a_axis, 2.0 * std::numbers::pi);
+  return LoadArrow{c, c + length * dir, dir, length, a_axis, a_load};
+}
+
+// What the labels must keep clear of: the outline, the sections, the load
+// arrow and the extension lines of W.
+Clearance LinesOfDrawing(const Record& r, const LugShape& g,
+                         const std::vector<Section>& list, const Extent& e,
+                         const View& view,
+                         const std::optional<LoadArrow>& arrow) {
+  Clearance room;
+  if (g.outline) {
+    room.AddLine(view(g.flank1.Tangent()), view(e.end1));
+    room.AddLine(view(g.flank2.Tangent()), view(e.end2));
+    room.AddPolyline(HeadArcPoints(g, view));
+    if (!e.flanks_meet) room.AddLine(view(e.end1), view(e.end2));
+  }
+  // Each section reaches a little beyond its end, so that no label sits on
+  // the outline where a section meets it.
+  for (const Section& sec : list) {
+    if (const auto line = SectionOnPage(sec, view)) {
+      const Pt d = (*line)[1] - (*line)[0];
+      room.AddLine((*line)[0], (*line)[1] + (14.0 / Length(d)) * d);
+    }
+  }
+  if (arrow) room.AddLine(arrow->c, arrow->tip);
+  if (const std::optional<WidthLine> dim = WidthLineOf(r, g, view, e)) {
+    room.AddLine(dim->low, {dim->x, dim->low.y});
+    room.AddLine(dim->high, {dim->x, dim->high.y});
+  }
+  return room;
+}
+
+// The labels that keep their places: tangent points, free end, origin, axis
+// direction and the hole's position.
+LabelGroup FixedLabels(const LugShape& g, const View& view, const Extent& e) {
+  LabelGroup labels;
+  if (g.outline) {
+    const Pt O = view({0, 0});
+    for (int k = 0; k < 2; ++k) {
+      const Pt T = view((k == 0 ? g.flank1 : g.flank2).Tangent());
+      const double n = Length(T - O);
+      const Pt out = n > 0.0 ? (1.0 / n) * (T - O) : Pt{0, 0};
+      labels.push_back(
+          {T + 14.0 * out + Pt{0, 4}, k == 0 ? "T1" : "T2", Anchor::kMiddle});
+    }
+    labels.push_back(
+        {view({e.x_end, 0}) + Pt{-6, 14}, "x \u2192 base", Anchor::kEnd});
+    labels.push_back({view({-g.R, 0}) + Pt{-6, -8}, "free end", Anchor::kEnd});
+    labels.push_back({O + Pt{-6, -7}, "O", Anchor::kEnd});
+  }
+  if (g.placed) {
+    labels.push_back(
+        {view(g.C) + Pt{6, -8},
+         "D = " + Value(g.D) + "  p = " + Value(g.p) + "  q = " + Value(g.q)});
+  }
+  return labels;
+}
+
+// Each drawn section's label, at the first spot that covers nothing: along
+// the section (the middle, then toward either end) on its own side, then on
+// the other; then, centred on the section's line, beyond its end on the
+// outline or inside the hole, for a section shorter than its label.
+LabelGroup SectionLabels(const std::vector<Section>& list, const View& view,
+                         Clearance& room) {
+  LabelGroup labels;
+  for (const Section& sec : list) {
+    const auto line = SectionOnPage(sec, view);
+    if (!line) continue;
+    const std::string text = sec.key + " = " + Value(sec.length);
+    const double length = Length((*line)[1] - (*line)[0]);
+    const double clear = (0.5 * TextWidth(text, kSmallPx) + 8.0) / length;
+    const double centred = -0.275 * kSmallPx;  // glyphs centred on the line
+    const double own = sec.label_offset;
+    const double other = own > 0.0 ? -13.0 : 5.0;
+    const double spots[][2] = {
+        {own, 0.5},       {own, 0.35},   {own, 0.65},
+        {own, 0.2},       {own, 0.8},    {other, 0.5},
+        {other, 0.35},    {other, 0.65}, {centred, 1.0 + clear},
+        {centred, -clear}};
+    std::vector<LabelGroup> candidates;
+    for (const auto& [offset, along] : spots) {
+      AlongSpot spot{};
+      if (AlongPlacement((*line)[0], (*line)[1], offset, along, spot)) {
+        candidates.push_back({{spot.at, text, Anchor::kMiddle, "small",
+                               kSmallPx, spot.angle_deg}});
+      }
+    }
+    for (const PlacedLabel& label : Choose(room, candidates)) {
+      labels.push_back(label);
+    }
+  }
+  return labels;
+}
+
+// The load angle by its arc: outside the arc's middle, else inside it, else
+// beyond either end of the arc.
+PlacedLabel PhiLabel(const Record& r, const LoadArrow& arrow, Clearance& room) {
+  const std::string text = "\u03C6 = " + Degrees(r.load_angle);
+  const double radius = 0.42 * arrow.length;
+  const double a_mid = 0.5 * (arrow.a_axis + arrow.a_load);
+  const auto at = [&](double a, double rho) {
+    return arrow.c + rho * Pt{std::cos(a), std::sin(a)};
+  };
+  const bool below = std::sin(a_mid) > 0.0;  // the arc is below the axis
+  const std::vector<LabelGroup> candidates = {
+      {{at(a_mid, radius + 10.0) + Pt{0, 4}, text, Anchor::kEnd}},
+      {{at(a_mid, radius - 10.0) + Pt{0, 4}, text, Anchor::kStart}},
+      {{at(arrow.a_axis, radius) + Pt{-4, below ? -5.0 : 13.0}, text,
+        Anchor::kEnd}},
+      {{at(arrow.a_load, radius + 12.0) + Pt{0, below ? 12.0 : -4.0}, text,
+        Anchor::kMiddle}}};
+  return Choose(room, candidates).front();
+}
+
+// The magnitude and the two components, one a line, beyond the arrow's tip
+// and inside the panel: by preference on the side the arrow points to,
+// close to the tip.
+LabelGroup LoadText(const Record& r, const LoadArrow& arrow, Box panel,
+                    Clearance& room) {
+  const std::string magnitude =
+      r.load_magnitude > 0.0 ? "P = " + Value(r.load_magnitude) : "P";
+  const std::string axial = "axial " + Value(r.load_axial);
+  const std::string transverse = "transverse " + Value(r.load_transverse);
+  const double width =
+      std::max({TextWidth(magnitude, kLoadPx), TextWidth(axial, kSmallPx),
+                TextWidth(transverse, kSmallPx)});
+  const bool down = arrow.dir.y > 0;
+  const bool left = arrow.dir.x < 0.0;
+  std::vector<LabelGroup> candidates;
+  for (const bool flip_y : {false, true}) {
+    for (const bool flip_x : {false, true}) {
+      for (const double beyond : {10.0, 40.0, 70.0}) {
+        const Pt from = arrow.tip + beyond * arrow.dir;
+        const bool below = down != flip_y;
+        Pt at = from + Pt{0, below ? 12.0 : -32.0};
+        if (left != flip_x) at.x -= width;
+        at.x = std::clamp(at.x, panel.left + 8.0, panel.right() - 8.0 - width);
+        candidates.push_back(
+            {{at, magnitude, Anchor::kStart, "load-text", kLoadPx},
+             {at + Pt{0, 14}, axial, Anchor::kStart, "small", kSmallPx},
+             {at + Pt{0, 27}, transverse, Anchor::kStart, "small", kSmallPx}});
+      }
+    }
+  }
+  return Choose(room, candidates);
+}
+
+// The flank angle of side k, from the axis direction toward the base to the
+// flank, marked at a vertex part way along the flank; its label outside the
+// lug, clear of the flank over the label's whole width.
+struct FlankMark {
+  Pt vertex;
+  Pt dir;      // along the flank toward the base (page)
+  double arm;  // radius of the angle's arc (px)
+  PlacedLabel label;
+};
+
+FlankMark FlankMarkAt(const LugShape& g, const View& view, const Extent& e,
+                      int k, double fraction) {
+  const Flank& f = k == 0 ? g.flank1 : g.flank2;
+  const double x_vertex = f.Tangent().x + fraction * (e.x_end - f.Tangent().x);
+  const Pt V = view(f.At(x_vertex));
+  const Pt along = view(f.At(x_vertex + 1.0)) - V;
+  const Pt dir = (1.0 / Length(along)) * along;
+  const double arm = std::clamp(0.4 * view.scale * g.R, 26.0, 60.0);
+  std::string words = "side " + std::to_string(k + 1) + ", \u03B8" +
+                      std::to_string(k + 1) + " = " + Degrees(g.angle_deg[k]);
+  if (g.angle_deg[k] < 0.0) words += " (converging)";
+  const Pt mid = V + 0.5 * arm * dir;
+  const double rise = std::min(
+      0.5 * TextWidth(words, kSmallPx) * std::fabs(dir.y / dir.x), 80.0);
+  const double y = k == 0 ? mid.y - rise - 7.0 : mid.y + rise + 13.0;
+  return {V, dir, arm, {{mid.x, y}, words, Anchor::kMiddle}};
+}
+
+// Both flank marks, each at the first vertex along its flank whose label
+// covers nothing.
+std::array<FlankMark, 2> PlaceFlankMarks(const LugShape& g, const View& view,
+                                         const Extent& e, Clearance& room) {
+  std::array<FlankMark, 2> marks{};
+  for (int k = 0; k < 2; ++k) {
+    std::vector<FlankMark> options;
+    std::vector<LabelGroup> candidates;
+    for (const double fraction : {0.55, 0.7, 0.4, 0.85, 0.25}) {
+      options.push_back(FlankMarkAt(g, view, e, k, fraction));
+      candidates.push_back({options.back().label});
+    }
+    marks[k] = options[Best(room, candidates)];
+    room.AddBox(marks[k].label.Box());
+  }
+  return marks;
+}
+
+void DrawFlankMark(SvgWriter& w, const LugShape& g, const FlankMark& m, int k) {
+  Line(w, m.vertex, m.vertex + Pt{m.arm * 1.2, 0}, "reference");
+  if (g.angle_deg[k] != 0.0) {
+    Polyline(w, ArcPoints(m.vertex, m.arm, 0.0, PageAngle(m.dir)), "reference");
+  }
+}
+
+void DrawLabels(SvgWriter& w, const LabelGroup& labels) {
+  w.Open("g", {{"id", "lug-labels"}});
+  for (const PlacedLabel& label : labels) {
+    Label(w, label.at, label.text, label.anchor, label.cls, label.angle_deg);
+  }
+  w.Close();
+}
+
+// --- Load --------------------------------------------------------------------
+
+void DrawLoadArrow(SvgWriter& w, const LoadArrow& a) {
+  w.Open("g", {{"id", "load"}});
+  Line(w, a.c + Pt{-0.55 * a.length, 0}, a.c, "reference");
+  Line(w, a.c, a.tip - 10.0 * a.dir, "load", "load-arrow");
+  Arrowhead(w, a.tip, a.dir, "load-head", 15.0, 6.0);
+  Polyline(w, ArcPoints(a.c, 0.42 * a.length, a.a_axis, a.a_load), "reference");
+  w.Close();
+}
+
+// The arrow follows the components; says so when the recorded angle points
+// elsewhere.
+void NoteLoadAngle(const Record& r, Notes& notes) {
+  const double axial = r.load_axial;
+  const double transverse = r.load_transverse;
+  const double phi_components =
+      std::atan2(transverse, axial) * (180.0 / std::numbers::pi);
+  if (!(std::fabs(std::remainder(phi_components - r.load_angle, 360.0)) <=
+        1e-9 * 360.0)) {
+    notes.Add("the load arrow follows the components (axial " + Value(axial) +
+              ", transverse " + Value(transverse) + "); the recorded angle " +
+              Degrees(r.load_angle) + " does not give their quadrant");
+  }
+}
+
+void DrawLoad(SvgWriter& w, const Record& r,
+              const std::optional<LoadArrow>& arrow, Notes& notes) {
+  const double axial = r.load_axial;
+  const double transverse = r.load_transverse;
+  const bool finite = std::isfinite(axial) && std::isfinite(transverse);
+  if (arrow) {
+    DrawLoadArrow(w, *arrow);
+    NoteLoadAngle(r, notes);
+  } else if (!finite) {
+    notes.Add("load components are not finite (axial " + Value(axial) +
+              ", transverse " + Value(transverse) + "): no load arrow");
+  } else if (axial == 0.0 && transverse == 0.0) {
+    notes.Add("no load applied: no load arrow");
+  }
+}
+
+// --- Sections ----------------------------------------------------------------
+
+void DrawSection(SvgWriter& w, const Section& sec, const View& view, Box panel,
+                 Notes& notes) {
+  if (!Drawable(sec.length)) {
+    notes.Add(std::string(sec.name) + " " + NotDrawnReason(sec.length) +
+              ": not drawn");
+    return;
+  }
+  const Pt a = view(sec.start);
+  const Pt b = view(sec.start + sec.length * sec.dir);
+  if (!Finite(a) || !Finite(b)) {
+    notes.Add(std::string(sec.name) + " = " + Value(sec.length) +
+              ": too large to draw");
+    return;
+  }
+  if (!Inside(panel, a) || !Inside(panel, b)) {
+    notes.Add(std::string(sec.name) + " = " + Value(sec.length) +
+              " runs beyond the drawing");
+  }
+  Line(w, a, b, sec.cls, sec.id);
+  w.Leaf("circle",
+         {{"cx", a.x}, {"cy", a.y}, {"r", 2.4}, {"class", "section-end"}});
+  const Pt across = 4.0 * Pt{-sec.dir.y, -sec.dir.x};
+  Polyline(w, {b + across, b - across}, "dim");
+}
+
+void DrawSections(SvgWriter& w, const std::vector<Section>& list,
+                  const View& view, Box panel, Notes& notes) {
+  w.Open("g", {{"id", "sections"}});
+  for (const Section& sec : list) {
+    if (sec.placed) DrawSection(w, sec, view, panel, notes);
+  }
+  w.Close();
 }
 
 // --- Captions ----------------------------------------------------------------
@@ -786,31 +1046,45 @@ void DrawCaptions(SvgWriter& w, const LugShape& g, Box panel) {
         Anchor::kStart, "small");
 }
 
-// Everything to scale, in the order it is layered.
+// Everything to scale: the lines in the order they are layered, then every
+// label over them, each placed clear of the lines and of the labels before
+// it.
 void DrawToScale(SvgWriter& w, const Record& r, const LugShape& g,
                  const std::vector<Section>& list, const Extent& e,
                  const View& view, Box panel, Notes& notes) {
+  const std::optional<LoadArrow> arrow = ArrowOf(r, g, view);
+  Clearance room = LinesOfDrawing(r, g, list, e, view, arrow);
+  LabelGroup labels = FixedLabels(g, view, e);
+  for (const PlacedLabel& label : labels) room.AddBox(label.Box());
+  const LabelGroup section_labels = SectionLabels(list, view, room);
+  labels.insert(labels.end(), section_labels.begin(), section_labels.end());
+  if (arrow) {
+    const LabelGroup load = LoadText(r, *arrow, panel, room);
+    labels.insert(labels.end(), load.begin(), load.end());
+    labels.push_back(PhiLabel(r, *arrow, room));
+  }
+
   const std::string arc = g.outline ? HeadArc(g, view) : std::string();
   if (g.outline) DrawMaterial(w, g, view, e, arc);
   if (g.hole_drawn) DrawHole(w, g, view);
   if (g.outline) {
     DrawOutline(w, g, view, e, arc);
     DrawFlankExtensions(w, g, view, list.back());
-    DrawFlankAngle(w, g, view, e, 0);
-    DrawFlankAngle(w, g, view, e, 1);
+    const std::array<FlankMark, 2> marks = PlaceFlankMarks(g, view, e, room);
+    for (int k = 0; k < 2; ++k) {
+      DrawFlankMark(w, g, marks[k], k);
+      labels.push_back(marks[k].label);
+    }
+    DrawTangentPoints(w, g, view);
     DrawAxis(w, g, view, e);
   }
-  if (g.placed) {
-    Label(w, view(g.C) + Pt{6, -8},
-          "D = " + Value(g.D) + "  p = " + Value(g.p) + "  q = " + Value(g.q),
-          Anchor::kStart, "small");
-  }
-  DrawLoad(w, r, g, view, panel, notes);
+  DrawLoad(w, r, arrow, notes);
   DrawSections(w, list, view, panel, notes);
   if (g.placed) {
     DimensionsBelow(w, r, g, view, e, notes);
     DimensionWidth(w, r, g, view, e, panel, notes);
   }
+  DrawLabels(w, labels);
 }
 
 }  // namespace
