@@ -94,6 +94,11 @@ TextBox LabelBox(Pt at, std::string_view text, Anchor anchor, double font_px,
            at_local(left, bottom)}};
 }
 
+TextBox RectBox(Pt top_left, double width, double height) {
+  return {{top_left, top_left + Pt{width, 0}, top_left + Pt{width, height},
+           top_left + Pt{0, height}}};
+}
+
 TextBox AlongBox(Pt a, Pt b, std::string_view text, double font_px,
                  double offset, double along) {
   AlongSpot spot{a, 0.0};

@@ -28,6 +28,9 @@ TextBox LabelBox(Pt at, std::string_view text, Anchor anchor, double font_px,
 TextBox AlongBox(Pt a, Pt b, std::string_view text, double font_px,
                  double offset, double along);
 
+// An upright rectangle of the page as a box.
+TextBox RectBox(Pt top_left, double width, double height);
+
 // Lines and label boxes already drawn on a panel.
 class Clearance {
  public:

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "clearance.h"
 #include "constants.h"
 #include "curves/bearing_curve.h"
 #include "curves/curve.h"
@@ -51,6 +52,9 @@ class Plot {
                 (y - y_.min) / (y_.max - y_.min) * area_.height};
   }
   const Box& area() const { return area_; }
+  // The readout lines and the labels on the plot so far, against which a new
+  // label is placed.
+  Clearance& room() const { return room_; }
   const Axis& x() const { return x_; }
   const Axis& y() const { return y_; }
 
@@ -131,6 +135,7 @@ class Plot {
   Axis x_;
   Axis y_;
   mutable std::string clip_;
+  mutable Clearance room_;
 };
 
 // Marker shapes; each reads in black and white by its form.
@@ -217,18 +222,77 @@ bool Mark(SvgWriter& w, const Plot& plot, double x, double y, Shape shape,
 
 // Dashed lines from a marked point to both axes.
 void Readout(SvgWriter& w, const Plot& plot, Pt at) {
-  Line(w, at, {at.x, plot.area().bottom()}, "readout");
-  Line(w, at, {plot.area().left, at.y}, "readout");
+  const Pt down{at.x, plot.area().bottom()};
+  const Pt left{plot.area().left, at.y};
+  Line(w, at, down, "readout");
+  Line(w, at, left, "readout");
+  plot.room().AddLine(at, down);
+  plot.room().AddLine(at, left);
 }
 
-// Text beside a marked point: to its right when it fits inside the frame,
-// else to its left.
-void PointLabel(SvgWriter& w, const Plot& plot, Pt at, std::string_view text,
-                double dy = 4.0) {
-  const bool right = at.x + 13.0 + TextWidth(text) <= plot.area().right() ||
-                     at.x < plot.area().left + 0.3 * plot.area().width;
-  Label(w, at + Pt{right ? 13.0 : -13.0, dy}, text,
-        right ? Anchor::kStart : Anchor::kEnd);
+// Text beside a marked point, one or more lines 14 px apart, the first `dy`
+// px below the point's centre by preference; inside the frame where it
+// covers no readout line and no earlier label: to the point's right, else to
+// its left, else above or below it on either side. Empty lines are left out.
+void PointLabel(SvgWriter& w, const Plot& plot, Pt at,
+                const std::vector<std::string>& text, double dy = 4.0) {
+  constexpr double kFontPx = 11.5;  // the page's text size
+  constexpr double kLinePx = 14.0;
+  std::vector<std::string> lines;
+  for (const std::string& line : text) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  if (lines.empty()) return;
+  const double up = -9.0 - kLinePx * static_cast<double>(lines.size() - 1);
+  const struct {
+    double dx;
+    double dy;
+    Anchor anchor;
+  } spots[] = {
+      {13.0, dy, Anchor::kStart},        {-13.0, dy, Anchor::kEnd},
+      {-13.0, up, Anchor::kEnd},         {13.0, up, Anchor::kStart},
+      {-13.0, up - 16.0, Anchor::kEnd},  {13.0, up - 16.0, Anchor::kStart},
+      {13.0, dy + 16.0, Anchor::kStart}, {-13.0, dy + 16.0, Anchor::kEnd},
+      {13.0, 16.0, Anchor::kStart},      {-13.0, 16.0, Anchor::kEnd}};
+  const Box& area = plot.area();
+  const auto boxes = [&](Pt first, Anchor anchor) {
+    std::vector<TextBox> list;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      list.push_back(LabelBox(first + Pt{0, kLinePx * static_cast<double>(k)},
+                              lines[k], anchor, kFontPx));
+    }
+    return list;
+  };
+  const auto inside = [&](const TextBox& box) {
+    for (const Pt& c : box.corner) {
+      if (c.x < area.left || c.x > area.right() || c.y < area.top ||
+          c.y > area.bottom()) {
+        return false;
+      }
+    }
+    return true;
+  };
+  // A spot that leaves the frame counts as covering more than any inside.
+  Clearance& room = plot.room();
+  std::size_t best = 0;
+  int least = -1;
+  for (std::size_t i = 0; i < std::size(spots) && least != 0; ++i) {
+    int conflicts = 0;
+    for (const TextBox& box :
+         boxes(at + Pt{spots[i].dx, spots[i].dy}, spots[i].anchor)) {
+      conflicts += room.Conflicts(box) + (inside(box) ? 0 : 1000);
+    }
+    if (least < 0 || conflicts < least) {
+      least = conflicts;
+      best = i;
+    }
+  }
+  const Pt first = at + Pt{spots[best].dx, spots[best].dy};
+  for (const TextBox& box : boxes(first, spots[best].anchor)) room.AddBox(box);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    Label(w, first + Pt{0, kLinePx * static_cast<double>(k)}, lines[k],
+          spots[best].anchor);
+  }
 }
 
 // A legend entry: a line of a class or a marker, and its text.
@@ -238,9 +302,16 @@ struct Entry {
   std::string text;
 };
 
+constexpr double kLegendRow = 17.0;
+
+// Keeps the room of a legend of up to `rows` entries free of point labels.
+void ReserveLegend(const Plot& plot, Pt top_left, double width, int rows) {
+  plot.room().AddBox(RectBox(top_left, width, kLegendRow * rows + 8.0));
+}
+
 void Legend(SvgWriter& w, Pt top_left, double width,
             const std::vector<Entry>& entries) {
-  const double row = 17.0;
+  const double row = kLegendRow;
   w.Leaf("rect", {{"x", top_left.x},
                   {"y", top_left.y},
                   {"width", width},
@@ -282,11 +353,10 @@ void Extend(double& lo, double& hi, std::initializer_list<double> values,
 // How the factor used relates to the curve reading, for its label.
 std::string FactorOrigin(double used, double reading, double adjusted,
                          double pct, bool caller_factors) {
-  if (caller_factors) return " (caller's factor)";
+  if (caller_factors) return "caller's factor";
   if (Same(used, reading)) return "";
-  if (Same(used, adjusted))
-    return " (curve value " + Value(pct) + " % adjusted)";
-  return " (not the curve value)";
+  if (Same(used, adjusted)) return "curve value " + Value(pct) + " % adjusted";
+  return "not the curve value";
 }
 
 // The library's bearing factor at the record's e/D with the percentage
@@ -360,9 +430,12 @@ void DrawBearingCurve(SvgWriter& w, const Plot& plot, Box panel) {
   Line(w, limit_low, {limit_low.x, plot.area().top}, "limit");
   plot.DrawCurve(w, kBearingCurve, "curve", "curve-bearing");
   w.Close();
-  Label(w, {limit_low.x + 4, plot.area().bottom() - 8},
-        "e/D = " + Value(kShortEdgeLimit) + ": below, K is scaled by a/D",
-        Anchor::kStart, "small");
+  const Pt limit_at{limit_low.x + 4, plot.area().bottom() - 8};
+  const std::string limit_text =
+      "e/D = " + Value(kShortEdgeLimit) + ": below, K is scaled by a/D";
+  Label(w, limit_at, limit_text, Anchor::kStart, "small");
+  plot.room().AddLine(limit_low, {limit_low.x, plot.area().top});
+  plot.room().AddBox(LabelBox(limit_at, limit_text, Anchor::kStart, 10.0));
 }
 
 // Under the short-edge rule, the effective factor kbr_ftu / ftu, with an
@@ -384,7 +457,7 @@ void MarkShortEdge(SvgWriter& w, const Plot& plot, const LugRecord& r, Pt at,
   }
   PointLabel(
       w, plot, eff_at,
-      "short edge: K \u00B7 a/D = " + Value(k_effective) + " (kbr_ftu / ftu)");
+      {"short edge: K \u00B7 a/D = " + Value(k_effective), "(kbr_ftu / ftu)"});
   legend.push_back(
       {{}, Shape::kDiamond, "effective K \u00B7 a/D (e/D below 1.5)"});
 }
@@ -401,6 +474,9 @@ void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
   // The curve's own reading at e/D, and with the percentage applied.
   const double reading = BearingReading(r, 0.0);
   const double adjusted = BearingReading(r, r.kbr_adjust_pct);
+  const Pt legend_at{plot.area().left + plot.area().width * 0.30,
+                     plot.area().top + 8};
+  ReserveLegend(plot, legend_at, 236.0, 4);
   std::vector<Entry> legend{{"curve", Shape::kDesign, "bearing curve"},
                             {{}, Shape::kDesign, "K used at the lug's e/D"}};
   // The design point goes on top of the markers beside it.
@@ -409,25 +485,23 @@ void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
   if (Mark(top, plot, ed, k, Shape::kDesign, "design-point-bearing",
            "bearing design point", notes, &at)) {
     Readout(w, plot, at);
-    PointLabel(w, plot, at,
-               "K = " + Value(k) +
-                   FactorOrigin(k, reading, adjusted, r.kbr_adjust_pct,
-                                caller_factors) +
-                   " at e/D = " + Value(ed));
+    PointLabel(
+        w, plot, at,
+        {"K = " + Value(k) + " at e/D = " + Value(ed),
+         FactorOrigin(k, reading, adjusted, r.kbr_adjust_pct, caller_factors)});
   }
   if (!Same(k, reading) && std::isfinite(reading) && std::isfinite(ed)) {
     Pt curve_at{};
     if (Mark(w, plot, ed, reading, Shape::kSquare, {}, "bearing curve value",
              notes, &curve_at)) {
-      PointLabel(w, plot, curve_at, "curve " + Value(reading), 16.0);
+      PointLabel(w, plot, curve_at, {"curve " + Value(reading)}, 16.0);
       legend.push_back({{}, Shape::kSquare, "curve value at e/D"});
     }
   }
   if (r.kbr_regime == TARVEX_LUG_REGIME_SHORT_EDGE)
     MarkShortEdge(w, plot, r, at, legend, notes);
   w.Raw(top.Finish());
-  Legend(w, {plot.area().left + plot.area().width * 0.30, plot.area().top + 8},
-         236.0, legend);
+  Legend(w, legend_at, 236.0, legend);
   w.Close();  // plot-bearing
 }
 
@@ -461,18 +535,16 @@ void DrawTransverseCurves(SvgWriter& w, const Plot& plot, Box panel) {
 }
 
 // On the yield basis the ultimate factor is still reported (ktr_ftu / ftu);
-// its label goes above the design point's at `at`, clear of it.
+// its label is placed clear of the design point's.
 void MarkUltimateFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
-                        Pt at, std::vector<Entry>& legend, Notes& notes) {
+                        std::vector<Entry>& legend, Notes& notes) {
   const double ultimate_used = r.ktr_ftu / r.ftu;
   if (!std::isfinite(ultimate_used)) return;
   Pt u_at{};
   if (Mark(w, plot, r.hav_over_d, ultimate_used, Shape::kSquare, {},
            "ultimate transverse factor", notes, &u_at)) {
-    const double gap = Finite(at) ? at.y - u_at.y : 100.0;
     PointLabel(w, plot, u_at,
-               "ultimate " + Value(ultimate_used) + " (ktr_ftu / ftu)",
-               gap >= 16.0 ? 4.0 : gap - 14.0);
+               {"ultimate " + Value(ultimate_used) + " (ktr_ftu / ftu)"});
     legend.push_back({{}, Shape::kSquare, "ultimate factor, reported only"});
   }
 }
@@ -494,6 +566,8 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
 
   const double reading = TransverseReading(r, 0.0);
   const double adjusted = TransverseReading(r, r.ktr_adjust_pct);
+  const Pt legend_at{plot.area().left + 10, plot.area().top + 8};
+  ReserveLegend(plot, legend_at, 250.0, 4);
   const std::string basis_words =
       yield_basis ? "yield curve"
       : r.ktr_basis == TARVEX_LUG_BASIS_ULTIMATE
@@ -504,18 +578,18 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
   if (Mark(top, plot, x, k, Shape::kDesign, "design-point-transverse",
            "transverse design point", notes, &at)) {
     Readout(w, plot, at);
-    PointLabel(w, plot, at,
-               "K = " + Value(k) + " (" + basis_words + ")" +
-                   FactorOrigin(k, reading, adjusted, r.ktr_adjust_pct,
-                                caller_factors));
+    PointLabel(
+        w, plot, at,
+        {"K = " + Value(k) + " (" + basis_words + ")",
+         FactorOrigin(k, reading, adjusted, r.ktr_adjust_pct, caller_factors)});
   }
   std::vector<Entry> legend{
       {"curve", Shape::kDesign, "ultimate curve (points: open circles)"},
       {"curve-alt", Shape::kDesign, "yield curve (points: filled squares)"},
       {{}, Shape::kDesign, "K used at the lug's Aav/Abr"}};
-  if (yield_basis) MarkUltimateFactor(w, plot, r, at, legend, notes);
+  if (yield_basis) MarkUltimateFactor(w, plot, r, legend, notes);
   w.Raw(top.Finish());
-  Legend(w, {plot.area().left + 10, plot.area().top + 8}, 250.0, legend);
+  Legend(w, legend_at, 250.0, legend);
   w.Close();  // plot-transverse
 }
 
@@ -645,7 +719,10 @@ void MarkGridReadings(SvgWriter& w, const Plot& plot, double x,
                       const GridPlace& g, const GridReadings& read) {
   if (!std::isfinite(x)) return;
   const double x_at = std::clamp(x, plot.x().min, plot.x().max);
-  Line(w, plot.At(x_at, plot.y().min), plot.At(x_at, plot.y().max), "readout");
+  const Pt low = plot.At(x_at, plot.y().min);
+  const Pt high = plot.At(x_at, plot.y().max);
+  Line(w, low, high, "readout");
+  plot.room().AddLine(low, high);
   const std::array<UsedCurve, 4> used = UsedCurves(g);
   for (int i = 0; i < 4; ++i) {
     DrawShape(w, plot.At(x_at, read.f[i]), NodeShape(used[i]));
@@ -673,18 +750,17 @@ void MarkTensionFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
   Pt at{};
   if (Mark(top, plot, x, k, Shape::kDesign, "design-point-tension",
            "net-tension design point", notes, &at)) {
-    PointLabel(w, plot, at,
-               "K = " + Value(k) +
-                   FactorOrigin(k, reading, adjusted, r.kt_adjust_pct,
-                                caller_factors) +
-                   " at D/W = " + Value(x),
-               -10.0);
+    PointLabel(
+        w, plot, at,
+        {"K = " + Value(k) + " at D/W = " + Value(x),
+         FactorOrigin(k, reading, adjusted, r.kt_adjust_pct, caller_factors)},
+        -10.0);
   }
   if (!Same(k, reading) && std::isfinite(reading) && std::isfinite(x)) {
     Pt curve_at{};
     if (Mark(w, plot, x, reading, Shape::kSquare, {},
              "interpolated curve factor", notes, &curve_at)) {
-      PointLabel(w, plot, curve_at, "interpolated " + Value(reading), 16.0);
+      PointLabel(w, plot, curve_at, {"interpolated " + Value(reading)}, 16.0);
     }
   }
   w.Raw(top.Finish());
