@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "analysis_inputs.h"
+#include "clearance.h"
 #include "tarvex/lug_bear_tarvex.h"
 
 namespace {
@@ -327,6 +328,76 @@ TEST(LugSvgPage, HoleAndSectionsSitWhereTheOutlinePutsThem) {
           EXPECT_NEAR(std::hypot(head->end.x, head->end.y), R, 2 * tol);
           break;
       }
+    }
+  }
+}
+
+// The labels of the lug drawing as drawn: the text elements of the group
+// "lug-labels", each turned to the box it fills.
+std::vector<tarvex_svg::TextBox> LugLabels(const std::string& svg) {
+  std::vector<tarvex_svg::TextBox> boxes;
+  const std::size_t begin = svg.find(" id=\"lug-labels\"");
+  if (begin == std::string::npos) return boxes;
+  const std::size_t end = svg.find("</g>", begin);
+  for (std::size_t at = svg.find("<text", begin); at < end;
+       at = svg.find("<text", at + 1)) {
+    const std::size_t open_end = svg.find('>', at);
+    const Attributes a = ParseAttributes(svg.substr(at, open_end - at));
+    const std::string text =
+        svg.substr(open_end + 1, svg.find("</text>", at) - open_end - 1);
+    const std::string& cls = a.at("class");
+    const double font = cls.find("small") != std::string::npos       ? 10.0
+                        : cls.find("load-text") != std::string::npos ? 12.0
+                                                                     : 11.5;
+    const std::string& anchor = a.at("text-anchor");
+    double angle = 0.0;
+    if (a.count("transform") != 0) {
+      angle = std::strtod(a.at("transform").c_str() + 7, nullptr);
+    }
+    boxes.push_back(tarvex_svg::LabelBox(
+        {Number(a, "x"), Number(a, "y")}, text,
+        anchor == "start"    ? tarvex_svg::Anchor::kStart
+        : anchor == "middle" ? tarvex_svg::Anchor::kMiddle
+                             : tarvex_svg::Anchor::kEnd,
+        font, angle, 0.0));
+  }
+  return boxes;
+}
+
+TEST(LugSvgPage, LugLabelsCoverNoSectionNoLoadArrowAndNoOtherLabel) {
+  const tarvex_lug_inputs w = WorkedLug();
+  std::vector<Lug> lugs = Lugs();
+  // A short lug whose radial head section lies beside the load arrow, and
+  // lugs whose flank-angle labels would sit on the lateral sections' ends.
+  lugs.push_back({"short-edge", With(w, 1, 0.95, -0.15, 0.1, 15, 5), 2});
+  lugs.push_back({"mid", With(w, 1, 1.2, 1.0, 0, 10, 10), 8});
+  lugs.push_back({"mid-offset", With(w, 1, 1.2, 0.7, 0.2, 20, 5), 1});
+  lugs.push_back({"offset", With(w, 1, 1.2, 0.3, 0.3, 10, 10), 1});
+  for (const Lug& lug : lugs) {
+    SCOPED_TRACE(lug.name);
+    tarvex_lug_inputs in = lug.inputs;
+    in.load_mode = 0;
+    in.load_magnitude_in = 25;
+    in.load_angle_in = 35;
+    const std::string svg = LugReportSvg(Analyze(in));
+    const std::vector<tarvex_svg::TextBox> labels = LugLabels(svg);
+    ASSERT_GE(labels.size(), 10u);  // T1, T2, ..., five sections, the load
+    tarvex_svg::Clearance lines;
+    for (const char* id :
+         {"section-ligament-1", "section-ligament-2", "section-45-1",
+          "section-45-2", "section-head", "load-arrow"}) {
+      const std::optional<Attributes> line = ElementById(svg, id);
+      ASSERT_TRUE(line) << id;
+      lines.AddLine({Number(*line, "x1"), Number(*line, "y1")},
+                    {Number(*line, "x2"), Number(*line, "y2")});
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_EQ(lines.Conflicts(labels[i]), 0) << "label " << i;
+      tarvex_svg::Clearance others;
+      for (std::size_t j = 0; j < labels.size(); ++j) {
+        if (j != i) others.AddBox(labels[j]);
+      }
+      EXPECT_EQ(others.Conflicts(labels[i]), 0) << "label " << i;
     }
   }
 }

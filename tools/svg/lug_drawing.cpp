@@ -759,7 +759,7 @@ Clearance LinesOfDrawing(const Record& r, const LugShape& g,
   for (const Section& sec : list) {
     if (const auto line = SectionOnPage(sec, view)) {
       const Pt d = (*line)[1] - (*line)[0];
-      room.AddLine((*line)[0], (*line)[1] + (14.0 / Length(d)) * d);
+      room.AddLine((*line)[0], (*line)[1] + (24.0 / Length(d)) * d);
     }
   }
   if (arrow) room.AddLine(arrow->c, arrow->tip);
@@ -770,28 +770,46 @@ Clearance LinesOfDrawing(const Record& r, const LugShape& g,
   return room;
 }
 
-// The labels that keep their places: tangent points, free end, origin, axis
-// direction and the hole's position.
-LabelGroup FixedLabels(const LugShape& g, const View& view, const Extent& e) {
+// The labels of the points: the tangent points and the free end, where
+// they are; the origin, the axis direction and the hole's position each at
+// the first of a few spots around its point that covers nothing.
+LabelGroup PointLabels(const LugShape& g, const View& view, const Extent& e,
+                       Clearance& room) {
   LabelGroup labels;
+  const auto take = [&](const std::vector<LabelGroup>& candidates) {
+    for (const PlacedLabel& label : Choose(room, candidates)) {
+      labels.push_back(label);
+    }
+  };
   if (g.outline) {
     const Pt O = view({0, 0});
     for (int k = 0; k < 2; ++k) {
       const Pt T = view((k == 0 ? g.flank1 : g.flank2).Tangent());
       const double n = Length(T - O);
       const Pt out = n > 0.0 ? (1.0 / n) * (T - O) : Pt{0, 0};
-      labels.push_back(
-          {T + 14.0 * out + Pt{0, 4}, k == 0 ? "T1" : "T2", Anchor::kMiddle});
+      take({{{T + 14.0 * out + Pt{0, 4}, k == 0 ? "T1" : "T2",
+              Anchor::kMiddle}}});
     }
-    labels.push_back(
-        {view({e.x_end, 0}) + Pt{-6, 14}, "x \u2192 base", Anchor::kEnd});
-    labels.push_back({view({-g.R, 0}) + Pt{-6, -8}, "free end", Anchor::kEnd});
-    labels.push_back({O + Pt{-6, -7}, "O", Anchor::kEnd});
+    take({{{view({-g.R, 0}) + Pt{-6, -8}, "free end", Anchor::kEnd}}});
   }
   if (g.placed) {
-    labels.push_back(
-        {view(g.C) + Pt{6, -8},
-         "D = " + Value(g.D) + "  p = " + Value(g.p) + "  q = " + Value(g.q)});
+    const std::string text =
+        "D = " + Value(g.D) + "  p = " + Value(g.p) + "  q = " + Value(g.q);
+    const Pt c = view(g.C);
+    take({{{c + Pt{6, -8}, text}},
+          {{c + Pt{6, 16}, text}},
+          {{c + Pt{-6, -8}, text, Anchor::kEnd}},
+          {{c + Pt{-6, 16}, text, Anchor::kEnd}}});
+  }
+  if (g.outline) {
+    const Pt O = view({0, 0});
+    take({{{O + Pt{-6, -7}, "O", Anchor::kEnd}},
+          {{O + Pt{6, -7}, "O", Anchor::kStart}},
+          {{O + Pt{-6, 15}, "O", Anchor::kEnd}},
+          {{O + Pt{6, 15}, "O", Anchor::kStart}}});
+    const Pt end = view({e.x_end, 0});
+    take({{{end + Pt{-6, 14}, "x \u2192 base", Anchor::kEnd}},
+          {{end + Pt{-6, -6}, "x \u2192 base", Anchor::kEnd}}});
   }
   return labels;
 }
@@ -1054,8 +1072,7 @@ void DrawToScale(SvgWriter& w, const Record& r, const LugShape& g,
                  const View& view, Box panel, Notes& notes) {
   const std::optional<LoadArrow> arrow = ArrowOf(r, g, view);
   Clearance room = LinesOfDrawing(r, g, list, e, view, arrow);
-  LabelGroup labels = FixedLabels(g, view, e);
-  for (const PlacedLabel& label : labels) room.AddBox(label.Box());
+  LabelGroup labels = PointLabels(g, view, e, room);
   const LabelGroup section_labels = SectionLabels(list, view, room);
   labels.insert(labels.end(), section_labels.begin(), section_labels.end());
   if (arrow) {
