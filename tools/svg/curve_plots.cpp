@@ -5,24 +5,20 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "clearance.h"
-#include "constants.h"
-#include "curves/bearing_curve.h"
-#include "curves/curve.h"
-#include "curves/tension_curves.h"
-#include "curves/transverse_curves.h"
+#include "tarvex/lug_codes.h"
+#include "tarvex/lug_readings.h"
 
 namespace tarvex_svg {
 namespace {
 
-using Tarvex::LugBearTarvex;
-using Tarvex::detail::Curve;
-using Tarvex::detail::CurveValue;
-using Tarvex::detail::LinearBetween;
+// The points of one design curve, ascending in x.
+using Points = std::span<const Tarvex::CurvePoint>;
 
 // Space around the data rectangle inside a panel (px).
 constexpr double kPlotLeft = 66.0;
@@ -107,7 +103,7 @@ class Plot {
 
   // The curve through its points, straight between them, and dotted where
   // it is held at its end values out to the frame.
-  void DrawCurve(SvgWriter& w, Curve curve, std::string_view cls,
+  void DrawCurve(SvgWriter& w, Points curve, std::string_view cls,
                  std::string_view id = {}) const {
     std::vector<Pt> points;
     for (const auto& point : curve) points.push_back(At(point.x, point.y));
@@ -350,32 +346,14 @@ void Extend(double& lo, double& hi, std::initializer_list<double> values,
   }
 }
 
-// How the factor used relates to the curve reading, for its label.
-std::string FactorOrigin(double used, double reading, double adjusted,
-                         double pct, bool caller_factors) {
-  if (caller_factors) return "caller's factor";
+// How the factor used came from the curve reading, for its label: the
+// caller's, the reading itself (nothing said), or the reading adjusted.
+std::string FactorOrigin(bool overridden, double used, double reading,
+                         double adjusted, double pct) {
+  if (overridden) return "caller's factor";
   if (Same(used, reading)) return "";
   if (Same(used, adjusted)) return "curve value " + Value(pct) + " % adjusted";
   return "not the curve value";
-}
-
-// The library's bearing factor at the record's e/D with the percentage
-// `pct`, before the short-edge rule and without the caller's factor.
-double BearingReading(const LugRecord& r, double pct) {
-  return LugBearTarvex::Kbearing(
-      r.e_over_d, r.ftu, r.fty, pct, r.a_dist, r.hole_dia, r.thickness,
-      r.ftu_factor_bearing, r.fty_factor_bearing, TARVEX_LUG_KBEARING_FACTOR,
-      TARVEX_LUG_FACTORS_FROM_CURVES, 0.0);
-}
-
-// The library's transverse factor at the record's Aav/Abr with the
-// percentage `pct` and without the caller's factor: the yield curve's on the
-// yield basis, else the ultimate curve's.
-double TransverseReading(const LugRecord& r, double pct) {
-  return LugBearTarvex::KTran(
-      r.e_over_d, r.hav_over_d, r.ftu, r.fty, pct, r.a_dist, r.hole_dia,
-      r.thickness, r.ftu_factor_bearing, r.fty_factor_bearing,
-      TARVEX_LUG_KTRAN_FACTOR, TARVEX_LUG_FACTORS_FROM_CURVES, 0.0);
 }
 
 }  // namespace
@@ -398,21 +376,20 @@ Axis NiceAxis(double lo, double hi, int ticks) {
 
 namespace {
 
-using Tarvex::detail::kBearingCurve;
-using Tarvex::detail::kShortEdgeLimit;
+using Tarvex::kShortEdgeLimit;
 
 // The axes take the curve, the lug's e/D and its factors, with room around.
-Plot BearingAxes(const LugRecord& r, Box panel) {
-  const bool short_edge = r.kbr_regime == TARVEX_LUG_REGIME_SHORT_EDGE;
-  const double k_effective = r.kbr_ftu / r.ftu;
-  double x_lo = kBearingCurve.front().x, x_hi = kBearingCurve.back().x;
+Plot BearingAxes(const LugRecord& r, const Tarvex::BearingReading& b,
+                 Box panel) {
+  const Points curve = Tarvex::BearingCurve().points;
+  double x_lo = curve.front().x, x_hi = curve.back().x;
   double y_lo = 1e300, y_hi = -1e300;
-  for (const auto& point : kBearingCurve) {
+  for (const auto& point : curve) {
     y_lo = std::min(y_lo, point.y);
     y_hi = std::max(y_hi, point.y);
   }
   Extend(x_lo, x_hi, {r.e_over_d}, 0.0, 4.0);
-  Extend(y_lo, y_hi, {r.kbr, short_edge ? k_effective : r.kbr}, 0.0, 4.0);
+  Extend(y_lo, y_hi, {b.factor, b.factor_effective}, 0.0, 4.0);
   const Axis x_axis = NiceAxis(x_lo - 0.1, x_hi + 0.1, 8);
   const double pad = 0.06 * (y_hi - y_lo);
   const Axis y_axis = NiceAxis(y_lo - pad, y_hi + pad, 6);
@@ -428,7 +405,7 @@ void DrawBearingCurve(SvgWriter& w, const Plot& plot, Box panel) {
   plot.OpenClipped(w);
   const Pt limit_low = plot.At(kShortEdgeLimit, plot.y().min);
   Line(w, limit_low, {limit_low.x, plot.area().top}, "limit");
-  plot.DrawCurve(w, kBearingCurve, "curve", "curve-bearing");
+  plot.DrawCurve(w, Tarvex::BearingCurve().points, "curve", "curve-bearing");
   w.Close();
   const Pt limit_at{limit_low.x + 4, plot.area().bottom() - 8};
   const std::string limit_text =
@@ -438,13 +415,21 @@ void DrawBearingCurve(SvgWriter& w, const Plot& plot, Box panel) {
   plot.room().AddBox(LabelBox(limit_at, limit_text, Anchor::kStart, 10.0));
 }
 
-// Under the short-edge rule, the effective factor kbr_ftu / ftu, with an
-// arrow from the design point at `at` when they stand apart.
-void MarkShortEdge(SvgWriter& w, const Plot& plot, const LugRecord& r, Pt at,
+// The two curve points the reading fell between (one, held at an end).
+void MarkBracket(SvgWriter& w, const Plot& plot,
+                 const Tarvex::CurveReading& c) {
+  for (const Pt& p : {Pt{c.x0, c.y0}, Pt{c.x1, c.y1}}) {
+    if (Finite(p)) DrawShape(w, plot.At(p.x, p.y), Shape::kHigh);
+  }
+}
+
+// Under the short-edge rule, the effective factor K x a/D, with an arrow
+// from the design point at `at` when they stand apart.
+void MarkShortEdge(SvgWriter& w, const Plot& plot, const LugRecord& r,
+                   const Tarvex::BearingReading& b, Pt at,
                    std::vector<Entry>& legend, Notes& notes) {
-  const double k_effective = r.kbr_ftu / r.ftu;
   Pt eff_at{};
-  if (!Mark(w, plot, r.e_over_d, k_effective, Shape::kDiamond,
+  if (!Mark(w, plot, r.e_over_d, b.factor_effective, Shape::kDiamond,
             "effective-point-bearing", "short-edge effective factor", notes,
             &eff_at)) {
     return;
@@ -455,30 +440,32 @@ void MarkShortEdge(SvgWriter& w, const Plot& plot, const LugRecord& r, Pt at,
     Line(w, from, to, "dim");
     Arrowhead(w, to, to - from, "dim-head", 7.0, 2.6);
   }
-  PointLabel(
-      w, plot, eff_at,
-      {"short edge: K \u00B7 a/D = " + Value(k_effective), "(kbr_ftu / ftu)"});
+  PointLabel(w, plot, eff_at,
+             {"short edge: K \u00B7 a/D = " + Value(b.factor_effective),
+              "a/D = " + Value(r.a_over_d)});
   legend.push_back(
-      {{}, Shape::kDiamond, "effective K \u00B7 a/D (e/D below 1.5)"});
+      {{},
+       Shape::kDiamond,
+       "effective K \u00B7 a/D (e/D below " + Value(kShortEdgeLimit) + ")"});
 }
 
 }  // namespace
 
-void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
-                     Box panel, Notes& notes) {
+void DrawBearingPlot(SvgWriter& w, const LugRecord& r,
+                     const Tarvex::BearingReading& b, Box panel, Notes& notes) {
   const double ed = r.e_over_d;
-  const double k = r.kbr;
-  const Plot plot = BearingAxes(r, panel);
+  const double k = b.factor;
+  const double reading = b.curve.value;
+  const Plot plot = BearingAxes(r, b, panel);
   DrawBearingCurve(w, plot, panel);
 
-  // The curve's own reading at e/D, and with the percentage applied.
-  const double reading = BearingReading(r, 0.0);
-  const double adjusted = BearingReading(r, r.kbr_adjust_pct);
   const Pt legend_at{plot.area().left + plot.area().width * 0.30,
                      plot.area().top + 8};
-  ReserveLegend(plot, legend_at, 236.0, 4);
+  ReserveLegend(plot, legend_at, 236.0, 5);
   std::vector<Entry> legend{{"curve", Shape::kDesign, "bearing curve"},
+                            {{}, Shape::kHigh, "curve points read between"},
                             {{}, Shape::kDesign, "K used at the lug's e/D"}};
+  MarkBracket(w, plot, b.curve);
   // The design point goes on top of the markers beside it.
   SvgWriter top;
   Pt at{};
@@ -488,7 +475,7 @@ void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
     PointLabel(
         w, plot, at,
         {"K = " + Value(k) + " at e/D = " + Value(ed),
-         FactorOrigin(k, reading, adjusted, r.kbr_adjust_pct, caller_factors)});
+         FactorOrigin(b.overridden, k, reading, b.adjusted, r.kbr_adjust_pct)});
   }
   if (!Same(k, reading) && std::isfinite(reading) && std::isfinite(ed)) {
     Pt curve_at{};
@@ -498,8 +485,7 @@ void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
       legend.push_back({{}, Shape::kSquare, "curve value at e/D"});
     }
   }
-  if (r.kbr_regime == TARVEX_LUG_REGIME_SHORT_EDGE)
-    MarkShortEdge(w, plot, r, at, legend, notes);
+  if (b.short_edge) MarkShortEdge(w, plot, r, b, at, legend, notes);
   w.Raw(top.Finish());
   Legend(w, legend_at, 236.0, legend);
   w.Close();  // plot-bearing
@@ -509,53 +495,53 @@ void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
 
 namespace {
 
-using Tarvex::detail::kTransverseUltimateCurve;
-using Tarvex::detail::kTransverseYieldCurve;
-
 // Title, axes and both curves with their points; opens the plot's group.
 void DrawTransverseCurves(SvgWriter& w, const Plot& plot, Box panel) {
   Title(w, panel, "Transverse factor K over Aav/Abr",
-        "Ultimate curve with ftu, yield curve with 1.304 \u00D7 fty; "
-        "the basis picks one.");
+        "Ultimate curve with ftu, yield curve with " +
+            Value(Tarvex::kYieldBasisRatio) +
+            " \u00D7 fty; the basis picks one.");
   plot.Open(w, "plot-transverse",
             "Aav/Abr  (average section / bearing area D\u00B7t)",
             "transverse factor K");
   plot.OpenClipped(w);
-  plot.DrawCurve(w, kTransverseUltimateCurve, "curve",
-                 "curve-transverse-ultimate");
-  plot.DrawCurve(w, kTransverseYieldCurve, "curve-alt",
-                 "curve-transverse-yield");
-  for (const auto& point : kTransverseUltimateCurve) {
+  const Points ultimate = Tarvex::TransverseUltimateCurve().points;
+  const Points yield = Tarvex::TransverseYieldCurve().points;
+  plot.DrawCurve(w, ultimate, "curve", "curve-transverse-ultimate");
+  plot.DrawCurve(w, yield, "curve-alt", "curve-transverse-yield");
+  for (const auto& point : ultimate) {
     DrawShape(w, plot.At(point.x, point.y), Shape::kHigh);
   }
-  for (const auto& point : kTransverseYieldCurve) {
+  for (const auto& point : yield) {
     DrawShape(w, plot.At(point.x, point.y), Shape::kLow);
   }
   w.Close();
 }
 
-// On the yield basis the ultimate factor is still reported (ktr_ftu / ftu);
-// its label is placed clear of the design point's.
+// On the yield basis the ultimate factor Ku is still reported (ktr_ftu is
+// Ku x ftu); its label is placed clear of the design point's.
 void MarkUltimateFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
+                        const Tarvex::TransverseReading& t,
                         std::vector<Entry>& legend, Notes& notes) {
-  const double ultimate_used = r.ktr_ftu / r.ftu;
-  if (!std::isfinite(ultimate_used)) return;
+  if (!std::isfinite(t.ultimate_factor)) return;
   Pt u_at{};
-  if (Mark(w, plot, r.hav_over_d, ultimate_used, Shape::kSquare, {},
+  if (Mark(w, plot, r.hav_over_d, t.ultimate_factor, Shape::kSquare, {},
            "ultimate transverse factor", notes, &u_at)) {
     PointLabel(w, plot, u_at,
-               {"ultimate " + Value(ultimate_used) + " (ktr_ftu / ftu)"});
+               {"ultimate Ku = " + Value(t.ultimate_factor) +
+                " (ktr_ftu = Ku \u00B7 ftu)"});
     legend.push_back({{}, Shape::kSquare, "ultimate factor, reported only"});
   }
 }
 
 }  // namespace
 
-void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
-                        Box panel, Notes& notes) {
+void DrawTransversePlot(SvgWriter& w, const LugRecord& r,
+                        const Tarvex::TransverseReading& t, Box panel,
+                        Notes& notes) {
   const double x = r.hav_over_d;
-  const double k = r.ktr;
-  const bool yield_basis = r.ktr_basis == TARVEX_LUG_BASIS_YIELD;
+  const double k = t.factor;
+  const bool yield_basis = t.allowable.basis == TARVEX_LUG_BASIS_YIELD;
 
   double x_lo = 0.0, x_hi = 1.5, y_lo = 0.0, y_hi = 1.5;
   Extend(x_lo, x_hi, {x}, 0.0, 4.0);
@@ -564,15 +550,17 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
                   NiceAxis(y_lo, y_hi, 6));
   DrawTransverseCurves(w, plot, panel);
 
-  const double reading = TransverseReading(r, 0.0);
-  const double adjusted = TransverseReading(r, r.ktr_adjust_pct);
+  // The reading on the curve of the basis, and with the percentage applied.
+  const double reading =
+      yield_basis ? t.yield_curve.value : t.ultimate_curve.value;
+  const double adjusted = yield_basis ? t.yield_adjusted : t.ultimate_adjusted;
   const Pt legend_at{plot.area().left + 10, plot.area().top + 8};
   ReserveLegend(plot, legend_at, 250.0, 4);
   const std::string basis_words =
       yield_basis ? "yield curve"
-      : r.ktr_basis == TARVEX_LUG_BASIS_ULTIMATE
+      : t.allowable.basis == TARVEX_LUG_BASIS_ULTIMATE
           ? "ultimate curve"
-          : CodeWords(TARVEX_LUG_CODE_BASIS, r.ktr_basis);
+          : CodeWords(TARVEX_LUG_CODE_BASIS, t.allowable.basis);
   SvgWriter top;  // the design point, on top of the marker beside it
   Pt at{};
   if (Mark(top, plot, x, k, Shape::kDesign, "design-point-transverse",
@@ -581,13 +569,13 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
     PointLabel(
         w, plot, at,
         {"K = " + Value(k) + " (" + basis_words + ")",
-         FactorOrigin(k, reading, adjusted, r.ktr_adjust_pct, caller_factors)});
+         FactorOrigin(t.overridden, k, reading, adjusted, r.ktr_adjust_pct)});
   }
   std::vector<Entry> legend{
       {"curve", Shape::kDesign, "ultimate curve (points: open circles)"},
       {"curve-alt", Shape::kDesign, "yield curve (points: filled squares)"},
       {{}, Shape::kDesign, "K used at the lug's Aav/Abr"}};
-  if (yield_basis) MarkUltimateFactor(w, plot, r, legend, notes);
+  if (yield_basis) MarkUltimateFactor(w, plot, r, t, legend, notes);
   w.Raw(top.Finish());
   Legend(w, legend_at, 250.0, legend);
   w.Close();  // plot-transverse
@@ -597,117 +585,56 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
 
 namespace {
 
-using Tarvex::detail::kDuctilityRatioNodes;
-using Tarvex::detail::kTensionCurves;
-using Tarvex::detail::kYieldRatioNodes;
-using Tarvex::detail::TensionCurve;
-
-// Where the material sits on the curve grid: the two yield nodes around its
-// yield ratio and the two ductility nodes around its ductility ratio, as
-// positions in kYieldRatioNodes and kDuctilityRatioNodes.
-struct GridPlace {
-  std::size_t high = 0;  // upper yield node
-  std::size_t low = 0;   // lower yield node
-  bool family = false;   // the yield ratio lies in one of the two families
-  std::size_t lo = 0;    // lower ductility node
-  std::size_t hi = 1;    // upper ductility node
-  bool bracket = false;  // the ductility ratio lies in one of the brackets
-  bool on_grid() const { return family && bracket; }
-};
-
-GridPlace PlaceOnGrid(double yr, double dr) {
-  GridPlace g;
-  // Upper family 0.8 < yr <= 1.0, lower family 0.6 <= yr <= 0.8 (0.8 itself
-  // falls here).
-  if (yr > kYieldRatioNodes[1] && yr <= kYieldRatioNodes[0]) {
-    g = {.high = 0, .low = 1, .family = true};
-  } else if (yr >= kYieldRatioNodes[2] && yr <= kYieldRatioNodes[1]) {
-    g = {.high = 1, .low = 2, .family = true};
-  }
-  // The ductility bracket [lo, hi): the last one is closed at 1.0.
-  for (std::size_t j = 0; j + 1 < kDuctilityRatioNodes.size(); ++j) {
-    const bool last = j + 2 == kDuctilityRatioNodes.size();
-    if (dr >= kDuctilityRatioNodes[j] &&
-        (last ? dr <= kDuctilityRatioNodes[j + 1]
-              : dr < kDuctilityRatioNodes[j + 1])) {
-      g.lo = j;
-      g.bracket = true;
-      break;
-    }
-  }
-  g.hi = g.lo + 1;
-  return g;
-}
-
-// One of the four curves the interpolation reads.
-struct UsedCurve {
-  std::size_t yield_index;
-  std::size_t ductility_index;
-  bool upper_node;     // on the upper yield node (drawn blue, else orange)
-  bool upper_bracket;  // at the upper ductility node (open circles)
-};
-
-std::array<UsedCurve, 4> UsedCurves(const GridPlace& g) {
-  return {{{g.high, g.hi, true, true},
-           {g.high, g.lo, true, false},
-           {g.low, g.hi, false, true},
-           {g.low, g.lo, false, false}}};
-}
+// A node of the grid as a number, by its position.
+double YieldNode(std::size_t i) { return Tarvex::YieldRatioNodes()[i]; }
+double DuctilityNode(std::size_t i) { return Tarvex::DuctilityRatioNodes()[i]; }
 
 // The dash of a grid curve by its yield node: solid, dashed, dotted.
 std::string_view Dash(double yield_node) {
-  return yield_node == kYieldRatioNodes[0]   ? "dash-10"
-         : yield_node == kYieldRatioNodes[1] ? "dash-08"
-                                             : "dash-06";
+  return yield_node == YieldNode(0)   ? "dash-10"
+         : yield_node == YieldNode(1) ? "dash-08"
+                                      : "dash-06";
 }
 
-std::string UsedClass(const UsedCurve& u) {
-  return std::string(u.upper_node ? "used-high " : "used-low ") +
-         std::string(Dash(kYieldRatioNodes[u.yield_index]));
+// The four curves the interpolation read, in the library's order: (upper
+// yield node, upper ductility node), (upper, lower), (lower, upper),
+// (lower, lower).
+bool UpperNode(const Tarvex::TensionReading& t, int i) {
+  return t.grid[i].yield_node == t.yield_high;
+}
+bool UpperBracket(const Tarvex::TensionReading& t, int i) {
+  return t.grid[i].ductility_node == t.ductility_high;
 }
 
-Shape NodeShape(const UsedCurve& u) {
-  return u.upper_bracket ? Shape::kHigh : Shape::kLow;
+std::string UsedClass(const Tarvex::TensionReading& t, int i) {
+  return std::string(UpperNode(t, i) ? "used-high " : "used-low ") +
+         std::string(Dash(YieldNode(t.grid[i].yield_node)));
 }
 
-// The readings at D/W of the four curves, and their blends in the ductility
-// ratio for the upper and the lower yield node.
-struct GridReadings {
-  double f[4] = {0, 0, 0, 0};
-  double k_high = 0.0;
-  double k_low = 0.0;
-};
-
-GridReadings ReadGrid(double x, double dr, const GridPlace& g) {
-  GridReadings read;
-  const std::array<UsedCurve, 4> used = UsedCurves(g);
-  for (int i = 0; i < 4; ++i) {
-    read.f[i] = CurveValue(
-        x, TensionCurve(used[i].yield_index, used[i].ductility_index));
-  }
-  read.k_high =
-      LinearBetween(kDuctilityRatioNodes[g.hi], kDuctilityRatioNodes[g.lo],
-                    read.f[0], read.f[1], dr);
-  read.k_low =
-      LinearBetween(kDuctilityRatioNodes[g.hi], kDuctilityRatioNodes[g.lo],
-                    read.f[2], read.f[3], dr);
-  return read;
+Shape NodeShape(const Tarvex::TensionReading& t, int i) {
+  return UpperBracket(t, i) ? Shape::kHigh : Shape::kLow;
 }
 
-// The 21 curves in grey, and over them the four the interpolation reads
-// with their points, clipped to the data rectangle.
-void DrawTensionCurves(SvgWriter& w, const Plot& plot, const GridPlace& g) {
+const Tarvex::DesignCurve& GridCurve(const Tarvex::TensionReading& t, int i) {
+  return Tarvex::TensionCurve(t.grid[i].yield_node, t.grid[i].ductility_node);
+}
+
+// The 21 curves in grey, and over them the four the interpolation read with
+// their points, clipped to the data rectangle.
+void DrawTensionCurves(SvgWriter& w, const Plot& plot,
+                       const Tarvex::TensionReading& t) {
   plot.OpenClipped(w);
-  for (const auto& grid : kTensionCurves) {
-    plot.DrawCurve(w, grid.points,
-                   "family " + std::string(Dash(grid.yield_node)));
+  for (const Tarvex::DesignCurve& curve : Tarvex::DesignCurves()) {
+    if (std::isnan(curve.yield_node)) continue;  // not on the grid
+    plot.DrawCurve(w, curve.points,
+                   "family " + std::string(Dash(curve.yield_node)));
   }
-  if (g.on_grid()) {
-    for (const UsedCurve& u : UsedCurves(g)) {
-      const Curve c = TensionCurve(u.yield_index, u.ductility_index);
-      plot.DrawCurve(w, c, UsedClass(u));
+  if (t.on_grid) {
+    for (int i = 0; i < 4; ++i) {
+      const Points c = GridCurve(t, i).points;
+      plot.DrawCurve(w, c, UsedClass(t, i));
       for (const auto& point : c) {
-        DrawShape(w, plot.At(point.x, point.y), NodeShape(u));
+        DrawShape(w, plot.At(point.x, point.y), NodeShape(t, i));
       }
     }
   }
@@ -716,36 +643,25 @@ void DrawTensionCurves(SvgWriter& w, const Plot& plot, const GridPlace& g) {
 
 // The four readings and the two blends on the vertical line at D/W.
 void MarkGridReadings(SvgWriter& w, const Plot& plot, double x,
-                      const GridPlace& g, const GridReadings& read) {
+                      const Tarvex::TensionReading& t) {
   if (!std::isfinite(x)) return;
   const double x_at = std::clamp(x, plot.x().min, plot.x().max);
   const Pt low = plot.At(x_at, plot.y().min);
   const Pt high = plot.At(x_at, plot.y().max);
   Line(w, low, high, "readout");
   plot.room().AddLine(low, high);
-  const std::array<UsedCurve, 4> used = UsedCurves(g);
   for (int i = 0; i < 4; ++i) {
-    DrawShape(w, plot.At(x_at, read.f[i]), NodeShape(used[i]));
+    DrawShape(w, plot.At(x_at, t.grid[i].curve.value), NodeShape(t, i));
   }
-  DrawShape(w, plot.At(x_at, read.k_high), Shape::kBlend);
-  DrawShape(w, plot.At(x_at, read.k_low), Shape::kBlend);
+  DrawShape(w, plot.At(x_at, t.blend_high), Shape::kBlend);
+  DrawShape(w, plot.At(x_at, t.blend_low), Shape::kBlend);
 }
 
-// The library's net-tension factor for the record's material at its D/W,
-// with the percentage `pct` and without the caller's factor.
-double TensionReading(const LugRecord& r, double pct) {
-  return LugBearTarvex::KTension(
-      r.d_over_w, r.ftu, r.fty, pct, r.width, r.hole_dia, r.thickness,
-      r.ductility_k1, r.ductility_k2, 1.0, 1.0, TARVEX_LUG_KTENSION_FACTOR,
-      TARVEX_LUG_FACTORS_FROM_CURVES, 0.0);
-}
-
-// The factor used, and beside it the curve reading when they differ.
+// The factor used, and beside it the chart factor when they differ.
 void MarkTensionFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
-                       bool caller_factors, double reading, Notes& notes) {
+                       const Tarvex::TensionReading& t, Notes& notes) {
   const double x = r.d_over_w;
-  const double k = r.kt;
-  const double adjusted = TensionReading(r, r.kt_adjust_pct);
+  const double k = t.factor;
   SvgWriter top;  // the design point, on top of the marker beside it
   Pt at{};
   if (Mark(top, plot, x, k, Shape::kDesign, "design-point-tension",
@@ -753,14 +669,14 @@ void MarkTensionFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
     PointLabel(
         w, plot, at,
         {"K = " + Value(k) + " at D/W = " + Value(x),
-         FactorOrigin(k, reading, adjusted, r.kt_adjust_pct, caller_factors)},
+         FactorOrigin(t.overridden, k, t.blend, t.adjusted, r.kt_adjust_pct)},
         -10.0);
   }
-  if (!Same(k, reading) && std::isfinite(reading) && std::isfinite(x)) {
+  if (!Same(k, t.blend) && std::isfinite(t.blend) && std::isfinite(x)) {
     Pt curve_at{};
-    if (Mark(w, plot, x, reading, Shape::kSquare, {},
+    if (Mark(w, plot, x, t.blend, Shape::kSquare, {},
              "interpolated curve factor", notes, &curve_at)) {
-      PointLabel(w, plot, curve_at, {"interpolated " + Value(reading)}, 16.0);
+      PointLabel(w, plot, curve_at, {"interpolated " + Value(t.blend)}, 16.0);
     }
   }
   w.Raw(top.Finish());
@@ -777,25 +693,35 @@ struct TextColumn {
   }
 };
 
+// The span of a list of grid nodes, "0.6 .. 1".
+std::string NodeSpan(std::span<const double> nodes) {
+  const auto [lo, hi] = std::minmax_element(nodes.begin(), nodes.end());
+  return Value(*lo) + " .. " + Value(*hi);
+}
+
 // The material's ratios, its yield family and its ductility bracket.
-void LegendMaterial(TextColumn& col, const LugRecord& r, const GridPlace& g) {
+void LegendMaterial(TextColumn& col, const Tarvex::TensionReading& t) {
+  const std::string yield_span = NodeSpan(Tarvex::YieldRatioNodes());
   col.Text("Material on the grid", "panel-title");
   col.y += 4;
-  col.Text("yield ratio fty/ftu = " + Value(r.yield_ratio) +
-           " (clamped to 0.6 .. 1.0)");
-  col.Text("ductility ratio ftu/(k1\u00B7k2) = " + Value(r.ductility_ratio));
-  if (g.family) {
-    col.Text(std::string(g.high == 0 ? "upper" : "lower") +
-             " family: yield nodes " + Value(kYieldRatioNodes[g.high]) +
-             " and " + Value(kYieldRatioNodes[g.low]));
+  col.Text("yield ratio fty/ftu = " + Value(t.yield_ratio_raw) +
+           (Same(t.yield_ratio, t.yield_ratio_raw)
+                ? ""
+                : ", held to " + yield_span + ": " + Value(t.yield_ratio)));
+  col.Text("ductility ratio ftu/(k1\u00B7k2) = " + Value(t.ductility_ratio));
+  if (t.in_family) {
+    col.Text(std::string(t.yield_high == 0 ? "upper" : "lower") +
+             " family: yield nodes " + Value(YieldNode(t.yield_high)) +
+             " and " + Value(YieldNode(t.yield_low)));
   } else {
-    col.Text("yield ratio outside 0.6 .. 1.0: no family");
+    col.Text("yield ratio outside " + yield_span + ": no family");
   }
-  if (g.bracket) {
-    col.Text("ductility bracket " + Value(kDuctilityRatioNodes[g.lo]) + " .. " +
-             Value(kDuctilityRatioNodes[g.hi]));
+  if (t.in_bracket) {
+    col.Text("ductility bracket " + Value(DuctilityNode(t.ductility_low)) +
+             " .. " + Value(DuctilityNode(t.ductility_high)));
   } else {
-    col.Text("ductility ratio outside 0 .. 1: no bracket");
+    col.Text("ductility ratio outside " +
+             NodeSpan(Tarvex::DuctilityRatioNodes()) + ": no bracket");
   }
   col.y += 8;
 }
@@ -811,45 +737,43 @@ void LegendRow(TextColumn& col, std::string_view line_cls, Shape shape,
 }
 
 // The four readings, the two blends in the ductility ratio and the blend in
-// the yield ratio, which is the curve factor.
-void LegendReadings(TextColumn& col, const LugRecord& r, const GridPlace& g,
-                    const GridReadings& read, double reading) {
+// the yield ratio, which is the chart factor.
+void LegendReadings(TextColumn& col, const LugRecord& r,
+                    const Tarvex::TensionReading& t) {
   col.Text("Curves read at D/W = " + Value(r.d_over_w), "panel-title");
   col.y += 4;
-  const std::array<UsedCurve, 4> used = UsedCurves(g);
   for (int i = 0; i < 4; ++i) {
-    const UsedCurve& u = used[i];
-    LegendRow(col, UsedClass(u), NodeShape(u),
-              "yield " + Value(kYieldRatioNodes[u.yield_index]) +
+    LegendRow(col, UsedClass(t, i), NodeShape(t, i),
+              "yield " + Value(YieldNode(t.grid[i].yield_node)) +
                   ", ductility " +
-                  Value(kDuctilityRatioNodes[u.ductility_index]) + ":  " +
-                  Value(read.f[i]));
+                  Value(DuctilityNode(t.grid[i].ductility_node)) + ":  " +
+                  Value(t.grid[i].curve.value));
   }
   col.y += 4;
   LegendRow(col, {}, Shape::kBlend,
             "blended in ductility, yield node " +
-                Value(kYieldRatioNodes[g.high]) + ":  " + Value(read.k_high));
+                Value(YieldNode(t.yield_high)) + ":  " + Value(t.blend_high));
   LegendRow(col, {}, Shape::kBlend,
             "blended in ductility, yield node " +
-                Value(kYieldRatioNodes[g.low]) + ":  " + Value(read.k_low));
-  LegendRow(col, {}, Shape::kDesign,
-            "blended in yield ratio:  " + Value(reading) +
-                (Same(r.kt, reading) ? "" : ";  K used " + Value(r.kt)));
+                Value(YieldNode(t.yield_low)) + ":  " + Value(t.blend_low));
+  LegendRow(
+      col, {}, Shape::kDesign,
+      "blended in yield ratio:  " + Value(t.blend) +
+          (Same(t.factor, t.blend) ? "" : ";  K used " + Value(t.factor)));
   col.y += 6;
 }
 
 // How the other curves of the grid and the coloured ones are told apart.
 void LegendKey(TextColumn& col) {
   col.Text("Grey: the other curves of the grid, by yield node:", "small");
-  const std::string_view nodes_cls[3] = {"family dash-10", "family dash-08",
-                                         "family dash-06"};
   const std::string_view dash_words[3] = {" (solid)", " (dashed)", " (dotted)"};
-  for (std::size_t i = 0; i < kYieldRatioNodes.size(); ++i) {
+  const std::span<const double> nodes = Tarvex::YieldRatioNodes();
+  for (std::size_t i = 0; i < nodes.size() && i < 3; ++i) {
     const Pt swatch{col.left + 12, col.y - 4};
-    Line(col.w, swatch, swatch + Pt{34, 0}, nodes_cls[i]);
+    Line(col.w, swatch, swatch + Pt{34, 0},
+         "family " + std::string(Dash(nodes[i])));
     Label(col.w, {col.left + 54, col.y},
-          "yield ratio " + Value(kYieldRatioNodes[i]) +
-              std::string(dash_words[i]),
+          "yield ratio " + Value(nodes[i]) + std::string(dash_words[i]),
           Anchor::kStart, "small");
     col.y += 16;
   }
@@ -859,24 +783,23 @@ void LegendKey(TextColumn& col) {
 }
 
 // Beside the plot: the material, the four curves, the blend.
-void DrawTensionLegend(SvgWriter& w, const LugRecord& r, const GridPlace& g,
-                       const GridReadings& read, double reading, Box box) {
+void DrawTensionLegend(SvgWriter& w, const LugRecord& r,
+                       const Tarvex::TensionReading& t, Box box) {
   w.Open("g", {{"id", "tension-legend"}});
   TextColumn col{w, box.left, box.top + 20};
-  LegendMaterial(col, r, g);
-  if (g.on_grid()) LegendReadings(col, r, g, read, reading);
+  LegendMaterial(col, t);
+  if (t.on_grid) LegendReadings(col, r, t);
   LegendKey(col);
   w.Close();
 }
 
 }  // namespace
 
-void DrawTensionPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
-                     Box panel, Box legend_box, Notes& notes) {
-  const GridPlace g = PlaceOnGrid(r.yield_ratio, r.ductility_ratio);
-
+void DrawTensionPlot(SvgWriter& w, const LugRecord& r,
+                     const Tarvex::TensionReading& t, Box panel, Box legend_box,
+                     Notes& notes) {
   double x_lo = 0.0, x_hi = 1.0, y_lo = 0.0, y_hi = 1.0;
-  Extend(y_lo, y_hi, {r.kt}, 0.0, 2.0);
+  Extend(y_lo, y_hi, {t.factor}, 0.0, 2.0);
   Extend(x_lo, x_hi, {r.d_over_w}, 0.0, 1.5);
   const Plot plot(DataArea(panel), NiceAxis(x_lo, x_hi, 10),
                   NiceAxis(y_lo, y_hi, 10));
@@ -885,22 +808,18 @@ void DrawTensionPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
         "(ftu / (k1\u00B7k2)); the four around the material in colour.");
   plot.Open(w, "plot-tension", "D/W  (hole diameter / lug width)",
             "net-tension factor K");
-  DrawTensionCurves(w, plot, g);
-
-  GridReadings read;
-  if (g.on_grid()) {
-    read = ReadGrid(r.d_over_w, r.ductility_ratio, g);
-    MarkGridReadings(w, plot, r.d_over_w, g, read);
+  DrawTensionCurves(w, plot, t);
+  if (t.on_grid) {
+    MarkGridReadings(w, plot, r.d_over_w, t);
   } else {
     notes.Add("the material lies outside the curve grid (yield ratio " +
-              Value(r.yield_ratio) + ", ductility ratio " +
-              Value(r.ductility_ratio) + "): the curve factor is 0");
+              Value(t.yield_ratio) + ", ductility ratio " +
+              Value(t.ductility_ratio) + "): the curve factor is 0");
   }
-  const double reading = TensionReading(r, 0.0);
-  MarkTensionFactor(w, plot, r, caller_factors, reading, notes);
+  MarkTensionFactor(w, plot, r, t, notes);
   w.Close();  // plot-tension
 
-  DrawTensionLegend(w, r, g, read, reading, legend_box);
+  DrawTensionLegend(w, r, t, legend_box);
 }
 
 }  // namespace tarvex_svg

@@ -1,6 +1,7 @@
 #include "lug_svg.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +10,8 @@
 #include "lug_drawing.h"
 #include "page_common.h"
 #include "svg_writer.h"
+#include "tarvex/lug_codes.h"
+#include "tarvex/lug_readings.h"
 
 namespace tarvex_svg {
 namespace {
@@ -30,6 +33,31 @@ constexpr double kRow = 21.0;
 
 bool Same(double a, double b) {
   return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// How the library read the three factors of the record.
+struct Factors {
+  Tarvex::BearingReading bearing;
+  Tarvex::TensionReading tension;
+  Tarvex::TransverseReading transverse;
+};
+
+// The readings for the record's own values, as the analysis made them: with
+// the record's factors as the caller's when `caller_factors`.
+Factors ReadFactors(const Record& r, bool caller_factors) {
+  const std::int32_t mode = caller_factors ? TARVEX_LUG_FACTORS_FROM_CALLER
+                                           : TARVEX_LUG_FACTORS_FROM_CURVES;
+  return {
+      Tarvex::ReadBearing(r.e_over_d, r.ftu, r.fty, r.kbr_adjust_pct, r.a_dist,
+                          r.hole_dia, r.thickness, r.ftu_factor_bearing,
+                          r.fty_factor_bearing, mode, r.kbr),
+      Tarvex::ReadTension(r.d_over_w, r.ftu, r.fty, r.kt_adjust_pct, r.width,
+                          r.hole_dia, r.thickness, r.ductility_k1,
+                          r.ductility_k2, r.ftu_factor_tension,
+                          r.fty_factor_tension, mode, r.kt),
+      Tarvex::ReadTransverse(r.hav_over_d, r.ftu, r.fty, r.ktr_adjust_pct,
+                             r.hole_dia, r.thickness, r.ftu_factor_bearing,
+                             r.fty_factor_bearing, mode, r.ktr)};
 }
 
 // Whether the record's sections are those the library derives from the
@@ -157,8 +185,16 @@ void DrawKey(SvgWriter& w, const Record& r, SectionSource source, Box b) {
   w.Close();
 }
 
+// An allowable on both strength bases and the one the method takes.
+std::string BothBases(const Tarvex::BasisAllowables& a) {
+  return "on ftu " + Value(a.ultimate) + ", on " +
+         Value(Tarvex::kYieldBasisRatio) + " \u00D7 fty " + Value(a.yield) +
+         ": " + CodeWords(TARVEX_LUG_CODE_BASIS, a.basis);
+}
+
 // The margin of safety in a table under the pictures; returns its bottom.
-double DrawMarginTable(SvgWriter& w, const Record& r, double top) {
+double DrawMarginTable(SvgWriter& w, const Record& r, const Factors& f,
+                       double top) {
   struct Row {
     std::string what;
     std::string value;
@@ -167,17 +203,16 @@ double DrawMarginTable(SvgWriter& w, const Record& r, double top) {
   };
   const std::vector<Row> rows = {
       {"Shear-bearing allowable P_bru", Value(r.p_bru),
-       "K = " + Value(r.kbr) +
-           ", effective K \u00B7 ftu = " + Value(r.kbr_ftu) + ", " +
-           CodeWords(TARVEX_LUG_CODE_BASIS, r.kbr_basis),
+       "K = " + Value(r.kbr) + ", effective K \u00B7 ftu = " +
+           Value(r.kbr_ftu) + "; " + BothBases(f.bearing.allowable),
        false},
       {"Net-tension allowable P_tu", Value(r.p_tu),
-       "K = " + Value(r.kt) + ", K \u00B7 ftu = " + Value(r.kt_ftu) + ", " +
-           CodeWords(TARVEX_LUG_CODE_BASIS, r.kt_basis),
+       "K = " + Value(r.kt) + ", K \u00B7 ftu = " + Value(r.kt_ftu) + "; " +
+           BothBases(f.tension.allowable),
        false},
       {"Transverse allowable P_tru", Value(r.p_tru),
        "K = " + Value(r.ktr) + ", ultimate K \u00B7 ftu = " + Value(r.ktr_ftu) +
-           ", " + CodeWords(TARVEX_LUG_CODE_BASIS, r.ktr_basis),
+           "; " + BothBases(f.transverse.allowable),
        false},
       {"Governing axial allowable", Value(r.p_axial),
        CodeWords(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode), true},
@@ -258,8 +293,8 @@ double DrawNotes(SvgWriter& w, const std::vector<const Notes*>& all,
 
 // The page title, the panels, the margin table and the notes; returns the
 // bottom of the notes.
-double DrawPageBody(SvgWriter& body, const Record& r, SectionSource source,
-                    const LugSvgOptions& options) {
+double DrawPageBody(SvgWriter& body, const Record& r, const Factors& f,
+                    SectionSource source, const LugSvgOptions& options) {
   Notes lug_notes("Lug drawing");
   Notes bearing_notes("Bearing curve");
   Notes tension_notes("Net-tension curves");
@@ -279,17 +314,15 @@ double DrawPageBody(SvgWriter& body, const Record& r, SectionSource source,
   DrawKey(body, r, source, kKeyPanel);
 
   PanelFrame(body, kBearingPanel);
-  DrawBearingPlot(body, r, options.caller_factors, kBearingPanel,
-                  bearing_notes);
+  DrawBearingPlot(body, r, f.bearing, kBearingPanel, bearing_notes);
   PanelFrame(body, kTransversePanel);
-  DrawTransversePlot(body, r, options.caller_factors, kTransversePanel,
-                     transverse_notes);
+  DrawTransversePlot(body, r, f.transverse, kTransversePanel, transverse_notes);
   PanelFrame(body, kTensionPanel);
   PanelFrame(body, kTensionLegend);
-  DrawTensionPlot(body, r, options.caller_factors, kTensionPanel,
-                  kTensionLegend, tension_notes);
+  DrawTensionPlot(body, r, f.tension, kTensionPanel, kTensionLegend,
+                  tension_notes);
 
-  const double table_bottom = DrawMarginTable(body, r, kTableTop);
+  const double table_bottom = DrawMarginTable(body, r, f, kTableTop);
   return DrawNotes(
       body, {&lug_notes, &bearing_notes, &tension_notes, &transverse_notes},
       table_bottom + 20);
@@ -297,7 +330,7 @@ double DrawPageBody(SvgWriter& body, const Record& r, SectionSource source,
 
 // The SVG document around the body: title, description, style sheet and a
 // white ground.
-std::string Page(const std::string& body, double height) {
+std::string Document(const std::string& body, double height) {
   SvgWriter page;
   page.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   page.Open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
@@ -321,26 +354,39 @@ std::string Page(const std::string& body, double height) {
   return page.Finish();
 }
 
-}  // namespace
-
-std::string LugReportSvg(const Record& record) {
-  return LugReportSvg(record, LugSvgOptions{});
-}
-
-std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
+// The page for the record and the readings of its factors.
+std::string Page(const Record& r, const Factors& f,
+                 const LugSvgOptions& options) {
   const SectionSource source = options.caller_sections ? SectionSource::kCaller
                                : SectionsMatchOutline(r)
                                    ? SectionSource::kOutline
                                    : SectionSource::kUnknownOrigin;
   SvgWriter body;
-  const double bottom = DrawPageBody(body, r, source, options);
+  const double bottom = DrawPageBody(body, r, f, source, options);
   const double height = std::ceil(bottom + 20);
   if (body.non_finite_count() != 0) {
     // Never expected: every value is checked before it is drawn.
     body.Comment(std::to_string(body.non_finite_count()) +
                  " non-finite coordinates were written as 0");
   }
-  return Page(body.Finish(), height);
+  return Document(body.Finish(), height);
+}
+
+}  // namespace
+
+std::string LugReportSvg(const Record& record) {
+  return LugReportSvg(record, LugSvgOptions{});
+}
+
+std::string LugReportSvg(const Tarvex::LugReadings& readings,
+                         const LugSvgOptions& options) {
+  return Page(readings.record,
+              {readings.bearing, readings.tension, readings.transverse},
+              options);
+}
+
+std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
+  return Page(r, ReadFactors(r, options.caller_factors), options);
 }
 
 }  // namespace tarvex_svg
