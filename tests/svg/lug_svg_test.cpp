@@ -22,6 +22,7 @@
 #include "analysis_inputs.h"
 #include "clearance.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_readings.h"
 
 namespace {
 
@@ -575,6 +576,35 @@ TEST(LugSvgPage, SaysWhenTheSectionsAreNotThoseOfTheOutline) {
   const std::string outline = LugReportSvg(Analyze(WorkedLug()));
   EXPECT_EQ(outline.find(kCaller), std::string::npos);
   EXPECT_EQ(outline.find(kUnknown), std::string::npos);
+}
+
+TEST(LugSvgPage, ARecordAloneGivesThePageOfItsAnalysisReadings) {
+  // The record's own values read again give the readings of the analysis:
+  // the page is the same, with curve factors and with the caller's.
+  std::vector<tarvex_lug_inputs> cases;
+  for (const Lug& lug : Lugs()) cases.push_back(lug.inputs);
+  tarvex_lug_inputs adjusted = WorkedLug();
+  adjusted.kbr_adjust_pct = -12.5;
+  adjusted.kt_adjust_pct = 7.5;
+  adjusted.ktr_adjust_pct = -3.25;
+  cases.push_back(adjusted);
+  tarvex_lug_inputs caller = WorkedLug();
+  caller.k_override_mode = 1;
+  caller.kbr_override = 1.1;
+  caller.kt_override = 0.8;
+  caller.ktr_override = 0.9;
+  cases.push_back(caller);
+  for (const tarvex_lug_inputs& in : cases) {
+    LugSvgOptions options;
+    options.caller_factors = in.k_override_mode == 1;
+    const Tarvex::LugReadings readings = Tarvex::ReadLug(in);
+    EXPECT_EQ(LugReportSvg(readings, options),
+              LugReportSvg(readings.record, options))
+        << in.hole_offset_axial << " " << in.k_override_mode;
+  }
+  // The caller's factors are labelled as such.
+  const std::string page = LugReportSvg(Tarvex::ReadLug(caller), {});
+  EXPECT_NE(page.find("caller&apos;s factor"), std::string::npos);
 }
 
 TEST(LugSvgPage, MarginTableSaysWhichAllowableGovernsInWords) {
