@@ -117,8 +117,8 @@ int Clearance::Conflicts(const TextBox& box) const {
   for (const Segment& s : lines_) {
     if (Finite(s.a) && Finite(s.b) && Meets(box, s.a, s.b)) ++conflicts;
   }
-  for (const TextBox& other : boxes_) {
-    if (Overlap(box, other)) ++conflicts;
+  for (const Weighted& other : boxes_) {
+    if (Overlap(box, other.box)) conflicts += other.weight;
   }
   return conflicts;
 }

@@ -31,13 +31,23 @@ TextBox AlongBox(Pt a, Pt b, std::string_view text, double font_px,
 // An upright rectangle of the page as a box.
 TextBox RectBox(Pt top_left, double width, double height);
 
+// The weight of a placed label's box: a label over another is unreadable,
+// while a line through a label (under its halo) is not, so a label keeps off
+// other labels first.
+inline constexpr int kLabelWeight = 10;
+
 // Lines and label boxes already drawn on a panel.
 class Clearance {
  public:
   void AddLine(Pt a, Pt b) { lines_.push_back({a, b}); }
   void AddPolyline(const std::vector<Pt>& points);
-  void AddBox(const TextBox& box) { boxes_.push_back(box); }
-  // How many of the lines the box meets and of the boxes it overlaps.
+  // A box counts `weight` times when overlapped: more than 1 for an area a
+  // label must keep off, such as a legend drawn over it.
+  void AddBox(const TextBox& box, int weight = 1) {
+    boxes_.push_back({box, weight});
+  }
+  // How many of the lines the box meets and of the boxes it overlaps, each
+  // box by its weight.
   int Conflicts(const TextBox& box) const;
 
  private:
@@ -45,8 +55,12 @@ class Clearance {
     Pt a;
     Pt b;
   };
+  struct Weighted {
+    TextBox box;
+    int weight;
+  };
   std::vector<Segment> lines_;
-  std::vector<TextBox> boxes_;
+  std::vector<Weighted> boxes_;
 };
 
 }  // namespace tarvex_svg

@@ -98,6 +98,18 @@ class Plot {
     clip_ = "url(#" + clip + ")";
   }
 
+  // Keeps point labels off the curve, within the frame.
+  void KeepClear(Points curve) const {
+    std::vector<Pt> points;
+    if (curve.front().x > x_.min) points.push_back(At(x_.min, curve.front().y));
+    for (const auto& point : curve) points.push_back(At(point.x, point.y));
+    if (curve.back().x < x_.max) points.push_back(At(x_.max, curve.back().y));
+    for (Pt& p : points) {
+      p.y = std::clamp(p.y, area_.top, area_.bottom());
+    }
+    room_.AddPolyline(points);
+  }
+
   // Opens a group clipped to the data rectangle.
   void OpenClipped(SvgWriter& w) const { w.Open("g", {{"clip-path", clip_}}); }
 
@@ -284,7 +296,9 @@ void PointLabel(SvgWriter& w, const Plot& plot, Pt at,
     }
   }
   const Pt first = at + Pt{spots[best].dx, spots[best].dy};
-  for (const TextBox& box : boxes(first, spots[best].anchor)) room.AddBox(box);
+  for (const TextBox& box : boxes(first, spots[best].anchor)) {
+    room.AddBox(box, kLabelWeight);
+  }
   for (std::size_t k = 0; k < lines.size(); ++k) {
     Label(w, first + Pt{0, kLinePx * static_cast<double>(k)}, lines[k],
           spots[best].anchor);
@@ -300,9 +314,10 @@ struct Entry {
 
 constexpr double kLegendRow = 17.0;
 
-// Keeps the room of a legend of up to `rows` entries free of point labels.
+// Keeps the room of a legend of up to `rows` entries, drawn over the point
+// labels, free of them.
 void ReserveLegend(const Plot& plot, Pt top_left, double width, int rows) {
-  plot.room().AddBox(RectBox(top_left, width, kLegendRow * rows + 8.0));
+  plot.room().AddBox(RectBox(top_left, width, kLegendRow * rows + 8.0), 100);
 }
 
 void Legend(SvgWriter& w, Pt top_left, double width,
@@ -407,12 +422,14 @@ void DrawBearingCurve(SvgWriter& w, const Plot& plot, Box panel) {
   Line(w, limit_low, {limit_low.x, plot.area().top}, "limit");
   plot.DrawCurve(w, Tarvex::BearingCurve().points, "curve", "curve-bearing");
   w.Close();
+  plot.KeepClear(Tarvex::BearingCurve().points);
   const Pt limit_at{limit_low.x + 4, plot.area().bottom() - 8};
   const std::string limit_text =
       "e/D = " + Value(kShortEdgeLimit) + ": below, K is scaled by a/D";
   Label(w, limit_at, limit_text, Anchor::kStart, "small");
   plot.room().AddLine(limit_low, {limit_low.x, plot.area().top});
-  plot.room().AddBox(LabelBox(limit_at, limit_text, Anchor::kStart, 10.0));
+  plot.room().AddBox(LabelBox(limit_at, limit_text, Anchor::kStart, 10.0),
+                     kLabelWeight);
 }
 
 // The two curve points the reading fell between (one, held at an end).
@@ -516,20 +533,25 @@ void DrawTransverseCurves(SvgWriter& w, const Plot& plot, Box panel) {
     DrawShape(w, plot.At(point.x, point.y), Shape::kLow);
   }
   w.Close();
+  plot.KeepClear(ultimate);
+  plot.KeepClear(yield);
 }
 
 // On the yield basis the ultimate factor Ku is still reported (ktr_ftu is
-// Ku x ftu); its label is placed clear of the design point's.
+// Ku x ftu), unless it is the factor used (the caller's for both); its label
+// is placed clear of the design point's.
 void MarkUltimateFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
                         const Tarvex::TransverseReading& t,
                         std::vector<Entry>& legend, Notes& notes) {
-  if (!std::isfinite(t.ultimate_factor)) return;
+  if (!std::isfinite(t.ultimate_factor) || Same(t.ultimate_factor, t.factor)) {
+    return;
+  }
   Pt u_at{};
   if (Mark(w, plot, r.hav_over_d, t.ultimate_factor, Shape::kSquare, {},
            "ultimate transverse factor", notes, &u_at)) {
     PointLabel(w, plot, u_at,
-               {"ultimate Ku = " + Value(t.ultimate_factor) +
-                " (ktr_ftu = Ku \u00B7 ftu)"});
+               {"ultimate Ku = " + Value(t.ultimate_factor),
+                "ktr_ftu = Ku \u00B7 ftu"});
     legend.push_back({{}, Shape::kSquare, "ultimate factor, reported only"});
   }
 }
@@ -556,10 +578,13 @@ void DrawTransversePlot(SvgWriter& w, const LugRecord& r,
   const double adjusted = yield_basis ? t.yield_adjusted : t.ultimate_adjusted;
   const Pt legend_at{plot.area().left + 10, plot.area().top + 8};
   ReserveLegend(plot, legend_at, 250.0, 4);
+  // The curve the factor was read from; the caller's factor was read from
+  // none, and enters on the basis named.
+  const std::string_view read_from = t.overridden ? " basis" : " curve";
   const std::string basis_words =
-      yield_basis ? "yield curve"
+      yield_basis ? "yield" + std::string(read_from)
       : t.allowable.basis == TARVEX_LUG_BASIS_ULTIMATE
-          ? "ultimate curve"
+          ? "ultimate" + std::string(read_from)
           : CodeWords(TARVEX_LUG_CODE_BASIS, t.allowable.basis);
   SvgWriter top;  // the design point, on top of the marker beside it
   Pt at{};

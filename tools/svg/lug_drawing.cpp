@@ -680,7 +680,9 @@ std::size_t Best(const Clearance& room,
 LabelGroup Choose(Clearance& room, const std::vector<LabelGroup>& candidates) {
   if (candidates.empty()) return {};
   const LabelGroup& chosen = candidates[Best(room, candidates)];
-  for (const PlacedLabel& label : chosen) room.AddBox(label.Box());
+  for (const PlacedLabel& label : chosen) {
+    room.AddBox(label.Box(), kLabelWeight);
+  }
   return chosen;
 }
 
@@ -944,7 +946,7 @@ std::array<FlankMark, 2> PlaceFlankMarks(const LugShape& g, const View& view,
       candidates.push_back({options.back().label});
     }
     marks[k] = options[Best(room, candidates)];
-    room.AddBox(marks[k].label.Box());
+    room.AddBox(marks[k].label.Box(), kLabelWeight);
   }
   return marks;
 }
