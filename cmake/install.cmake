@@ -96,8 +96,3 @@ if(TARVEX_LUG_INSTALL)
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
     COMPONENT TarvexLug_Development)
 endif()
-
-# The tests of the library as other programs use it.
-if(TARVEX_LUG_TEST)
-  include(${PROJECT_SOURCE_DIR}/tests/package/tests.cmake)
-endif()
