@@ -22,6 +22,7 @@
 #include "analysis_inputs.h"
 #include "clearance.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_codes.h"
 #include "tarvex/lug_readings.h"
 
 namespace {
@@ -227,13 +228,18 @@ tarvex_lug_inputs With(tarvex_lug_inputs in, double D, double R, double p,
 std::vector<Lug> Lugs() {
   const tarvex_lug_inputs w = WorkedLug();
   return {
-      {"worked", w, 8},
-      {"perpendicular-2", With(w, 1, 1.2, 0.1, 0.15, 10, 20), 1},
-      {"converging-2", With(w, 1, 1.2, 0.1, 0.15, 10, -20), 3},
-      {"radial-1", With(w, 1, 1.2, -0.1, -0.15, 15, 5), 6},
-      {"converging-1", With(w, 1, 1.2, 0.1, -0.15, -20, 10), 7},
-      {"radial-2-short-edge", With(w, 1, 0.95, -0.15, 0.1, 15, 5), 2},
-      {"long", With(w, 1, 1.2, 2.0, 0, 10, 10), 8},
+      {"worked", w, TARVEX_LUG_HEAD_LATERAL},
+      {"perpendicular-2", With(w, 1, 1.2, 0.1, 0.15, 10, 20),
+       TARVEX_LUG_HEAD_PERPENDICULAR_2},
+      {"converging-2", With(w, 1, 1.2, 0.1, 0.15, 10, -20),
+       TARVEX_LUG_HEAD_CONVERGING_2},
+      {"radial-1", With(w, 1, 1.2, -0.1, -0.15, 15, 5),
+       TARVEX_LUG_HEAD_RADIAL_1},
+      {"converging-1", With(w, 1, 1.2, 0.1, -0.15, -20, 10),
+       TARVEX_LUG_HEAD_CONVERGING_1},
+      {"radial-2-short-edge", With(w, 1, 0.95, -0.15, 0.1, 15, 5),
+       TARVEX_LUG_HEAD_RADIAL_2},
+      {"long", With(w, 1, 1.2, 2.0, 0, 10, 10), TARVEX_LUG_HEAD_LATERAL},
   };
 }
 
@@ -295,7 +301,7 @@ TEST(LugSvgPage, HoleAndSectionsSitWhereTheOutlinePutsThem) {
       EXPECT_NEAR(Distance(s->start, s->end), l.length, tol);
       EXPECT_NEAR(s->end.x, s->start.x, tol);  // perpendicular to the axis
       const double flank = l.side == 0 ? r.side1_flank : r.side2_flank;
-      if (l.ligament && flank == 0.0) {
+      if (l.ligament && flank == TARVEX_LUG_FLANK_TO_HEAD_CIRCLE) {
         // Converging side: the ligament ends on the head circle.
         EXPECT_NEAR(std::hypot(s->end.x, s->end.y), R, 2 * tol);
       } else {
@@ -306,29 +312,30 @@ TEST(LugSvgPage, HoleAndSectionsSitWhereTheOutlinePutsThem) {
     const std::optional<Segment> head = ReadSection(svg, v, "section-head");
     ASSERT_TRUE(head);
     EXPECT_NEAR(Distance(head->start, head->end), r.head_section, tol);
-    const int hc = static_cast<int>(lug.head_case);
+    const double hc = lug.head_case;
     // Every head section starts on the hole edge.
     EXPECT_NEAR(Distance(head->start, centre), D / 2, tol);
-    if (hc == 8) {
+    // Side 2 (index 1) is the side of a positive lateral offset.
+    const int side = hc == TARVEX_LUG_HEAD_TANGENT_2 ||
+                             hc == TARVEX_LUG_HEAD_PERPENDICULAR_2 ||
+                             hc == TARVEX_LUG_HEAD_RADIAL_2 ||
+                             hc == TARVEX_LUG_HEAD_CONVERGING_2
+                         ? 1
+                         : 0;
+    if (hc == TARVEX_LUG_HEAD_LATERAL) {
       // R - r - |q|: across the axis, on the free-end side of the ligament,
       // away from the side of the offset (side 2 for q >= 0, at -y).
       EXPECT_NEAR(head->end.x, head->start.x, tol);
       EXPECT_LT(head->start.x, p);
       EXPECT_LT(head->end.y, head->start.y);
-    } else {
-      const int side = hc < 4 ? 1 : 0;
-      switch (hc % 4) {
-        case 0:  // to the tangent point
-          EXPECT_NEAR(Distance(head->end, outline.Tangent(side)), 0, 2 * tol);
-          break;
-        case 1:  // perpendicular to the flank line
-        case 3:  // perpendicular to the converging flank line
-          EXPECT_NEAR(head->end.y, outline.FlankY(side, head->end.x), 2 * tol);
-          break;
-        case 2:  // radial, to the head circle
-          EXPECT_NEAR(std::hypot(head->end.x, head->end.y), R, 2 * tol);
-          break;
-      }
+    } else if (hc == TARVEX_LUG_HEAD_TANGENT_1 ||
+               hc == TARVEX_LUG_HEAD_TANGENT_2) {
+      EXPECT_NEAR(Distance(head->end, outline.Tangent(side)), 0, 2 * tol);
+    } else if (hc == TARVEX_LUG_HEAD_RADIAL_1 ||
+               hc == TARVEX_LUG_HEAD_RADIAL_2) {
+      EXPECT_NEAR(std::hypot(head->end.x, head->end.y), R, 2 * tol);
+    } else {  // perpendicular to the flank line, converging or not
+      EXPECT_NEAR(head->end.y, outline.FlankY(side, head->end.x), 2 * tol);
     }
   }
 }
@@ -355,12 +362,12 @@ std::vector<tarvex_svg::TextBox> LugLabels(const std::string& svg) {
     if (a.count("transform") != 0) {
       angle = std::strtod(a.at("transform").c_str() + 7, nullptr);
     }
-    boxes.push_back(tarvex_svg::LabelBox(
-        {Number(a, "x"), Number(a, "y")}, text,
-        anchor == "start"    ? tarvex_svg::Anchor::kStart
-        : anchor == "middle" ? tarvex_svg::Anchor::kMiddle
-                             : tarvex_svg::Anchor::kEnd,
-        font, angle, 0.0));
+    boxes.push_back(
+        tarvex_svg::LabelBox({Number(a, "x"), Number(a, "y")}, text,
+                             anchor == "start"    ? tarvex_svg::Anchor::kStart
+                             : anchor == "middle" ? tarvex_svg::Anchor::kMiddle
+                                                  : tarvex_svg::Anchor::kEnd,
+                             font, angle, 0.0));
   }
   return boxes;
 }
@@ -370,10 +377,14 @@ TEST(LugSvgPage, LugLabelsCoverNoSectionNoLoadArrowAndNoOtherLabel) {
   std::vector<Lug> lugs = Lugs();
   // A short lug whose radial head section lies beside the load arrow, and
   // lugs whose flank-angle labels would sit on the lateral sections' ends.
-  lugs.push_back({"short-edge", With(w, 1, 0.95, -0.15, 0.1, 15, 5), 2});
-  lugs.push_back({"mid", With(w, 1, 1.2, 1.0, 0, 10, 10), 8});
-  lugs.push_back({"mid-offset", With(w, 1, 1.2, 0.7, 0.2, 20, 5), 1});
-  lugs.push_back({"offset", With(w, 1, 1.2, 0.3, 0.3, 10, 10), 1});
+  lugs.push_back({"short-edge", With(w, 1, 0.95, -0.15, 0.1, 15, 5),
+                  TARVEX_LUG_HEAD_RADIAL_2});
+  lugs.push_back(
+      {"mid", With(w, 1, 1.2, 1.0, 0, 10, 10), TARVEX_LUG_HEAD_LATERAL});
+  lugs.push_back({"mid-offset", With(w, 1, 1.2, 0.7, 0.2, 20, 5),
+                  TARVEX_LUG_HEAD_PERPENDICULAR_2});
+  lugs.push_back({"offset", With(w, 1, 1.2, 0.3, 0.3, 10, 10),
+                  TARVEX_LUG_HEAD_PERPENDICULAR_2});
   for (const Lug& lug : lugs) {
     SCOPED_TRACE(lug.name);
     tarvex_lug_inputs in = lug.inputs;
@@ -424,7 +435,7 @@ TEST(LugSvgPage, DesignPointsSitAtTheRecordsValues) {
     EXPECT_NEAR(transverse.y, r.ktr, tol);
 
     // The short-edge rule's effective factor beside the curve value.
-    const bool short_edge = r.kbr_regime == 1.0;
+    const bool short_edge = r.kbr_regime == TARVEX_LUG_REGIME_SHORT_EDGE;
     const std::optional<Attributes> effective =
         ElementById(svg, "effective-point-bearing");
     ASSERT_EQ(effective.has_value(), short_edge);
