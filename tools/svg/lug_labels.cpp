@@ -36,6 +36,10 @@ LabelGroup Choose(Clearance& room, const std::vector<LabelGroup>& candidates) {
   return chosen;
 }
 
+// The mark of flank k with its vertex the fraction `fraction` of the way
+// from the tangent point to the cut-off. The label stands above flank 1 and
+// below flank 2 by as much as the flank rises under half its width (at most
+// 80 px), so that it clears the flank over its whole width.
 FlankMark FlankMarkAt(const LugShape& g, const View& view, const Extent& e,
                       int k, double fraction) {
   const Flank& f = k == 0 ? g.flank1 : g.flank2;
