@@ -177,6 +177,15 @@ std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separat
   return text;
 }
 
+std::vector<std::string> FindingLines(const tarvex_lug_check_result& r) {
+  std::vector<std::string> lines;
+  ForEachFinding(r, [&](tarvex_lug_finding f) {
+    lines.push_back(fmt::format("{} {}: {}", SeverityWords(tarvex_lug_finding_severity(f)),
+                                tarvex_lug_finding_name(f), Message(f, r)));
+  });
+  return lines;
+}
+
 bool FailsStrict(const tarvex_lug_check_result& r) {
   if (r.status != TARVEX_LUG_STATUS_CHECKED) return true;
   bool warned = false;

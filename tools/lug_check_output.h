@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tarvex/lug_check.h"
 
@@ -30,6 +31,9 @@ std::string CheckCsv(const tarvex_lug_check_result& r);
 // "status", "governing", "reserve_factor" and "findings", an array of
 // {code, severity, message}.
 std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separator);
+
+// One line per finding, most severe first: "warning thin_lug: D/t = ...".
+std::vector<std::string> FindingLines(const tarvex_lug_check_result& r);
 
 // --strict: a status other than checked, or any warning.
 bool FailsStrict(const tarvex_lug_check_result& r);

@@ -171,13 +171,15 @@ std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) 
 std::string Svg(const Case& lug, const std::string& source) {
   const tarvex_lug_inputs& in = lug.inputs;
   // The record of the analysis as performed, as every output shows it: the
-  // load as given, no margin where the method does not cover the case.
-  const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(
-      tarvex_lug_check(&in).record);
+  // load as given, no margin where the method does not cover the case, and
+  // the findings in the notes.
+  const tarvex_lug_check_result check = tarvex_lug_check(&in);
+  const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(check.record);
   tarvex_svg::LugSvgOptions svg_options;
   svg_options.caller_sections = in.geometry_mode == 1;
   svg_options.caller_factors = in.k_override_mode == 1;
   svg_options.caption = "Lug: " + source;
+  svg_options.findings = FindingLines(check);
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
 
