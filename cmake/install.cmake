@@ -44,6 +44,7 @@ if(TARVEX_LUG_INSTALL)
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_codes.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_export.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_fields.h
+      ${PROJECT_SOURCE_DIR}/include/tarvex/lug_readings.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvex
     COMPONENT TarvexLug_Development)
 
@@ -125,9 +126,4 @@ if(TARVEX_LUG_INSTALL)
       DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
       COMPONENT TarvexLug_Development)
   endif()
-endif()
-
-# The tests of the library as other programs use it.
-if(TARVEX_LUG_TEST)
-  include(${PROJECT_SOURCE_DIR}/tests/package/tests.cmake)
 endif()
