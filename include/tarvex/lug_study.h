@@ -157,7 +157,8 @@ TARVEX_LUG_STUDY_API const char* tarvex_lug_solve_status_name(int32_t status);
 /* ----------------------------------------------------------------- sweep */
 
 /* One axis of a grid: `count` values from lo to hi, evenly spaced, both
- * ends exact (count 1: lo alone). */
+ * ends exact (count 1: lo alone). Value i of n is
+ * (lo (n - 1 - i) + hi i) / (n - 1). */
 typedef struct tarvex_lug_sweep_axis {
     int32_t input;
     double lo;

@@ -24,8 +24,11 @@ double AxisValue(const tarvex_lug_sweep_axis& axis, std::size_t i) noexcept {
   if (i == 0) return axis.lo;
   const auto last = static_cast<std::size_t>(axis.count) - 1;
   if (i == last) return axis.hi;
-  const double s = static_cast<double>(i) / static_cast<double>(last);
-  return axis.lo + (axis.hi - axis.lo) * s;
+  // Weighted ends rather than lo plus steps: 0.1 .. 0.5 in 3 gives 0.3, not
+  // 0.30000000000000004.
+  const auto k = static_cast<double>(i);
+  const auto m = static_cast<double>(last);
+  return (axis.lo * (m - k) + axis.hi * k) / m;
 }
 
 std::size_t Size(const tarvex_lug_inputs* lug, const tarvex_lug_sweep_axis* x,
