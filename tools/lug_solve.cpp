@@ -1,6 +1,8 @@
 // tarvex-lug solve, and the command line of the studies.
 #include "lug_solve.h"
 
+#include "lug_check_output.h"
+
 #include <fmt/format.h>
 
 #include <CLI/CLI.hpp>
@@ -218,6 +220,15 @@ std::string RuleWords(const tarvex_lug_solve_result& r) {
   return "the least value at which the margin meets the target";
 }
 
+namespace {
+// The findings at a solution as indented report lines, most severe first.
+std::string SolutionFindings(const tarvex_lug_check_result& check) {
+  std::string out;
+  for (const std::string& line : FindingLines(check)) out += "  " + line + "\n";
+  return out;
+}
+}  // namespace
+
 std::string SolveText(const tarvex_lug_solve_result& r, const std::string& name,
                       double target) {
   std::string out = fmt::format(
@@ -247,7 +258,7 @@ std::string SolveText(const tarvex_lug_solve_result& r, const std::string& name,
     out += "  the margin jumps across the target here rather than passing through it\n";
   }
   out += fmt::format("  {} iterations ({} checks in all)\n", r.iterations, r.evaluations);
-  const std::string findings = FindingsText(r.check);
+  const std::string findings = SolutionFindings(r.check);
   if (!findings.empty()) out += "FINDINGS at the solution\n" + findings;
   return out;
 }
@@ -406,61 +417,6 @@ std::string CsvCell(std::string_view s) {
 
 std::string TextNumber(double v) { return RoundTrip(v); }
 
-namespace {
-// The codes of a check, most severe first, in code order within a severity.
-std::vector<tarvex_lug_finding> Ordered(std::uint64_t findings) {
-  std::vector<tarvex_lug_finding> codes;
-  for (int severity = TARVEX_LUG_SEVERITY_INVALID_INPUT;
-       severity >= TARVEX_LUG_SEVERITY_NOTE; --severity) {
-    for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
-      const auto f = static_cast<tarvex_lug_finding>(code);
-      if ((findings & TARVEX_LUG_FINDING_BIT(code)) != 0 &&
-          tarvex_lug_finding_severity(f) == severity) {
-        codes.push_back(f);
-      }
-    }
-  }
-  return codes;
-}
-
-std::string Message(tarvex_lug_finding code, const tarvex_lug_check_result& check) {
-  const std::size_t n = tarvex_lug_finding_message(code, &check, nullptr, 0);
-  std::string s(n, '\0');
-  tarvex_lug_finding_message(code, &check, s.data(), n + 1);
-  return s;
-}
-}  // namespace
-
-std::string FindingCodes(std::uint64_t findings) {
-  std::string out;
-  for (const tarvex_lug_finding code : Ordered(findings)) {
-    if (!out.empty()) out += ';';
-    out += tarvex_lug_finding_name(code);
-  }
-  return out;
-}
-
-std::string FindingsJson(const tarvex_lug_check_result& check) {
-  std::string out = "[";
-  for (const tarvex_lug_finding code : Ordered(check.findings)) {
-    if (out.size() > 1) out += ", ";
-    out += fmt::format("{{\"code\": {}, \"severity\": {}, \"message\": {}}}",
-                       JsonString(tarvex_lug_finding_name(code)),
-                       JsonString(tarvex_lug_severity_name(tarvex_lug_finding_severity(code))),
-                       JsonString(Message(code, check)));
-  }
-  return out + "]";
-}
-
-std::string FindingsText(const tarvex_lug_check_result& check) {
-  std::string out;
-  for (const tarvex_lug_finding code : Ordered(check.findings)) {
-    out += fmt::format("  {:<8} {}: {}\n",
-                       tarvex_lug_severity_name(tarvex_lug_finding_severity(code)),
-                       tarvex_lug_finding_name(code), Message(code, check));
-  }
-  return out;
-}
 
 std::string_view UnitWords(std::int32_t input) {
   static constexpr std::string_view kUnits[] = {

@@ -31,14 +31,7 @@ std::string JsonString(std::string_view s);
 std::string CsvCell(std::string_view s);
 // A number in a report: the shortest text that reads back to it.
 std::string TextNumber(double v);
-// The finding codes of a check joined by ';' (empty when none).
-std::string FindingCodes(std::uint64_t findings);
-// The findings of a check as a JSON array of {code, severity, message},
-// most severe first.
-std::string FindingsJson(const tarvex_lug_check_result& check);
-// The findings of a check as report lines ("  warning  thin_lug: ..."),
-// most severe first; empty when none.
-std::string FindingsText(const tarvex_lug_check_result& check);
+// (The findings' codes and JSON array come from lug_check_output.h.)
 // The unit kind of a studied input, for labels ("length", "strength").
 std::string_view UnitWords(std::int32_t input);
 // The input named on the command line, or BadInput saying why not.

@@ -1,6 +1,8 @@
 // tarvex-lug --sweep: the grid checked on all cores, the table, the plot.
 #include "lug_sweep.h"
 
+#include "lug_check_output.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>

@@ -38,7 +38,7 @@ tarvex_study_test(solve_allowable_load_json
 # Not monotonic: the least diameter, said so; the findings at the solution.
 tarvex_study_test(solve_not_monotonic
   "ARGS=solve|${tarvex_study_worked}|--for|hole_dia|--target-margin|0|--range|0.1:2.3"
-  "STDOUT=hole_dia = 0\\.345148461800032.*not monotonic in the range: it crosses the target 2 times.*the least value.*FINDINGS at the solution\n  warning  e_over_d_beyond_chart")
+  "STDOUT=hole_dia = 0\\.345148461800032.*not monotonic in the range: it crosses the target 2 times.*the least value.*FINDINGS at the solution\n  warning e_over_d_beyond_chart")
 # No solution: exit 0, status no_solution, the margins at both ends.
 tarvex_study_test(solve_no_solution_csv
   "ARGS=solve|${tarvex_study_worked}|--for|thickness|--target-margin|0|--range|0.8:3|-f|csv"
