@@ -16,6 +16,7 @@
 #include "lug_edge.h"
 #include "lug_fields.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_codes.h"
 
 namespace tarvex_cli {
 

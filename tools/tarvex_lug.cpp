@@ -23,6 +23,7 @@
 #include "lug_report.h"
 #include "lug_report_dir.h"
 #include "lug_sheet.h"
+#include "lug_solve.h"
 #include "lug_svg.h"
 #include "sha256.h"
 #include "units.h"
@@ -180,13 +181,15 @@ std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) 
 std::string Svg(const Case& lug, const std::string& source) {
   const tarvex_lug_inputs& in = lug.inputs;
   // The record of the analysis as performed, as every output shows it: the
-  // load as given, no margin where the method does not cover the case.
-  const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(
-      tarvex_lug_check(&in).record);
+  // load as given, no margin where the method does not cover the case, and
+  // the findings in the notes.
+  const tarvex_lug_check_result check = tarvex_lug_check(&in);
+  const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(check.record);
   tarvex_svg::LugSvgOptions svg_options;
-  svg_options.caller_sections = in.geometry_mode == 1;
-  svg_options.caller_factors = in.k_override_mode == 1;
+  svg_options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
+  svg_options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
   svg_options.caption = "Lug: " + source;
+  svg_options.findings = FindingLines(check);
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
 
@@ -328,6 +331,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace tarvex_cli;
+  // tarvex-lug solve ..., --sweep, --envelope: the studies (lug_solve.cpp).
+  if (const std::optional<int> status = RunStudy(argc, argv)) return *status;
   Options options;
   CLI::App app(
       "Static strength analysis of pin-loaded lugs: the section geometry, the\n"
@@ -335,7 +340,8 @@ int main(int argc, char** argv) {
       "allowable loads, and the margin of safety under the combined load.\n\n"
       "  tarvex-lug lug.json                  report for one lug\n"
       "  tarvex-lug --format json lug.json    its full record\n"
-      "  tarvex-lug cases.csv -o results.csv  a table of load cases, all cores\n",
+      "  tarvex-lug cases.csv -o results.csv  a table of load cases, all cores\n"
+      "  tarvex-lug solve --help              sizing: solve, --sweep, --envelope\n",
       "tarvex-lug");
   app.add_option("input", options.input,
                  "lug as JSON, or table of load cases as CSV; - reads standard input")

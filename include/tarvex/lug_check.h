@@ -27,7 +27,8 @@
  *   - In load_mode 0 the direction is judged from the angle, reduced to
  *     -180 .. 180 degrees, not from the rounding of its cosine: 270 is a pure
  *     transverse load toward side 1, 90 < |angle| <= 180 is compression.
- *     A negative magnitude is invalid input.
+ *     At exactly +-90 degrees the load is analysed as its components, 0 and
+ *     the magnitude. A negative magnitude is invalid input.
  *   - No load at all (zero load, or a load_mode other than 0 and 1): status
  *     checked, margin +infinity.
  *

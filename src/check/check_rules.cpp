@@ -155,6 +155,7 @@ LoadJudgement JudgeLoad(const tarvex_lug_inputs& in) noexcept {
     // Judged on the angle: at exactly +-90 degrees the cosine is a rounding
     // remainder of either sign, not an axial load.
     j.compression = std::fabs(j.reduced_angle) > 90.0;
+    j.pure_transverse = std::fabs(j.reduced_angle) == 90.0;
     j.toward_side_1 = j.reduced_angle < 0.0;
   } else if (in.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS) {
     const double axial = in.load_axial_in;

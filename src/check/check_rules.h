@@ -80,6 +80,7 @@ struct LoadJudgement {
   bool toward_side_1;   // a transverse component toward side 1
   bool angle_reduced;   // load_mode 0: the angle was beyond +-180
   double reduced_angle; // load_mode 0: the angle reduced to -180 .. 180
+  bool pure_transverse; // load_mode 0 at exactly +-90 degrees: no axial part
 };
 LoadJudgement JudgeLoad(const tarvex_lug_inputs& in) noexcept;
 

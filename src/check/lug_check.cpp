@@ -182,7 +182,10 @@ void Notes(const tarvex_lug_inputs& in, const LoadJudgement& load,
 // reduced to -180 .. 180, and for a transverse component toward side 1 the
 // mirror image of the lug (x along the axis stays, y changes sign): the
 // flanks change sides, the lateral offset and the caller's side sections
-// with them, and the component then points toward side 2.
+// with them, and the component then points toward side 2. At exactly +-90
+// degrees the cosine of the angle is a rounding remainder (6e-17 of the
+// magnitude), not an axial load: the load is passed as its components, 0
+// and the magnitude.
 tarvex_lug_inputs AnalysedInputs(const tarvex_lug_inputs& in,
                                  const LoadJudgement& load) noexcept {
   tarvex_lug_inputs a = in;
@@ -190,18 +193,24 @@ tarvex_lug_inputs AnalysedInputs(const tarvex_lug_inputs& in,
   if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
     a.load_angle_in = load.reduced_angle;
   }
-  if (!load.toward_side_1) return a;
-  a.side_angle_1 = in.side_angle_2;
-  a.side_angle_2 = in.side_angle_1;
-  a.hole_offset_lateral = -in.hole_offset_lateral;
-  a.user_ligament_1 = in.user_ligament_2;
-  a.user_ligament_2 = in.user_ligament_1;
-  a.user_section_45_1 = in.user_section_45_2;
-  a.user_section_45_2 = in.user_section_45_1;
-  if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
-    a.load_angle_in = -load.reduced_angle;
-  } else {
-    a.load_transverse_in = -in.load_transverse_in;
+  if (load.toward_side_1) {
+    a.side_angle_1 = in.side_angle_2;
+    a.side_angle_2 = in.side_angle_1;
+    a.hole_offset_lateral = -in.hole_offset_lateral;
+    a.user_ligament_1 = in.user_ligament_2;
+    a.user_ligament_2 = in.user_ligament_1;
+    a.user_section_45_1 = in.user_section_45_2;
+    a.user_section_45_2 = in.user_section_45_1;
+    if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
+      a.load_angle_in = -load.reduced_angle;
+    } else {
+      a.load_transverse_in = -in.load_transverse_in;
+    }
+  }
+  if (load.pure_transverse) {
+    a.load_mode = TARVEX_LUG_LOAD_BY_COMPONENTS;
+    a.load_axial_in = 0.0;
+    a.load_transverse_in = in.load_magnitude_in;
   }
   return a;
 }
@@ -239,6 +248,22 @@ tarvex_lug_result RecordAsGiven(const tarvex_lug_inputs& in,
   r.side2_flank = mirror.side1_flank;
   // With the caller's sections the codes are 0 and name no construction.
   if (!SectionsFromCaller(in)) r.head_case = MirrorHeadCase(mirror.head_case);
+  return r;
+}
+
+// The record of the analysis performed, with the inputs and the load as
+// given: the mirror analysis said of the lug as given, and a pure
+// transverse load in load_mode 0 with its load_mode and angle.
+tarvex_lug_result RecordOfLoadAsGiven(const tarvex_lug_inputs& in,
+                                      const LoadJudgement& load,
+                                      const tarvex_lug_result& performed) noexcept {
+  if (!load.known) return performed;
+  tarvex_lug_result r =
+      load.toward_side_1 ? RecordAsGiven(in, performed) : performed;
+  if (load.pure_transverse) {
+    r.load_mode = in.load_mode;
+    r.load_angle = load.reduced_angle;
+  }
   return r;
 }
 
@@ -300,9 +325,7 @@ tarvex_lug_check_result tarvex_lug_check(const tarvex_lug_inputs* inputs) {
 
   const tarvex_lug_inputs analysed = AnalysedInputs(in, load);
   const tarvex_lug_result performed = tarvex_lug_analyze_inputs(&analysed);
-  out.record = load.known && load.toward_side_1
-                   ? RecordAsGiven(in, performed)
-                   : performed;
+  out.record = RecordOfLoadAsGiven(in, load, performed);
   const ChartReadings charts = ReadCharts(in, out.record);
   out.shear_bearing = BothBases(charts.bearing.allowable);
   out.net_tension = BothBases(charts.tension.allowable);

@@ -152,7 +152,6 @@ TEST(Check, SideTwoTensionKeepsTheAnalysisRecord) {
       [](auto& i) { ByAngle(i, 21.5, 0); },
       [](auto& i) { ByAngle(i, 21.5, 30); },
       [](auto& i) { ByAngle(i, 21.5, 89.99); },
-      [](auto& i) { ByAngle(i, 21.5, 90); },
   };
   for (const tarvex_lug_inputs& lug : {WorkedLug(), AsymmetricLug()}) {
     for (std::size_t k = 0; k < loads.size(); ++k) {
@@ -164,6 +163,28 @@ TEST(Check, SideTwoTensionKeepsTheAnalysisRecord) {
           << "load " << k;
       EXPECT_TRUE(SameBits(r.margin, r.record.margin)) << "load " << k;
     }
+  }
+}
+
+// At exactly 90 degrees the load is transverse alone, not combined with the
+// rounding remainder of cos 90 (1.3e-15 of it here): the record is that of
+// the components (0, 21.5), with load_mode and angle as given.
+TEST(Check, RightAngleIsAPureTransverseLoad) {
+  tarvex_lug_inputs components = WorkedLug();
+  ByComponents(components, 0, 21.5);
+  const tarvex_lug_result expected = tarvex_lug_analyze_inputs(&components);
+  for (const double angle : {90.0, 450.0, -270.0}) {
+    tarvex_lug_inputs in = WorkedLug();
+    ByAngle(in, 21.5, angle);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_CHECKED) << angle;
+    EXPECT_EQ(r.governing, TARVEX_LUG_GOVERNING_TRANSVERSE) << angle;
+    EXPECT_EQ(r.record.margin_case, TARVEX_LUG_MARGIN_TRANSVERSE_ONLY) << angle;
+    EXPECT_EQ(r.record.load_mode, TARVEX_LUG_LOAD_BY_MAGNITUDE);
+    EXPECT_TRUE(SameBits(r.record.load_angle, 90.0)) << angle;
+    EXPECT_TRUE(SameBits(r.record.load_axial, 0.0)) << angle;
+    EXPECT_TRUE(SameBits(r.margin, expected.margin)) << angle;
+    EXPECT_TRUE(SameBits(r.record.p_tru, expected.p_tru));
   }
 }
 
@@ -213,7 +234,9 @@ TEST(Check, AsymmetricLugTowardSideOneIsItsMirrorImage) {
     const tarvex_lug_check_result g = tarvex_lug_check(&given);
     const tarvex_lug_check_result m = tarvex_lug_check(&mirror);
     EXPECT_TRUE(SameBits(g.margin, m.margin)) << theta;
-    EXPECT_TRUE(SameBits(g.margin, tarvex_lug_analyze_inputs(&mirror).margin));
+    if (theta < 90) {  // at 90 the check drops the rounding remainder of cos
+      EXPECT_TRUE(SameBits(g.margin, tarvex_lug_analyze_inputs(&mirror).margin));
+    }
 
     const tarvex_lug_result as_given = tarvex_lug_analyze_inputs(&given);
     const tarvex_lug_result& r = g.record;
