@@ -58,6 +58,7 @@ struct Finding {
 struct Sheet {
   std::vector<std::pair<std::string, std::string>> title_block;
   std::string verdict;
+  bool adverse = false;  // no margin claimed, or a negative one
   std::vector<InputRow> inputs;
   std::vector<Section> sections;
   std::vector<Finding> findings;
@@ -462,6 +463,9 @@ Section MarginSection(const tarvex_lug_check_result& check, const tarvex_lug_inp
                      Num(check.reserve_factor)});
   s.steps.back().governs = false;
   s.note = GoverningMessage(check);
+  if (!s.note.empty() && s.note[0] >= 'a' && s.note[0] <= 'z') {
+    s.note[0] = static_cast<char>(s.note[0] - 'a' + 'A');
+  }
   return s;
 }
 
@@ -511,6 +515,7 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
       claimed ? fmt::format("{}{}", check.margin >= 0 ? "+" : "", Num(check.margin)) : "NaN",
       Num(check.reserve_factor), why);
   sheet.notes = info.identity.notes;
+  sheet.adverse = !claimed || check.margin < 0;
 
   for (std::size_t i = 0; i < kInputs.size(); ++i) {
     if (!Shown(in, i)) continue;
@@ -597,7 +602,8 @@ void Html(Out out, const Sheet& s, std::string_view page_title) {
     fmt::format_to(out, "<tr><th>{}</th><td>{}</td></tr>\n", E(k), E(v));
   }
   fmt::format_to(out, "<tr><th>Checked by</th><td class=\"sign\"></td></tr>\n</table>\n");
-  fmt::format_to(out, "<p class=\"verdict\" id=\"verdict\">{}</p>\n</header>\n", E(s.verdict));
+  fmt::format_to(out, "<p class=\"verdict{}\" id=\"verdict\">{}</p>\n</header>\n",
+                 s.adverse ? " adverse" : "", E(s.verdict));
   if (!s.notes.empty()) fmt::format_to(out, "<p class=\"notes\">Notes: {}</p>\n", E(s.notes));
 
   fmt::format_to(out, "<section id=\"inputs\">\n<h2>Inputs</h2>\n<table class=\"inputs\">\n"
@@ -807,6 +813,7 @@ table.title-block th { width: 12em; background: #f4f4f4; }
 table.title-block td { overflow-wrap: anywhere; }
 td.sign { height: 2.2em; }
 .verdict { font-weight: bold; font-size: 11pt; padding: 0.4em; border: 2px solid #333; }
+.verdict.adverse { border: 3px solid #a00; background: #fbe3e3; }
 tr.invalid_input td, tr.outside_method td { background: #fbe3e3; }
 tr.warning td { background: #fdf3d8; }
 .picture svg { width: 100%; height: auto; border: 1px solid #ccc; }
