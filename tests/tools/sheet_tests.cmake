@@ -139,3 +139,18 @@ tarvex_tool_test(units_csv_header "ARGS=--units|length=mm,force=kN,stress=MPa|${
   "STDOUT=^case,ftu [[]MPa[]],.*,hole_dia [[]mm[]],.*,side_angle_1 [[]deg[]],.*,load_axial [[]MPa[*]mm.2[]],.*,p_bru [[]MPa[*]mm.2[]],.*,margin,")
 tarvex_tool_test(units_report_labels "ARGS=worked_mm.json"
   "STDOUT=    ftu +689[.]476 MPa +ultimate.*    hole_dia +25[.]4 mm +hole.*    hole_offset_lateral +0 mm [(]default[)] .*    side_angle_1 +10 deg +flank.*    load_axial +88964[.]4 N +axial.*    p_bru +252163 N +shear-bearing.*    margin +[+]0[.]640334 +1 /")
+
+# The pages of a table are made on several threads: the same directory with
+# one job and with eight (named "batch" so that the ThreadSanitizer run of
+# CI takes it).
+set(report_generated ${tarvex_tool_work}/batch_report_dir_generate/generated.csv)
+file(MAKE_DIRECTORY ${tarvex_tool_work}/batch_report_dir_generate)
+add_test(NAME tool_batch_report_dir_generate
+  COMMAND tarvex_lug_check generate 300 4711 ${report_generated})
+set_tests_properties(tool_batch_report_dir_generate PROPERTIES
+  FIXTURES_SETUP tarvex_report_generated)
+tarvex_tool_test(batch_report_dir_jobs
+  "SHELL=\"$TOOL\" \"${report_generated}\" --report-dir rd1 --jobs 1 && \"$TOOL\" \"${report_generated}\" --report-dir rd8 --jobs 8 && diff -r rd1 rd8 && ls rd8 | wc -l"
+  "STDOUT=^301\n$")
+set_tests_properties(tool_batch_report_dir_jobs PROPERTIES
+  FIXTURES_REQUIRED tarvex_report_generated)
