@@ -738,6 +738,11 @@ UNITS
   system declared is bad input. A force unit other than stress x length^2
   (kN with MPa and mm) is converted for the analysis and back. The modulus E
   (ductility_k1) is a stress, the elongation e (ductility_k2) a fraction.
+  With a system declared the report labels every value with its unit, JSON
+  adds a "units" object (system, length, force, stress, angle, percent) and
+  CSV column names carry their unit in brackets (hole_dia [mm]); the record
+  is in the units the analysis ran in, so a force is labelled MPa*mm^2 when
+  the declared force unit is not stress x length^2.
 
 CASE IDENTITY AND THE STRAIGHT LUG
   Keys (columns) case, title, part, analyst and notes are text, carried into
