@@ -707,6 +707,8 @@ void Markdown(Out out, const Sheet& s) {
       fmt::format_to(out, "| {} | `{}` | {} |\n", f.severity, f.code, MdCell(f.message));
     }
   }
+  fmt::format_to(out, "\n## Picture\n\nNot part of the Markdown sheet: `--svg FILE` writes the "
+                      "page of the lug and its design curves beside it.\n");
 }
 
 }  // namespace
