@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -12,6 +13,7 @@
 
 #include "lug_files.h"
 #include "lug_input.h"
+#include "units.h"
 
 namespace tarvex_cli {
 
@@ -70,7 +72,7 @@ const std::vector<std::string>& ParseRecord(std::string_view record, const std::
     return parser.Parse(record);
   } catch (const MalformedCell& bad) {
     const std::string name = bad.column <= inputs.size()
-                                 ? fmt::format(" ({})", kInputs[inputs[bad.column - 1]].name)
+                                 ? fmt::format(" ({})", ColumnInputName(inputs[bad.column - 1]))
                                  : std::string();
     throw BadInput(fmt::format(
         "{}, column {}{}: malformed CSV: a quote inside an unquoted cell, text after a "
@@ -93,14 +95,44 @@ CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
   const std::vector<std::string>& names =
       ParseRecord(text, fmt::format("{}: row {}", source_, header.rows[0]), {});
   column_of_input_.assign(kInputs.size(), 0);
+  std::vector<std::size_t> column_of_edge(EdgeColumn(EdgeName::kEdgeDistance) + 1, 0);
   for (std::size_t j = 0; j < names.size(); ++j) {
-    const std::string_view name = Trimmed(names[j]);
+    // A column may name its unit: "hole_dia [mm]".
+    const HeaderUnit named = SplitHeaderUnit(Trimmed(names[j]));
+    const std::string_view name = named.name;
     const std::string where =
         fmt::format("{}: row {}, column {}", source_, header.rows[0], j + 1);
     if (name.empty()) throw BadInput(fmt::format("{}: the column has no name", where));
     const std::size_t i = InputIndex(name);
-    if (i == kInputs.size()) {
+    const EdgeName edge = i == kInputs.size() ? FindEdgeName(name) : EdgeName::kNone;
+    if (i == kInputs.size() && edge == EdgeName::kNone) {
       throw BadInput(fmt::format("{}: {}", where, UnknownName("column", name)));
+    }
+    const UnitKind kind = edge != EdgeName::kNone
+                              ? (IsTextEdge(edge) ? UnitKind::kSwitch : UnitKind::kLength)
+                              : InputUnitKind(i);
+    if (!named.unit.empty()) {
+      const Unit* unit = FindUnit(named.unit);
+      if (kind == UnitKind::kSwitch || kind == UnitKind::kDimensionless) {
+        throw BadInput(fmt::format("{}: column \"{}\" takes no unit, got [{}]", where, name,
+                                   named.unit));
+      }
+      if (!unit) throw BadInput(fmt::format("{}: unknown unit [{}]", where, named.unit));
+      if (unit->kind != kind) {
+        throw BadInput(fmt::format("{}: [{}] is a unit of {}; {} is {}", where, named.unit,
+                                   UnitKindName(unit->kind), name, UnitKindName(kind)));
+      }
+    }
+    unit_of_column_.emplace_back(named.unit);
+    if (edge != EdgeName::kNone) {
+      const std::size_t k = EdgeColumn(edge);
+      if (column_of_edge[k] != 0) {
+        throw BadInput(fmt::format("{}: column \"{}\" is given twice (also column {})",
+                                   where, name, column_of_edge[k]));
+      }
+      column_of_edge[k] = j + 1;
+      input_of_column_.push_back(k);
+      continue;
     }
     if (column_of_input_[i] != 0) {
       throw BadInput(fmt::format("{}: column \"{}\" is given twice (also column {})",
@@ -110,7 +142,11 @@ CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
     input_of_column_.push_back(i);
   }
   // What no row can supply, said once for the whole table.
+  // A straight lug's width and edge distance stand for head_radius.
+  const bool straight = column_of_edge[EdgeColumn(EdgeName::kWidth)] != 0 &&
+                        column_of_edge[EdgeColumn(EdgeName::kEdgeDistance)] != 0;
   for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    if (straight && kInputs[i].name == "head_radius") continue;
     if (!IsLoadInput(i) && IsRequired(i) && column_of_input_[i] == 0) {
       throw BadInput(fmt::format("{}: no column for the required input \"{}\": {}",
                                  source_, kInputs[i].name, kInputs[i].meaning));
@@ -239,20 +275,40 @@ void CsvReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
     throw BadInput(fmt::format(
         "{}: {} cells, the header has {}{}", where, cells.size(), input_of_column_.size(),
         short_row ? fmt::format(" (missing from column {}, {})", cells.size() + 1,
-                                kInputs[input_of_column_[cells.size()]].name)
+                                ColumnInputName(input_of_column_[cells.size()]))
                   : std::string()));
   }
   c.inputs = tarvex_lug_default_inputs();
   c.given.reset();
+  c.edge = CaseEdge{};
   c.number = chunk.first + k;
   c.row = chunk.rows[k];
   for (std::size_t j = 0; j < cells.size(); ++j) {
     const std::string_view text = Trimmed(cells[j]);
     if (text.empty()) continue;  // left out: the default, or an error below
     const std::size_t i = input_of_column_[j];
+    if (i >= kInputs.size()) {
+      const EdgeName edge = EdgeOfColumn(i);
+      MarkEdge(c.edge, edge);
+      // A length under a unit in the header carries that unit.
+      SetEdge(c.edge, edge,
+              unit_of_column_[j].empty() || HasUnitSuffix(text)
+                  ? std::string(text)
+                  : fmt::format("{} {}", text, unit_of_column_[j]));
+      continue;
+    }
     const InputField& f = kInputs[i];
-    const bool ok = f.IsSwitch() ? ParseSwitch(text, c.inputs.*f.integer)
-                                 : ParseReal(text, c.inputs.*f.real);
+    bool ok = f.IsSwitch() ? ParseSwitch(text, c.inputs.*f.integer)
+                           : ParseReal(text, c.inputs.*f.real);
+    // A number under a unit in the header, or a cell with its own ("66 ksi"),
+    // is converted once the row's units are known.
+    const bool number = ok && !f.IsSwitch() && std::isfinite(c.inputs.*f.real);
+    if (!f.IsSwitch() && ((number && !unit_of_column_[j].empty()) ||
+                          (!ok && HasUnitSuffix(text)))) {
+      c.edge.with_units.emplace_back(
+          i, ok ? fmt::format("{} {}", text, unit_of_column_[j]) : std::string(text));
+      ok = true;
+    }
     if (!ok) {
       throw BadInput(fmt::format("{}, column {} ({}): {} is not {}", where, j + 1, f.name,
                                  Quoted(text), f.IsSwitch() ? "an integer" : "a number"));

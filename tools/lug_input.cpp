@@ -210,6 +210,7 @@ bool ParseSwitch(std::string_view text, std::int32_t& value) {
 
 void CompleteCase(Case& c, const std::string& where,
                   std::span<const std::size_t> column) {
+  ResolveEdge(c, where);
   auto missing = [&](std::size_t i, std::string_view why) {
     const InputField& f = kInputs[i];
     if (!column.empty() && column[i] != 0) {

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "lug_edge.h"
 #include "lug_fields.h"
 #include "tarvex/lug_c.h"
 #include "tarvex/lug_codes.h"
@@ -31,6 +32,7 @@ struct Case {
   std::bitset<kInputs.size()> given;  // bit i: kInputs[i] came from the input
   std::uint64_t number = 0;           // 1-based position among the cases
   std::uint64_t row = 0;              // CSV row of the case (header: row 1); 0 for JSON
+  CaseEdge edge;                      // identity, units, straight-lug form (lug_edge.h)
 };
 
 // A run of consecutive cases in the raw form their source read them in: for
@@ -175,6 +177,7 @@ class CsvReader : public CaseSource {
   std::uint64_t line_ = 1;     // line of buffer_[position_]
   std::vector<std::size_t> input_of_column_;  // index into kInputs
   std::vector<std::size_t> column_of_input_;  // 1-based, 0 for none
+  std::vector<std::string> unit_of_column_;   // "hole_dia [mm]": mm; empty for none
   std::uint64_t cases_ = 0;
 };
 

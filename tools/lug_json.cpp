@@ -93,11 +93,13 @@ class LugEvents {
   bool binary(json::binary_t&) { return Value("binary data"); }
   bool number_integer(std::int64_t n) {
     if (depth_ == 0) return Value("a number");
+    if (edge_ != EdgeName::kNone) return EdgeNumber(fmt::format("{}", n));
     if (Switch()) return SetSwitch(n, fmt::format("{}", n));
     return SetReal(static_cast<double>(n));
   }
   bool number_unsigned(std::uint64_t n) {
     if (depth_ == 0) return Value("a number");
+    if (edge_ != EdgeName::kNone) return EdgeNumber(fmt::format("{}", n));
     if (Switch()) {
       if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
         return SetSwitch(std::numeric_limits<std::int64_t>::max(), fmt::format("{}", n));
@@ -108,6 +110,7 @@ class LugEvents {
   }
   bool number_float(double real, const std::string& text) {
     if (depth_ == 0) return Value("a number");
+    if (edge_ != EdgeName::kNone) return EdgeNumber(text);
     if (!Switch()) return SetReal(real);
     std::int32_t value = 0;
     if (real != std::trunc(real)) return Fail(fmt::format("must be an integer, got {}", Cut(text)));
@@ -120,9 +123,18 @@ class LugEvents {
   // JSON has no NaN or infinity: they come as the strings the tool writes.
   bool string(std::string& s) {
     if (depth_ != 1) return Value("a string");
+    if (edge_ != EdgeName::kNone) {
+      SetEdge(c_.edge, edge_, s);
+      return true;
+    }
     double value = 0;
     if (!Switch() && ParseReal(s, value) && !std::isfinite(value)) return SetReal(value);
     if (Switch()) return Fail("must be an integer, got a string");
+    // A number with its unit, converted once the case's units are known.
+    if (HasUnitSuffix(s)) {
+      c_.edge.with_units.emplace_back(input_, s);
+      return true;
+    }
     return Fail(fmt::format(
         "must be a number, got the string {} (only \"NaN\", \"Infinity\" and "
         "\"-Infinity\" are read from strings)", Quoted(s)));
@@ -133,6 +145,11 @@ class LugEvents {
   }
   bool key(std::string& name) {
     input_ = InputIndex(name);
+    edge_ = input_ == kInputs.size() ? FindEdgeName(name) : EdgeName::kNone;
+    if (edge_ != EdgeName::kNone) {
+      if (MarkEdge(c_.edge, edge_)) return true;
+      return Fail(fmt::format("key {} is given twice", Quoted(name)), false);
+    }
     if (input_ == kInputs.size()) return Fail(UnknownName("key", name), false);
     if (c_.given[input_]) return Fail(fmt::format("key {} is given twice", Quoted(name)), false);
     c_.given.set(input_);
@@ -172,7 +189,19 @@ class LugEvents {
   // A value that is never an input; at the top, not an object at all.
   bool Value(std::string_view type) {
     if (depth_ == 0) return Fail(fmt::format("expected an object, got {}", type), false);
+    if (edge_ != EdgeName::kNone) {
+      return Fail(fmt::format("\"{}\" must be {}, got {}", EdgeNameText(edge_),
+                              IsTextEdge(edge_) ? "a string" : "a number", type),
+                  false);
+    }
     return Fail(fmt::format("must be {}, got {}", Switch() ? "an integer" : "a number", type));
+  }
+  // width and edge_distance take a number (or a string with a unit); the
+  // text keys take strings only.
+  bool EdgeNumber(const std::string& text) {
+    if (IsTextEdge(edge_)) return Value("a number");
+    SetEdge(c_.edge, edge_, text);
+    return true;
   }
   bool SetReal(double value) {
     c_.inputs.*Field().real = value;
@@ -201,6 +230,7 @@ class LugEvents {
   Case& c_;
   int depth_ = 0;
   std::size_t input_ = 0;
+  EdgeName edge_ = EdgeName::kNone;  // the current key when it is not an input
 };
 
 bool IsSpace(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
@@ -555,6 +585,7 @@ void JsonReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
   const std::string_view text(chunk.text.data() + begin, chunk.record_ends[k] - begin);
   c.inputs = tarvex_lug_default_inputs();
   c.given.reset();
+  c.edge = CaseEdge{};
   c.number = chunk.first + k;
   c.row = 0;
   const std::string where =
@@ -565,6 +596,7 @@ void JsonReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
   }
   c.inputs = tarvex_lug_default_inputs();
   c.given.reset();
+  c.edge = CaseEdge{};
   std::vector<std::size_t> inserted;
   const std::string rewritten = KeepNegativeZero(text, inserted);
   LugEvents events(c);

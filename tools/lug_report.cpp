@@ -81,8 +81,14 @@ using Out = std::back_insert_iterator<std::string>;
 void Heading(Out out, std::string_view title) { fmt::format_to(out, "\n{}\n", title); }
 void SubHeading(Out out, std::string_view title) { fmt::format_to(out, "  {}\n", title); }
 
-void Line(Out out, std::string_view name, std::string_view value,
+void Line(Out out, std::string_view name, std::string_view value_text,
           std::string_view note) {
+  // With units declared, the value's unit after it (before "(default)").
+  std::string value(value_text);
+  if (const std::string unit = ValueUnit(name); !unit.empty() && value != "NaN") {
+    const auto note_at = value.find(" (");
+    value.insert(note_at == std::string::npos ? value.size() : note_at, " " + unit);
+  }
   if (note.empty()) {
     fmt::format_to(out, "    {:<20} {}\n", name, value);
   } else {
@@ -282,6 +288,8 @@ void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool r
   } else {
     fmt::format_to(out, "Lug: {}, case {}\n", source, c.number);
   }
+  fmt::format_to(out, "{}", EdgeText(c));
+  const ReportUnits units(c);
   if (!raw) fmt::format_to(out, "{}", FindingsText(check));
   // How the factors were read, from the library: the record passed in is
   // the same analysis, or that of its mirror image for a load toward side 1;
@@ -312,7 +320,9 @@ void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
   Out out(text);
   if (format == Format::kCsv) {
     fmt::format_to(out, "case");
-    for (const RecordField& f : kRecord) fmt::format_to(out, ",{}", f.name);
+    for (std::size_t i = 0; i < kRecord.size(); ++i) {
+      fmt::format_to(out, ",{}", RecordColumn(i));
+    }
     if (!raw) fmt::format_to(out, "{}", CheckCsvHeader());
     fmt::format_to(out, "\n");
   } else if (format == Format::kJson && batch) {
@@ -339,7 +349,7 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
           fmt::format_to(out, "{}\"{}\": {}", i > 0 ? ", " : "", kRecord[i].name,
                          JsonValue(r, kRecord[i]));
         }
-        if (!raw) fmt::format_to(out, "{}", CheckJson(check, ", "));
+        if (!raw) fmt::format_to(out, "{}{}", CheckJson(check, ", "), EdgeJson(c, ", "));
         fmt::format_to(out, "}}");
       } else {
         fmt::format_to(out, "{{\n");
@@ -348,7 +358,10 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
                          JsonValue(r, kRecord[i]),
                          i + 1 < kRecord.size() || !raw ? "," : "");
         }
-        if (!raw) fmt::format_to(out, "{}\n", CheckJson(check, ",\n  ").substr(2));
+        if (!raw) {
+          fmt::format_to(out, "{}{}\n", CheckJson(check, ",\n  ").substr(2),
+                         EdgeJson(c, ",\n  "));
+        }
         fmt::format_to(out, "}}\n");
       }
       break;

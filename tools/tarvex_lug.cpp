@@ -16,12 +16,17 @@
 #include <thread>
 
 #include "lug_batch.h"
+#include "lug_edge.h"
 #include "lug_check_output.h"
 #include "lug_files.h"
 #include "lug_input.h"
 #include "lug_report.h"
+#include "lug_report_dir.h"
+#include "lug_sheet.h"
 #include "lug_solve.h"
 #include "lug_svg.h"
+#include "sha256.h"
+#include "units.h"
 
 #ifndef TARVEX_LUG_VERSION
 #define TARVEX_LUG_VERSION "unknown"
@@ -101,6 +106,8 @@ struct Options {
   std::string output;
   std::string format;
   std::string svg;
+  std::string units;
+  std::string report_dir;
   unsigned jobs = 0;
   bool no_progress = false;
   bool raw = false;
@@ -113,6 +120,8 @@ Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
     const std::string ext = Extension(options.output);
     if (ext == "json" || ext == "csv") name = ext;
     if (ext == "txt") name = "text";
+    if (ext == "html" || ext == "htm") name = "html";
+    if (ext == "md") name = "md";
   }
   if (name == "json") return Format::kJson;
   if (name == "csv") return Format::kCsv;
@@ -184,6 +193,47 @@ std::string Svg(const Case& lug, const std::string& source) {
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
 
+// The calculation sheet of one lug: --format html or md, or an output file
+// ending in .html or .md.
+bool IsSheetFormat(const Options& options) {
+  std::string name = options.format;
+  if (name.empty()) name = Extension(options.output);
+  return name == "html" || name == "htm" || name == "md";
+}
+
+// The bytes of the whole input, for its SHA-256 in the title block.
+std::string InputSha256(InputFile& input) {
+  input.Rewind();
+  std::string bytes;
+  char buffer[1 << 16];
+  for (std::size_t n = 0; (n = input.Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
+  return Sha256Hex(bytes);
+}
+
+// The sheet of one lug, checked before anything is written. Returns the
+// exit status: 3 with --strict when the check fails it.
+int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& report,
+               std::optional<OutputFile>& picture, const UnitSystem* units) {
+  bool batch = !json;
+  const auto cases = json ? OpenCases(input, json, batch) : nullptr;
+  if (batch) {
+    throw BadInput(fmt::format("a calculation sheet is of one lug; {} {} (--report-dir "
+                               "writes a page per case)",
+                               input.name(), json ? "holds an array of lugs"
+                                                  : "is a table of load cases"));
+  }
+  Case lug;
+  CheckCases(*cases, 1, false, &lug);
+  if (picture) picture->Write(Svg(lug, input.name()));
+  SheetInfo info = SheetFor(lug, input.name(), units);
+  info.sha256 = InputSha256(input);
+  const std::string name = options.format.empty() ? Extension(options.output) : options.format;
+  const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
+  report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml, lug,
+                                check, info));
+  return options.strict && FailsStrict(check) ? 3 : 0;
+}
+
 // The first pass: every case checked, nothing written but the picture of
 // a single lug (to its temporary file). Returns the options of the run.
 BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
@@ -228,6 +278,28 @@ int Run(const Options& options) {
   if (!options.svg.empty()) picture.emplace(options.svg);
   RefuseOverlap(input, report, picture);
   const bool json = IsJson(options.input, input);
+  std::optional<UnitSystem> units;
+  if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
+  const UnitSystem* declared = units ? &*units : nullptr;
+  SetDeclaredUnits(declared);
+  if (!options.report_dir.empty()) {
+    if (picture || !options.output.empty() || !options.format.empty()) {
+      throw BadInput("--report-dir writes a sheet with its picture per case and an index: "
+                     "give it without -o, --format and --svg");
+    }
+    ReportDirOptions dir;
+    dir.directory = options.report_dir;
+    dir.source = input.name();
+    dir.sha256 = InputSha256(input);
+    dir.jobs = options.jobs != 0 ? options.jobs
+                                 : std::max(1u, std::thread::hardware_concurrency());
+    dir.units = declared;
+    dir.strict = options.strict;
+    input.Rewind();
+    bool batch = false;
+    const auto cases = OpenCases(input, json, batch);
+    return WriteReportDir(*cases, dir);
+  }
   if (!json && picture) {
     throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",
                                input.name()));
@@ -235,17 +307,23 @@ int Run(const Options& options) {
   report.Open();
   if (picture) picture->Open();
 
-  BatchOptions batch = CheckAll(options, input, json, picture);
-  std::atomic<bool> strict_failed{false};
-  batch.raw = options.raw;
-  batch.strict_failed = &strict_failed;
-  WriteAll(batch, input, json, report);
+  int status = 0;
+  if (IsSheetFormat(options)) {
+    status = WriteSheet(options, input, json, report, picture, declared);
+  } else {
+    BatchOptions batch = CheckAll(options, input, json, picture);
+    std::atomic<bool> strict_failed{false};
+    batch.raw = options.raw;
+    batch.strict_failed = &strict_failed;
+    WriteAll(batch, input, json, report);
+    status = options.strict && strict_failed ? 3 : 0;
+  }
 
   report.Finish();
   if (picture) picture->Finish();
   if (picture) picture->Publish();
   report.Publish();
-  return options.strict && strict_failed ? 3 : 0;
+  return status;
 }
 
 }  // namespace
@@ -270,8 +348,16 @@ int main(int argc, char** argv) {
       ->required();
   app.add_option("-o,--output", options.output,
                  "write to this file (complete or not at all) instead of standard output");
-  app.add_option("-f,--format", options.format, "text, json or csv (see OUTPUT)")
-      ->check(CLI::IsMember({"text", "json", "csv"}));
+  app.add_option("-f,--format", options.format,
+                 "text, json, csv, or html or md for the calculation sheet of one lug\n"
+                 "(see OUTPUT and SHEET)")
+      ->check(CLI::IsMember({"text", "json", "csv", "html", "md"}));
+  app.add_option("--units", options.units,
+                 "the units of the inputs and outputs: in-lbf-psi, in-kip-ksi, mm-N-MPa,\n"
+                 "m-N-Pa, or length=U,force=U,stress=U (see UNITS)");
+  app.add_option("--report-dir", options.report_dir,
+                 "write a calculation sheet (HTML, with its picture) per case and an\n"
+                 "index.html, worst margin first, into this directory (see SHEET)");
   app.add_option("--svg", options.svg,
                  "also write a picture of the lug and its design curves as SVG\n"
                  "(one lug only; see PICTURE)");
@@ -288,7 +374,7 @@ int main(int argc, char** argv) {
                "exit with 3 when a case has a status other than checked or any\n"
                "warning (see FINDINGS)");
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
-  app.footer("\n" + InputsHelp() + kNotes + CheckHelp());
+  app.footer("\n" + InputsHelp() + kNotes + CheckHelp() + std::string(SheetHelp()));
 
   try {
     app.parse(argc, argv);

@@ -35,8 +35,8 @@
 #define TARVEX_LUG_INPUT_LIST(X) \
   X(ftu, double, MATERIAL, STRESS, 1, 0, "ultimate tensile strength") \
   X(fty, double, MATERIAL, STRESS, 1, 0, "tensile yield strength") \
-  X(ductility_k1, double, MATERIAL, STRESS, 1, 0, "first factor of the ductility denominator") \
-  X(ductility_k2, double, MATERIAL, NONE, 1, 0, "second factor of the ductility denominator") \
+  X(ductility_k1, double, MATERIAL, STRESS, 1, 0, "modulus of elasticity E; E x e is the ductility product under ftu") \
+  X(ductility_k2, double, MATERIAL, NONE, 1, 0, "elongation at rupture e, as a fraction (0.03 for 3 %)") \
   X(ftu_factor_bearing, double, MULTIPLIERS, NONE, 0, 1, "multiplier on ultimate-basis bearing and transverse allowables") \
   X(ftu_factor_tension, double, MULTIPLIERS, NONE, 0, 1, "multiplier on the ultimate-basis net-tension allowable") \
   X(fty_factor_bearing, double, MULTIPLIERS, NONE, 0, 1, "multiplier on yield-basis bearing and transverse allowables") \
@@ -48,8 +48,8 @@
   X(hole_offset_lateral, double, OUTLINE, LENGTH, 0, 0, "hole offset q across the axis, + toward side 2") \
   X(side_angle_1, double, OUTLINE, ANGLE, 0, 0, "flank angle of side 1, + widening toward the base") \
   X(side_angle_2, double, OUTLINE, ANGLE, 0, 0, "flank angle of side 2, + widening toward the base") \
-  X(margin_factor_1, double, MARGIN_FACTORS, NONE, 0, 1, "first multiplier on the load ratio") \
-  X(margin_factor_2, double, MARGIN_FACTORS, NONE, 0, 1, "second multiplier on the load ratio") \
+  X(margin_factor_1, double, MARGIN_FACTORS, NONE, 0, 1, "fitting factor on the load ratio (1.15 for a lug)") \
+  X(margin_factor_2, double, MARGIN_FACTORS, NONE, 0, 1, "further factor on the load ratio (casting, bearing, special)") \
   X(load_mode, int32_t, LOAD, SWITCH, 0, 0, "0 magnitude and angle, 1 components, other: no load") \
   X(load_magnitude_in, double, LOAD, FORCE, 1, 0, "load magnitude, read in load_mode 0") \
   X(load_angle_in, double, LOAD, ANGLE, 1, 0, "load angle from the lug axis, read in load_mode 0") \
@@ -75,8 +75,8 @@
 #define TARVEX_LUG_RECORD_LIST(X) \
   X(ftu, double, STRESS, "ultimate tensile strength") \
   X(fty, double, STRESS, "tensile yield strength") \
-  X(ductility_k1, double, STRESS, "first factor of the ductility denominator") \
-  X(ductility_k2, double, NONE, "second factor of the ductility denominator") \
+  X(ductility_k1, double, STRESS, "modulus of elasticity E; E x e is the ductility product under ftu") \
+  X(ductility_k2, double, NONE, "elongation at rupture e, as a fraction") \
   X(ftu_factor_bearing, double, NONE, "multiplier on ultimate-basis bearing and transverse allowables") \
   X(ftu_factor_tension, double, NONE, "multiplier on the ultimate-basis net-tension allowable") \
   X(fty_factor_bearing, double, NONE, "multiplier on yield-basis bearing and transverse allowables") \
@@ -88,8 +88,8 @@
   X(hole_offset_lateral, double, LENGTH, "hole centre offset q across the axis, + toward side 2") \
   X(side_angle_1, double, ANGLE, "flank angle of side 1, + widening toward the base") \
   X(side_angle_2, double, ANGLE, "flank angle of side 2, + widening toward the base") \
-  X(margin_factor_1, double, NONE, "first multiplier on the load ratio") \
-  X(margin_factor_2, double, NONE, "second multiplier on the load ratio") \
+  X(margin_factor_1, double, NONE, "fitting factor on the load ratio") \
+  X(margin_factor_2, double, NONE, "further factor on the load ratio") \
   X(kbr_adjust_pct, double, PERCENT, "adjustment of the bearing factor") \
   X(kt_adjust_pct, double, PERCENT, "adjustment of the tension factor") \
   X(ktr_adjust_pct, double, PERCENT, "adjustment of the transverse factors") \

@@ -1,0 +1,156 @@
+# Tests of the calculation sheet and of units at the tool's edge, included
+# from tests/tools/CMakeLists.txt with its test helpers (tarvex_tool_test,
+# tarvex_tool_bad) and directories.
+
+find_package(GTest REQUIRED)
+find_package(fmt 8 REQUIRED)
+include(GoogleTest)
+add_executable(tool_units_test
+  ${tarvex_tool_tests}/units_test.cpp
+  ${PROJECT_SOURCE_DIR}/tools/units.cpp
+  ${PROJECT_SOURCE_DIR}/tools/sha256.cpp
+  ${PROJECT_SOURCE_DIR}/tools/lug_edge.cpp
+  ${PROJECT_SOURCE_DIR}/tools/lug_input.cpp)
+target_include_directories(tool_units_test PRIVATE ${PROJECT_SOURCE_DIR}/tools)
+target_link_libraries(tool_units_test PRIVATE Tarvex::lug fmt::fmt GTest::gtest_main)
+gtest_discover_tests(tool_units_test DISCOVERY_TIMEOUT 60)
+
+# The sheet of the worked lug: every step with its numbers, both bases, the
+# margin, in the declared units.
+tarvex_tool_test(sheet_worked_html "ARGS=--format|html|--units|in-kip-ksi|${worked}"
+  "STDOUT=<th>SHA-256 of the input</th><td>[0-9a-f]+</td>.*P_bru, ultimate basis.*60[.]3789 kip.*class=\"governs\"><td>P_bru, yield basis</td>.*56[.]6885 kip.*P_tu, yield basis.*47[.]8142 kip.*P_tru, yield basis.*45[.]0049 kip.*MS, margin of safety</td><td class=\"eq\">1 / [(]F1 × F2 × R[)] − 1</td><td class=\"eq\">1 / [(]1[.]15 × 1[.]1 × 0[.]481923[)] − 1</td><td class=\"num\">[+]0[.]640334<.*<svg")
+tarvex_tool_test(sheet_worked_file
+  "ARGS=--units|in-kip-ksi|${worked}|-o|<work>/worked.html")
+set_tests_properties(tool_sheet_worked_file PROPERTIES FIXTURES_SETUP tarvex_sheet_worked)
+tarvex_tool_test(sheet_worked_md "ARGS=--format|md|${worked}"
+  "STDOUT=^# Pin-loaded lug: static strength\n.*[|] `hole_dia` [|] hole diameter D[^|]*[|] 1 [|]  [|] given [|].*[|] MS, margin of safety [|] 1 / [(]F1 × F2 × R[)] − 1 [|] 1 / [(]1[.]15 × 1[.]1 × 0[.]481923[)] − 1 [|] [+]0[.]640334 [|]")
+tarvex_tool_bad(sheet_table ${cases}|--format|html
+  "a calculation sheet is of one lug[;] .*load_cases.csv is a table of load cases")
+tarvex_tool_bad(units_unknown ${worked}|--units|SI "--units: unknown unit system \"SI\"")
+
+# The sheet in a real browser: headless Chromium prints it to PDF and takes
+# a picture of it; the PDF's text holds the title block and the margin.
+find_program(TARVEX_CHROMIUM NAMES chromium chromium-browser)
+find_program(TARVEX_PDFTOTEXT NAMES pdftotext)
+find_package(Python3 COMPONENTS Interpreter)
+if(TARVEX_CHROMIUM AND TARVEX_PDFTOTEXT AND Python3_Interpreter_FOUND)
+  add_test(NAME tool_sheet_browser_worked
+    COMMAND ${Python3_EXECUTABLE} ${tarvex_tool_tests}/browser_test.py
+            ${TARVEX_CHROMIUM} ${TARVEX_PDFTOTEXT} ${tarvex_tool_work}/sheet_browser_worked
+            ${tarvex_tool_work}/sheet_worked_file/worked.html
+            --expect "Pin-loaded lug: static strength" --expect "SHA-256 of the input"
+            --expect "tarvex-lug ${PROJECT_VERSION}" --expect "in-kip-ksi"
+            --expect "margin of safety +0.640334" --expect "reserve factor 1.64033"
+            --expect "56.6885 kip" --expect "Checked by")
+  set_tests_properties(tool_sheet_browser_worked PROPERTIES
+    FIXTURES_REQUIRED tarvex_sheet_worked RUN_SERIAL TRUE TIMEOUT 300)
+  add_test(NAME tool_sheet_browser_findings
+    COMMAND ${Python3_EXECUTABLE} ${tarvex_tool_tests}/browser_test.py
+            ${TARVEX_CHROMIUM} ${TARVEX_PDFTOTEXT} ${tarvex_tool_work}/sheet_browser_findings
+            ${tarvex_tool_work}/sheet_findings_file/findings.html
+            --png-to ${tarvex_tool_work}/sheet_browser_findings/sheet.png
+            --expect "Case thin lug / side 1" --expect "Title Fitting lug, worked example"
+            --expect "Part BRK-0417 lug A" --expect "Analyst J. Stress"
+            --expect "mm-N-MPa" --expect "SHA-256 of the input"
+            --expect "thin_lug" --expect "D/t = 10 is above 5"
+            --expect "transverse_toward_side_1"
+            --expect "margin of safety" --expect "MPa")
+  set_tests_properties(tool_sheet_browser_findings PROPERTIES
+    FIXTURES_REQUIRED tarvex_sheet_findings RUN_SERIAL TRUE TIMEOUT 300)
+  add_test(NAME tool_sheet_browser_index
+    COMMAND ${Python3_EXECUTABLE} ${tarvex_tool_tests}/browser_test.py
+            ${TARVEX_CHROMIUM} ${TARVEX_PDFTOTEXT} ${tarvex_tool_work}/sheet_browser_index
+            ${tarvex_tool_work}/report_dir/rd/index.html
+            --expect "Lug cases, worst margin first" --expect "SHA-256 of the input"
+            --expect "B, thin" --expect "C heavy" --expect "straight A"
+            --expect "net_tension")
+  set_tests_properties(tool_sheet_browser_index PROPERTIES
+    FIXTURES_REQUIRED tarvex_report_dir RUN_SERIAL TRUE TIMEOUT 300)
+else()
+  message(STATUS "browser test of the calculation sheet skipped: needs chromium, "
+                 "pdftotext (poppler-utils) and python3")
+endif()
+
+# Units in the input: the worked lug in mm-N-MPa with its values given in
+# inches, ksi and kip has the worked lug's margin to the bit, and its sheet
+# labels every value in mm, N and MPa.
+tarvex_tool_test(units_worked_mm "ARGS=--format|json|worked_mm.json"
+  "STDOUT=\"hole_dia\": 25.4,.*\"load_axial\": 88964.43230521,.*\"margin\": 0.6403338404206156,")
+tarvex_tool_test(units_worked_mm_sheet "ARGS=--format|md|worked_mm.json"
+  "STDOUT=[|] [*][*]Case[*][*] [|] worked lug, inches into mm [|].*[|] [*][*]Part[*][*] [|] BRK-0417 lug A [|].*[|] [*][*]Units[*][*] [|] mm-N-MPa: length mm, force N, stress MPa.*[|] `ftu` [|][^|]*[|] 689[.]476 [|] MPa [|] given [|].*[|] `hole_dia` [|][^|]*[|] 25[.]4 [|] mm [|].*[|] `load_axial_in` [|][^|]*[|] 88964[.]4 [|] N [|].*[|] P_bru, yield basis [|][^|]*[|][^|]*[|] 252163 N [*][*]◀ taken[*][*] [|].*[|] MS, margin of safety [|][^|]*[|][^|]*[|] [+]0[.]640334 [|]")
+# --units declares the same system for a lug without its own; a case whose
+# own system differs from --units is refused.
+tarvex_tool_test(units_option_agrees "ARGS=--units|mm-N-MPa|--format|json|worked_mm.json"
+  "STDOUT=\"margin\": 0.6403338404206156,")
+tarvex_tool_bad(units_disagree worked_mm.json|--units|in-kip-ksi
+  "\"units\" is mm-N-MPa, but --units declares in-kip-ksi")
+tarvex_tool_bad(unit_kind bad_unit_kind.json
+  "\"hole_dia\": \"ksi\" is a unit of stress[;] this input is length")
+tarvex_tool_bad(unit_no_system bad_unit_no_system.json
+  "\"ftu\": \"100 ksi\" carries a unit, but no unit system is declared")
+
+# A straight lug by its width and edge distance: R = W/2, p = e - W/2, shown
+# as derived; both outline forms, or half of the straight one, are refused.
+tarvex_tool_test(straight_lug "ARGS=--format|json|straight_lug.json"
+  "STDOUT=\"head_radius\": 1.25,.*\"hole_offset_axial\": 0.25,.*\"width\": 2.5,.*\"e_dist\": 1.5,")
+tarvex_tool_test(straight_lug_sheet "ARGS=--format|md|straight_lug.json"
+  "STDOUT=[|] `width` [|][^|]*[|] 2[.]5 [|]  [|] given [|]\n[|] `edge_distance` [|][^|]*[|] 1[.]5 [|]  [|] given [|]\n[|] `head_radius` [|][^|]*[|] 1[.]25 [|]  [|] derived: R = W/2 [|]")
+tarvex_tool_bad(both_outlines bad_both_outlines.json
+  "the outline is given both as width and edge_distance and as head_radius")
+tarvex_tool_bad(straight_half bad_straight_half.json
+  "a straight lug needs both width and edge_distance [(]only width is given[)]")
+
+# A sheet with findings, its identity and units, in the browser as well.
+tarvex_tool_test(sheet_findings_file "ARGS=sheet_findings.json|-o|<work>/findings.html")
+set_tests_properties(tool_sheet_findings_file PROPERTIES FIXTURES_SETUP tarvex_sheet_findings)
+
+# --report-dir: a page per case named by its case, and the index worst
+# margin first, each case linking to its page.
+tarvex_tool_test(report_dir
+  "SHELL=\"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd && ls rd && cat rd/index.html"
+  "STDOUT=^B_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\n.*<td>2</td><td><a href=\"B_thin.html\">B, thin</a></td><td>checked</td><td class=\"num\">-0[.]58[0-9]*</td>.*href=\"C_heavy.html\">C heavy<.*href=\"straight_A.html\">straight A<")
+set_tests_properties(tool_report_dir PROPERTIES FIXTURES_SETUP tarvex_report_dir)
+tarvex_tool_test(report_dir_names
+  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir rd && ls rd"
+  "STDOUT=^case-3.html\ncase-4.html\ndup-2.html\ndup.html\nindex.html\nx.html\n$")
+# An earlier report directory is replaced whole; anything else is refused
+# and left as it was; a bad row leaves no directory.
+tarvex_tool_test(report_dir_replaced
+  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir rd && \"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd && ls -a rd ."
+  "STDOUT=^[.]:\n[.]\n[.][.]\nrd\n\nrd:\n[.]\n[.][.]\nB_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\n$")
+tarvex_tool_test(report_dir_foreign "SETUP=mkdir rd && echo mine >rd/notes.txt"
+  "SHELL=\"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd" EXIT=2
+  "STDERR=--report-dir rd: exists and is not a report directory [(]no index.html[)]"
+  "INTACT=<work>/rd/notes.txt")
+tarvex_tool_test(report_dir_bad_row
+  "SHELL=\"$TOOL\" \"$DATA/bad_last_row.csv\" --report-dir rd" EXIT=2
+  "STDERR=row 6, column 10 [(]load_angle_in[)]: empty cell" ABSENT=<work>/rd)
+tarvex_tool_bad(report_dir_with_output ${cases}|--report-dir|<work>/rd
+  "--report-dir writes a sheet with its picture per case and an index: give it without -o")
+
+# The case's identity and units in the other outputs: the report's lines
+# under its title, JSON members after the check's, CSV column names with
+# their units under --units.
+tarvex_tool_test(identity_report "ARGS=worked_mm.json"
+  "STDOUT=^[^\n]*\nLug: worked_mm.json\nCase: worked lug, inches into mm\nTitle: Fitting lug, worked example\nPart: BRK-0417 lug A\nAnalyst: J. Stress\nNotes: inputs in inches and ksi, sheet in mm, N and MPa\nUnits: mm-N-MPa [(]length mm, force N, stress MPa, angles in degrees[)]\n")
+tarvex_tool_test(identity_json "ARGS=--format|json|report_cases.csv"
+  "STDOUT=\"findings\": [[]], \"case\": \"straight A\", \"units\": [{]\"system\": \"mm-N-MPa\", \"length\": \"mm\", \"force\": \"N\", \"stress\": \"MPa\", \"angle\": \"deg\", \"percent\": \"%\"[}][}],\n.*\"case\": \"B, thin\"")
+tarvex_tool_test(units_csv_header "ARGS=--units|length=mm,force=kN,stress=MPa|${cases}"
+  "STDOUT=^case,ftu [[]MPa[]],.*,hole_dia [[]mm[]],.*,side_angle_1 [[]deg[]],.*,load_axial [[]MPa[*]mm.2[]],.*,p_bru [[]MPa[*]mm.2[]],.*,margin,")
+tarvex_tool_test(units_report_labels "ARGS=worked_mm.json"
+  "STDOUT=    ftu +689[.]476 MPa +ultimate.*    hole_dia +25[.]4 mm +hole.*    hole_offset_lateral +0 mm [(]default[)] .*    side_angle_1 +10 deg +flank.*    load_axial +88964[.]4 N +axial.*    p_bru +252163 N +shear-bearing.*    margin +[+]0[.]640334 +1 /")
+
+# The pages of a table are made on several threads: the same directory with
+# one job and with eight (named "batch" so that the ThreadSanitizer run of
+# CI takes it).
+set(report_generated ${tarvex_tool_work}/batch_report_dir_generate/generated.csv)
+file(MAKE_DIRECTORY ${tarvex_tool_work}/batch_report_dir_generate)
+add_test(NAME tool_batch_report_dir_generate
+  COMMAND tarvex_lug_check generate 300 4711 ${report_generated})
+set_tests_properties(tool_batch_report_dir_generate PROPERTIES
+  FIXTURES_SETUP tarvex_report_generated)
+tarvex_tool_test(batch_report_dir_jobs
+  "SHELL=\"$TOOL\" \"${report_generated}\" --report-dir rd1 --jobs 1 && \"$TOOL\" \"${report_generated}\" --report-dir rd8 --jobs 8 && diff -r rd1 rd8 && ls rd8 | wc -l"
+  "STDOUT=^301\n$")
+set_tests_properties(tool_batch_report_dir_jobs PROPERTIES
+  FIXTURES_REQUIRED tarvex_report_generated)

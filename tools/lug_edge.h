@@ -1,0 +1,116 @@
+// What a case may carry beyond the 38 inputs: its identity (case, title,
+// part, analyst, notes), the unit system of its values (units), values
+// written with their own unit ("12.7 mm"), and a straight lug given by its
+// width and edge distance instead of head_radius and hole_offset_axial.
+// The readers collect these as text; ResolveEdge turns them into inputs
+// once the whole case is read.
+#ifndef TARVEX_TOOLS_LUG_EDGE_H
+#define TARVEX_TOOLS_LUG_EDGE_H
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace tarvex_cli {
+
+struct Case;
+struct UnitSystem;
+
+// The names beyond the inputs, as JSON keys and CSV columns.
+enum class EdgeName {
+  kNone,
+  kCase,          // text: the case's name, carried into every output
+  kTitle,         // text: the sheet's title
+  kPart,          // text: the part the lug belongs to
+  kAnalyst,       // text: who made the analysis
+  kNotes,         // text
+  kUnits,         // a unit system, as --units takes it
+  kWidth,         // W of a straight lug (length)
+  kEdgeDistance,  // e of a straight lug, hole centre to free end (length)
+};
+
+EdgeName FindEdgeName(std::string_view name);
+std::string_view EdgeNameText(EdgeName name);
+// Whether the name's value is text (not a number).
+bool IsTextEdge(EdgeName name);
+
+// A CSV column holds an input (its index into the 38 inputs) or one of the
+// names beyond them, numbered from the input count on.
+std::size_t EdgeColumn(EdgeName name);
+EdgeName EdgeOfColumn(std::size_t column_input);
+// The name of an input index or an EdgeColumn.
+std::string_view ColumnInputName(std::size_t column_input);
+
+struct CaseEdge {
+  std::string case_name, title, part, analyst, notes;
+  std::string units;  // the case's own unit system; empty: --units or none
+  std::string width, edge_distance;  // as written (a number, maybe with a unit)
+  // Inputs written with a unit: (index into kInputs, the text).
+  std::vector<std::pair<std::size_t, std::string>> with_units;
+  // After ResolveEdge: head_radius and hole_offset_axial derived from them.
+  bool straight = false;
+  unsigned given = 0;  // bit per EdgeName: given, for "given twice"
+};
+
+// Marks `name` as given; false when it already was.
+bool MarkEdge(CaseEdge& edge, EdgeName name);
+// Stores the value of `name`.
+void SetEdge(CaseEdge& edge, EdgeName name, std::string_view text);
+
+// Whether `text` is a number followed by a unit ("12.7 mm", "66ksi").
+bool HasUnitSuffix(std::string_view text);
+
+// The unit system every case is read in unless it names its own: --units,
+// set once before any case is read; null for none.
+void SetDeclaredUnits(const UnitSystem* system);
+
+// The system a case is in: its own "units", else --units; null for none.
+// Throws BadInput (starting with `where`) for a system that does not parse
+// or one that differs from --units.
+const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage);
+
+// The report's lines under its title for what the case carries: "Case: ...",
+// "Title: ...", "Part: ...", "Analyst: ...", "Notes: ...", "Units: ...";
+// nothing when it carries none of them.
+std::string EdgeText(const Case& c);
+
+// JSON members for the same, each preceded by `separator`: "case", "title",
+// "part", "analyst", "notes" as strings, and "units", an object naming the
+// unit of each kind of value in the record ({"system", "length", "force",
+// "stress", "angle", "percent"}); nothing for what the case does not carry.
+std::string EdgeJson(const Case& c, std::string_view separator);
+
+// The CSV column of record field i: its name, with --units declared followed
+// by its unit in brackets ("hole_dia [mm]", "p_bru [N]"), as a table read
+// back takes it.
+std::string RecordColumn(std::size_t i);
+
+// For the text report: while one lives on a thread, ValueUnit(name) on that
+// thread gives the unit, in the case's units, of the input or record field
+// of that name ("" for a pure number, a switch, a code, or no units).
+class ReportUnits {
+ public:
+  explicit ReportUnits(const Case& c);
+  ~ReportUnits();
+  ReportUnits(const ReportUnits&) = delete;
+  ReportUnits& operator=(const ReportUnits&) = delete;
+
+ private:
+  const UnitSystem* previous_;
+  std::unique_ptr<UnitSystem> storage_;
+};
+std::string ValueUnit(std::string_view name);
+
+// Turns what the readers collected into inputs, in the case's units: each
+// value with a unit converted, the straight lug's R = W/2 and p = e - W/2
+// (marked given), and the loads brought into the consistent force unit of
+// the analysis. Giving both lug forms, or one of width and edge_distance
+// alone, is bad input. Called by CompleteCase before anything else.
+void ResolveEdge(Case& c, const std::string& where);
+
+}  // namespace tarvex_cli
+
+#endif  // TARVEX_TOOLS_LUG_EDGE_H

@@ -1,0 +1,855 @@
+// The calculation sheet: one content, written as HTML or as Markdown.
+#include "lug_sheet.h"
+
+#include <fmt/format.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <iterator>
+#include <vector>
+
+#include "lug_fields.h"
+#include "lug_svg.h"
+#include "tarvex/lug_codes.h"
+#include "tarvex/lug_readings.h"
+
+#ifndef TARVEX_LUG_VERSION
+#define TARVEX_LUG_VERSION "unknown"
+#endif
+
+namespace tarvex_cli {
+
+namespace {
+
+// --- the content, independent of the format ----------------------------------
+
+// One step: what is found, how (symbolically), the same with the numbers,
+// and the result with its unit. `governs` marks the basis the method takes.
+struct Step {
+  std::string quantity;
+  std::string equation;
+  std::string numbers;
+  std::string result;
+  bool governs = false;
+};
+
+struct Section {
+  std::string title;
+  std::string note;  // a sentence under the title; may be empty
+  std::vector<Step> steps;
+};
+
+struct InputRow {
+  std::string name;
+  std::string meaning;
+  std::string value;
+  std::string unit;
+  std::string source;  // "given", "default", "derived"
+};
+
+struct Finding {
+  std::string severity;
+  std::string code;
+  std::string message;
+};
+
+struct Sheet {
+  std::vector<std::pair<std::string, std::string>> title_block;
+  std::string verdict;
+  bool adverse = false;  // no margin claimed, or a negative one
+  std::vector<InputRow> inputs;
+  std::vector<Section> sections;
+  std::vector<Finding> findings;
+  std::string notes;
+  std::string svg;
+};
+
+// --- numbers with units --------------------------------------------------------
+
+std::string Num(double v) {
+  if (std::isnan(v)) return "NaN";
+  if (std::isinf(v)) return v > 0 ? "∞" : "−∞";
+  std::string s = fmt::format("{:.6g}", v);
+  if (!s.empty() && s[0] == '-') s = "−" + s.substr(1);
+  return s;
+}
+
+// A number inside an equation: negative values in parentheses.
+std::string Term(double v) {
+  const std::string s = Num(v);
+  return v < 0 ? "(" + s + ")" : s;
+}
+
+class Units {
+ public:
+  explicit Units(const UnitSystem* system) : system_(system) {}
+
+  bool declared() const { return system_ != nullptr; }
+
+  std::string Symbol(UnitKind kind) const {
+    if (!system_) return "";
+    return std::string(system_->Symbol(kind));
+  }
+
+  // A value of that kind as the analysis has it, shown in the declared unit.
+  double Shown(double v, UnitKind kind) const {
+    return system_ && kind == UnitKind::kForce ? ForceFromAnalysis(v, *system_) : v;
+  }
+
+  std::string With(double v, UnitKind kind) const {
+    const std::string unit = Symbol(kind);
+    const std::string n = Num(Shown(v, kind));
+    if (unit.empty()) return n;
+    return n + (unit == "%" ? "" : " ") + unit;
+  }
+
+  // A force computed as strength x length^2: in the consistent unit, then,
+  // when the declared force unit differs, in that one.
+  std::string Product(double v) const {
+    if (!system_ || ForceFromAnalysis(1.0, *system_) == 1.0) return With(v, UnitKind::kForce);
+    return fmt::format("{} {}·{}² = {}", Num(v), system_->Symbol(UnitKind::kStress),
+                       system_->Symbol(UnitKind::kLength), With(v, UnitKind::kForce));
+  }
+
+ private:
+  const UnitSystem* system_;
+};
+
+std::string FindingMessage(tarvex_lug_finding code, const tarvex_lug_check_result& r) {
+  std::string text(tarvex_lug_finding_message(code, &r, nullptr, 0), '\0');
+  tarvex_lug_finding_message(code, &r, text.data(), text.size() + 1);
+  return text;
+}
+
+std::string GoverningMessage(const tarvex_lug_check_result& r) {
+  std::string text(tarvex_lug_governing_message(&r, nullptr, 0), '\0');
+  tarvex_lug_governing_message(&r, text.data(), text.size() + 1);
+  return text;
+}
+
+std::string Words(tarvex_lug_code_kind kind, double code) {
+  const char* w = tarvex_lug_code_words(kind, code);
+  return w ? w : fmt::format("code {}", Num(code));
+}
+
+// --- the readings of the analysis as performed -----------------------------------
+
+// The factors do not depend on the load. For a transverse component toward
+// side 1 the check analysed the mirror image of the lug; its factors are
+// read on the same mirror image: flank angles swapped, lateral offset
+// negated, the caller's side-1 and side-2 sections swapped.
+tarvex_lug_inputs ReadingInputs(const tarvex_lug_check_result& check) {
+  tarvex_lug_inputs in = check.inputs;
+  if (tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1)) {
+    std::swap(in.side_angle_1, in.side_angle_2);
+    in.hole_offset_lateral = -in.hole_offset_lateral;
+    std::swap(in.user_ligament_1, in.user_ligament_2);
+    std::swap(in.user_section_45_1, in.user_section_45_2);
+  }
+  return in;
+}
+
+std::string CurveStep(const Tarvex::CurveReading& c, std::string_view curve,
+                      std::string_view x_name, Step& step) {
+  using Tarvex::CurveStretch;
+  if (c.stretch == CurveStretch::kBetween) {
+    step.equation = fmt::format("{} at {}, between its points (x0, y0) and (x1, y1): "
+                                "y0 + (y1 − y0)·({} − x0)/(x1 − x0)",
+                                curve, x_name, x_name);
+    step.numbers = fmt::format("{} + ({} − {})·({} − {})/({} − {})", Num(c.y0), Num(c.y1),
+                               Term(c.y0), Term(c.x), Term(c.x0), Num(c.x1), Term(c.x0));
+  } else {
+    step.equation = fmt::format("{} at {}, held at its {} point", curve, x_name,
+                                c.stretch == CurveStretch::kHeldAtFirst ? "first" : "last");
+    step.numbers = fmt::format("{} = {} is {} the chart's {} {}: y = {}", x_name, Num(c.x),
+                               c.stretch == CurveStretch::kHeldAtFirst ? "at or below" : "beyond",
+                               c.stretch == CurveStretch::kHeldAtFirst ? "first" : "last",
+                               Num(c.x0), Num(c.y0));
+  }
+  step.result = Num(c.value);
+  return step.result;
+}
+
+// An allowable on both bases; `factor` and `section` as they enter it.
+void BasisSteps(Section& s, const Units& u, std::string_view name, std::string_view factor_sym,
+                double factor_u, double factor_y, std::string_view section_sym,
+                double section, double ftu_mult, double fty_mult,
+                const tarvex_lug_inputs& in, const Tarvex::BasisAllowables& a) {
+  Step ult;
+  ult.quantity = fmt::format("{}, ultimate basis", name);
+  ult.equation = fmt::format("{} × ftu × f_u × {} × t", factor_sym, section_sym);
+  ult.numbers = fmt::format("{} × {} × {} × {} × {}", Term(factor_u),
+                            Term(u.Shown(in.ftu, UnitKind::kStress)), Term(ftu_mult),
+                            Term(section), Term(in.thickness));
+  ult.result = u.Product(a.ultimate);
+  ult.governs = a.basis == TARVEX_LUG_BASIS_ULTIMATE;
+  Step yld;
+  yld.quantity = fmt::format("{}, yield basis", name);
+  yld.equation = fmt::format("f_y × 1.304 × {} × fty × {} × t", factor_sym, section_sym);
+  yld.numbers = fmt::format("{} × 1.304 × {} × {} × {} × {}", Term(fty_mult), Term(factor_y),
+                            Term(in.fty), Term(section), Term(in.thickness));
+  yld.result = u.Product(a.yield);
+  yld.governs = a.basis == TARVEX_LUG_BASIS_YIELD;
+  s.steps.push_back(ult);
+  s.steps.push_back(yld);
+  Step basis;
+  basis.quantity = fmt::format("{}, basis taken", name);
+  basis.equation = "ultimate when ftu ≤ 1.304 × fty, else yield";
+  basis.numbers = fmt::format("ftu = {}, 1.304 × fty = {}", Num(in.ftu), Num(1.304 * in.fty));
+  basis.result = fmt::format("{}: {}", Words(TARVEX_LUG_CODE_BASIS, a.basis), u.Product(a.taken));
+  s.steps.push_back(basis);
+}
+
+std::string Adjusted(double pct) { return fmt::format("(1 + {}/100)", Term(pct)); }
+
+// --- the sections of the sheet ---------------------------------------------------
+
+Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, const Units& u) {
+  Section s{"1. Load", "", {}};
+  const auto F = [&](double v) { return u.With(v, UnitKind::kForce); };
+  const auto Fn = [&](double v) { return Term(u.Shown(v, UnitKind::kForce)); };
+  if (in.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS) {
+    s.note = "Given as axial and transverse components (load_mode 1); x along the lug axis "
+             "toward the base, the transverse direction + toward side 2.";
+    s.steps.push_back({"P_ax, axial component", "as given", "", F(r.load_axial)});
+    s.steps.push_back({"P_tr, transverse component", "as given", "", F(r.load_transverse)});
+    s.steps.push_back({"P, magnitude", "√(P_ax² + P_tr²) (0 unless the load points strictly "
+                       "between +axial and +transverse)",
+                       fmt::format("√({}² + {}²)", Fn(r.load_axial), Fn(r.load_transverse)),
+                       F(r.load_magnitude)});
+    s.steps.push_back({"θ, angle from the axis", "atan2(P_tr, P_ax)",
+                       fmt::format("atan2({}, {})", Fn(r.load_transverse), Fn(r.load_axial)),
+                       u.With(r.load_angle, UnitKind::kAngle)});
+  } else if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
+    s.note = "Given as magnitude and angle from the lug axis (load_mode 0).";
+    s.steps.push_back({"P, magnitude", "as given", "", F(in.load_magnitude_in)});
+    s.steps.push_back({"θ, angle from the axis", "as given", "",
+                       u.With(r.load_angle, UnitKind::kAngle)});
+    s.steps.push_back({"P_ax, axial component", "P × cos θ",
+                       fmt::format("{} × cos {}°", Fn(in.load_magnitude_in), Term(r.load_angle)),
+                       F(r.load_axial)});
+    s.steps.push_back({"P_tr, transverse component", "P × sin θ",
+                       fmt::format("{} × sin {}°", Fn(in.load_magnitude_in), Term(r.load_angle)),
+                       F(r.load_transverse)});
+  } else {
+    s.note = "No load: load_mode is neither 0 nor 1, the load inputs are not read.";
+  }
+  return s;
+}
+
+Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
+                        const Units& u, bool degenerate) {
+  const bool caller = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
+  Section s{"2. Sections",
+            caller ? "The section dimensions are the caller's (geometry_mode 1); only the "
+                     "average section and the ratios are formed from them."
+                   : "Derived from the outline: hole diameter D, head radius R, thickness t, "
+                     "hole offsets p and q, flank angles.",
+            {}};
+  const auto L = [&](double v) { return u.With(v, UnitKind::kLength); };
+  const std::string given = caller ? "caller's value" : "from the outline";
+  s.steps.push_back({"W, width across the hole", given, "", L(r.width)});
+  s.steps.push_back({"e, hole centre to free end", caller ? given : "R + p", caller ? "" :
+                     fmt::format("{} + {}", Term(in.head_radius), Term(in.hole_offset_axial)),
+                     L(r.e_dist)});
+  s.steps.push_back({"a, hole edge to free end", caller ? given : "e − D/2", caller ? "" :
+                     fmt::format("{} − {}/2", Term(r.e_dist), Term(in.hole_dia)), L(r.a_dist)});
+  s.steps.push_back({"h1, ligament of side 1", caller ? given :
+                     Words(TARVEX_LUG_CODE_FLANK, r.side1_flank), "", L(r.ligament_1)});
+  s.steps.push_back({"h2, ligament of side 2", caller ? given :
+                     Words(TARVEX_LUG_CODE_FLANK, r.side2_flank), "", L(r.ligament_2)});
+  s.steps.push_back({"h45,1, side 1 at the 45° point", given, "", L(r.section_45_1)});
+  s.steps.push_back({"h45,2, side 2 at the 45° point", given, "", L(r.section_45_2)});
+  s.steps.push_back({"h3, head section", caller ? given :
+                     Words(TARVEX_LUG_CODE_HEAD_CASE, r.head_case), "", L(r.head_section)});
+  if (degenerate) {
+    s.steps.push_back({"h_av, average section", "a section is not positive: h_av and the "
+                       "ratios are 0", "", L(r.h_av)});
+  } else {
+    s.steps.push_back({"h_av, average section",
+                       "6 / (1/h2 + 3/h45,2 + 1/h3 + 1/h45,1)",
+                       fmt::format("6 / (1/{} + 3/{} + 1/{} + 1/{})", Term(r.ligament_2),
+                                   Term(r.section_45_2), Term(r.head_section),
+                                   Term(r.section_45_1)),
+                       L(r.h_av)});
+  }
+  const auto Ratio = [&](std::string q, std::string eq, double a, double b, double v) {
+    s.steps.push_back({std::move(q), std::move(eq),
+                       degenerate ? "" : fmt::format("{} / {}", Term(a), Term(b)), Num(v)});
+  };
+  Ratio("e/D", "e / D", r.e_dist, in.hole_dia, r.e_over_d);
+  Ratio("a/D", "a / D", r.a_dist, in.hole_dia, r.a_over_d);
+  Ratio("D/W", "D / W", in.hole_dia, r.width, r.d_over_w);
+  Ratio("D/t", "D / t", in.hole_dia, in.thickness, r.d_over_t);
+  Ratio("Aav/Abr", "h_av / D", r.h_av, in.hole_dia, r.hav_over_d);
+  return s;
+}
+
+Section BearingSection(const Tarvex::BearingReading& b, const tarvex_lug_result& r,
+                       const tarvex_lug_inputs& in, const Units& u) {
+  Section s{"3. Shear-bearing", "", {}};
+  if (b.overridden) {
+    s.steps.push_back({"K_br, bearing factor", "caller's factor (k_override_mode 1)", "",
+                       Num(b.factor)});
+  } else {
+    Step k;
+    k.quantity = "K_br, bearing factor";
+    CurveStep(b.curve, "bearing curve", "e/D", k);
+    s.steps.push_back(k);
+    if (in.kbr_adjust_pct != 0) {
+      s.steps.push_back({"K_br, adjusted", "K_br × (1 + adjustment/100)",
+                         fmt::format("{} × {}", Term(b.curve.value), Adjusted(in.kbr_adjust_pct)),
+                         Num(b.factor)});
+    }
+  }
+  if (b.short_edge) {
+    s.steps.push_back({"K_br,eff, short edge (e/D < 1.5)", "K_br × a/D",
+                       fmt::format("{} × {}", Term(b.factor), Term(r.a_over_d)),
+                       Num(b.factor_effective)});
+  } else {
+    s.steps.push_back({"K_br,eff", "K_br (e/D ≥ 1.5: not scaled)", "", Num(b.factor_effective)});
+  }
+  BasisSteps(s, u, "P_bru", "K_br,eff", b.factor_effective, b.factor_effective, "D", in.hole_dia,
+             in.ftu_factor_bearing, in.fty_factor_bearing, in, b.allowable);
+  return s;
+}
+
+Section TensionSection(const Tarvex::TensionReading& t, const tarvex_lug_result& r,
+                       const tarvex_lug_inputs& in, const Units& u) {
+  Section s{"4. Net tension", "", {}};
+  s.steps.push_back({"fty/ftu, yield ratio", "fty / ftu, held to 0.6 .. 1.0",
+                     fmt::format("{} / {} = {}", Term(in.fty), Term(in.ftu),
+                                 Num(t.yield_ratio_raw)),
+                     Num(t.yield_ratio)});
+  s.steps.push_back({"δ, ductility ratio", "ftu / (E × e)",
+                     fmt::format("{} / ({} × {})", Term(in.ftu), Term(in.ductility_k1),
+                                 Term(in.ductility_k2)),
+                     Num(t.ductility_ratio)});
+  const auto nodes_y = Tarvex::YieldRatioNodes();
+  const auto nodes_d = Tarvex::DuctilityRatioNodes();
+  if (t.overridden) {
+    s.steps.push_back({"K_t, net-tension factor", "caller's factor (k_override_mode 1)", "",
+                       Num(t.factor)});
+  } else if (!t.on_grid) {
+    s.steps.push_back({"K_t, net-tension factor", "the material is off the chart's grid of "
+                       "yield and ductility ratios: read as 0", "", Num(t.factor)});
+  } else {
+    for (const Tarvex::GridReading& g : t.grid) {
+      Step k;
+      k.quantity = fmt::format("K(fty/ftu {}, δ {})", Num(nodes_y[g.yield_node]),
+                               Num(nodes_d[g.ductility_node]));
+      CurveStep(g.curve, "net-tension curve", "D/W", k);
+      s.steps.push_back(k);
+    }
+    const double dlo = nodes_d[t.ductility_low];
+    const double dhi = nodes_d[t.ductility_high];
+    const double yhi = nodes_y[t.yield_high];
+    const double ylo = nodes_y[t.yield_low];
+    s.steps.push_back({fmt::format("K at fty/ftu {}", Num(yhi)),
+                       "linear in δ: K_lo + (K_hi − K_lo)·(δ − δ_lo)/(δ_hi − δ_lo)",
+                       fmt::format("{} + ({} − {})·({} − {})/({} − {})", Num(t.grid[1].curve.value),
+                                   Num(t.grid[0].curve.value), Term(t.grid[1].curve.value),
+                                   Term(t.ductility_ratio), Term(dlo), Num(dhi), Term(dlo)),
+                       Num(t.blend_high)});
+    s.steps.push_back({fmt::format("K at fty/ftu {}", Num(ylo)),
+                       "linear in δ, the same way",
+                       fmt::format("{} + ({} − {})·({} − {})/({} − {})", Num(t.grid[3].curve.value),
+                                   Num(t.grid[2].curve.value), Term(t.grid[3].curve.value),
+                                   Term(t.ductility_ratio), Term(dlo), Num(dhi), Term(dlo)),
+                       Num(t.blend_low)});
+    s.steps.push_back({"K_t, net-tension factor",
+                       "linear in fty/ftu between the two yield nodes",
+                       fmt::format("{} + ({} − {})·({} − {})/({} − {})", Num(t.blend_low),
+                                   Num(t.blend_high), Term(t.blend_low), Term(t.yield_ratio),
+                                   Term(ylo), Num(yhi), Term(ylo)),
+                       Num(t.blend)});
+    if (in.kt_adjust_pct != 0) {
+      s.steps.push_back({"K_t, adjusted", "K_t × (1 + adjustment/100)",
+                         fmt::format("{} × {}", Term(t.blend), Adjusted(in.kt_adjust_pct)),
+                         Num(t.factor)});
+    }
+  }
+  s.steps.push_back({"W − D, net width", "W − D",
+                     fmt::format("{} − {}", Term(r.width), Term(in.hole_dia)),
+                     u.With(t.net_width, UnitKind::kLength)});
+  BasisSteps(s, u, "P_tu", "K_t", t.factor, t.factor, "(W − D)", t.net_width,
+             in.ftu_factor_tension, in.fty_factor_tension, in, t.allowable);
+  return s;
+}
+
+Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_inputs& in,
+                          const Units& u) {
+  Section s{"5. Transverse", "", {}};
+  if (t.overridden) {
+    s.steps.push_back({"K_tru = K_try, transverse factor", "caller's factor (k_override_mode 1)",
+                       "", Num(t.factor)});
+  } else {
+    Step ku;
+    ku.quantity = "K_tru, ultimate curve";
+    CurveStep(t.ultimate_curve, "ultimate transverse curve", "Aav/Abr", ku);
+    s.steps.push_back(ku);
+    Step ky;
+    ky.quantity = "K_try, yield curve";
+    CurveStep(t.yield_curve, "yield transverse curve", "Aav/Abr", ky);
+    s.steps.push_back(ky);
+    if (in.ktr_adjust_pct != 0) {
+      s.steps.push_back({"K_tru, adjusted", "K_tru × (1 + adjustment/100)",
+                         fmt::format("{} × {}", Term(t.ultimate_curve.value),
+                                     Adjusted(in.ktr_adjust_pct)),
+                         Num(t.ultimate_factor)});
+      s.steps.push_back({"K_try, adjusted", "K_try × (1 + adjustment/100)",
+                         fmt::format("{} × {}", Term(t.yield_curve.value),
+                                     Adjusted(in.ktr_adjust_pct)),
+                         Num(t.yield_factor)});
+    }
+  }
+  BasisSteps(s, u, "P_tru", "K_tr", t.ultimate_factor, t.yield_factor, "D", in.hole_dia,
+             in.ftu_factor_bearing, in.fty_factor_bearing, in, t.allowable);
+  // The yield basis uses K_try: say so in the equation.
+  for (Step& step : s.steps) {
+    if (step.quantity == "P_tru, ultimate basis") step.equation = "K_tru × ftu × f_u × D × t";
+    if (step.quantity == "P_tru, yield basis") {
+      step.equation = "f_y × 1.304 × K_try × fty × D × t";
+    }
+  }
+  return s;
+}
+
+Section RatioSection(const tarvex_lug_result& r, const Units& u) {
+  Section s{"6. Load ratios", "", {}};
+  const auto F = [&](double v) { return Term(u.Shown(v, UnitKind::kForce)); };
+  s.steps.push_back({"P_axial, axial allowable", "min(P_bru, P_tu)",
+                     fmt::format("min({}, {})", F(r.p_bru), F(r.p_tu)),
+                     fmt::format("{}: {}", u.With(r.p_axial, UnitKind::kForce),
+                                 Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode))});
+  s.steps.push_back({"R_a, axial ratio", "P_ax / P_axial",
+                     fmt::format("{} / {}", F(r.load_axial), F(r.p_axial)), Num(r.r_axial)});
+  s.steps.push_back({"R_tr, transverse ratio", "P_tr / P_tru",
+                     fmt::format("{} / {}", F(r.load_transverse), F(r.p_tru)),
+                     Num(r.r_transverse)});
+  return s;
+}
+
+Section MarginSection(const tarvex_lug_check_result& check, const tarvex_lug_inputs& in) {
+  const tarvex_lug_result& r = check.record;
+  Section s{"7. Interaction and margin", "", {}};
+  double ratio = NAN;
+  if (r.margin_case == TARVEX_LUG_MARGIN_COMBINED) {
+    ratio = std::pow(std::pow(r.r_axial, 1.6) + std::pow(r.r_transverse, 1.6), 0.625);
+    s.steps.push_back({"R, combined ratio", "(R_a^1.6 + R_tr^1.6)^0.625",
+                       fmt::format("({}^1.6 + {}^1.6)^0.625", Term(r.r_axial),
+                                   Term(r.r_transverse)),
+                       Num(ratio)});
+  } else if (r.margin_case == TARVEX_LUG_MARGIN_AXIAL_ONLY) {
+    ratio = r.r_axial;
+    s.steps.push_back({"R, ratio", "R_a (axial load only)", "", Num(ratio)});
+  } else if (r.margin_case == TARVEX_LUG_MARGIN_TRANSVERSE_ONLY) {
+    ratio = r.r_transverse;
+    s.steps.push_back({"R, ratio", "R_tr (transverse load only)", "", Num(ratio)});
+  } else {
+    s.steps.push_back({"R, ratio", Words(TARVEX_LUG_CODE_MARGIN_CASE, r.margin_case), "", ""});
+  }
+  const bool claimed = check.status == TARVEX_LUG_STATUS_CHECKED;
+  s.steps.push_back({"MS, margin of safety", "1 / (F1 × F2 × R) − 1",
+                     fmt::format("1 / ({} × {} × {}) − 1", Term(in.margin_factor_1),
+                                 Term(in.margin_factor_2), Term(ratio)),
+                     claimed ? fmt::format("{}{}", check.margin >= 0 ? "+" : "",
+                                           Num(check.margin))
+                             : "NaN: no margin is claimed"});
+  s.steps.push_back({"RF, reserve factor", "1 + MS",
+                     claimed ? fmt::format("1 + {}", Term(check.margin)) : "",
+                     Num(check.reserve_factor)});
+  s.steps.back().governs = false;
+  s.note = GoverningMessage(check);
+  if (!s.note.empty() && s.note[0] >= 'a' && s.note[0] <= 'z') {
+    s.note[0] = static_cast<char>(s.note[0] - 'a' + 'A');
+  }
+  return s;
+}
+
+std::string InputSource(const Case& c, std::size_t i) {
+  return c.given[i] ? "given" : "default";
+}
+
+// Whether input i is one the analysis reads for this case.
+bool Shown(const tarvex_lug_inputs& in, std::size_t i) {
+  switch (kInputs[i].group) {
+    case Group::kCallerSection: return in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
+    case Group::kCallerFactors: return in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
+    default: break;
+  }
+  if (i == kLoadMagnitude || i == kLoadAngle) return in.load_mode == 0;
+  if (i == kLoadAxial || i == kLoadTransverse) return in.load_mode == 1;
+  return true;
+}
+
+Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo& info) {
+  const Units u(info.own_units.length ? &info.own_units : info.units);
+  const UnitSystem* system = info.own_units.length ? &info.own_units : info.units;
+  const tarvex_lug_inputs& in = check.inputs;
+  const tarvex_lug_result& r = check.record;
+  const Tarvex::LugReadings rd = Tarvex::ReadLug(ReadingInputs(check));
+  Sheet sheet;
+  const auto OrNone = [](const std::string& s) { return s.empty() ? std::string("—") : s; };
+  sheet.title_block = {
+      {"Case", OrNone(info.identity.case_name)},
+      {"Title", OrNone(info.identity.title)},
+      {"Part", OrNone(info.identity.part)},
+      {"Analyst", OrNone(info.identity.analyst)},
+      {"Date", OrNone(info.date)},
+      {"Tool", fmt::format("tarvex-lug {}", TARVEX_LUG_VERSION)},
+      {"Input file", OrNone(info.source)},
+      {"SHA-256 of the input", OrNone(info.sha256)},
+      {"Units", system ? fmt::format("{}: length {}, force {}, stress {}, angles in degrees",
+                                     system->name, system->length->symbol,
+                                     system->force->symbol, system->stress->symbol)
+                           : "not declared: any consistent set (load = stress × length²)"},
+  };
+  const bool claimed = check.status == TARVEX_LUG_STATUS_CHECKED;
+  std::string why = GoverningMessage(check);
+  if (!why.empty() && why[0] >= 'a' && why[0] <= 'z') why[0] = static_cast<char>(why[0] - 32);
+  sheet.verdict = fmt::format(
+      "Status {}: margin of safety {}, reserve factor {}. {}.", tarvex_lug_status_name(check.status),
+      claimed ? fmt::format("{}{}", check.margin >= 0 ? "+" : "", Num(check.margin)) : "NaN",
+      Num(check.reserve_factor), why);
+  sheet.notes = info.identity.notes;
+  sheet.adverse = !claimed || check.margin < 0;
+
+  for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    if (!Shown(in, i)) continue;
+    const InputField& f = kInputs[i];
+    const UnitKind kind = InputUnitKind(i);
+    InputRow row{std::string(f.name), std::string(f.meaning),
+                 f.IsSwitch() ? fmt::format("{}", in.*f.integer)
+                              : Num(u.Shown(in.*f.real, kind)),
+                 u.Symbol(kind), InputSource(c, i)};
+    if (i == kLoadMode && !c.given[i]) row.source = "set by the load form";
+    if (c.edge.straight && f.name == "head_radius") {
+      // A straight lug: the form given first, then what it gives.
+      const double width = 2 * in.head_radius;
+      sheet.inputs.push_back({"width", "width W of the straight lug", Num(width),
+                              u.Symbol(UnitKind::kLength), "given"});
+      sheet.inputs.push_back({"edge_distance", "edge distance e, hole centre to free end",
+                              Num(in.head_radius + in.hole_offset_axial),
+                              u.Symbol(UnitKind::kLength), "given"});
+      row.source = "derived: R = W/2";
+    }
+    if (c.edge.straight && f.name == "hole_offset_axial") row.source = "derived: p = e − W/2";
+    sheet.inputs.push_back(std::move(row));
+  }
+
+  sheet.sections.push_back(LoadSection(r, in, u));
+  sheet.sections.push_back(GeometrySection(r, in, u, rd.degenerate_sections));
+  // The readings are those of the analysis the record comes from; should
+  // they ever differ, the sheet shows the record alone rather than steps
+  // that do not lead to it.
+  const bool consistent = std::bit_cast<std::uint64_t>(rd.record.kbr) ==
+                              std::bit_cast<std::uint64_t>(r.kbr) &&
+                          std::bit_cast<std::uint64_t>(rd.record.kt) ==
+                              std::bit_cast<std::uint64_t>(r.kt) &&
+                          std::bit_cast<std::uint64_t>(rd.record.ktr) ==
+                              std::bit_cast<std::uint64_t>(r.ktr);
+  if (consistent || std::isnan(r.kbr) || std::isnan(r.kt) || std::isnan(r.ktr)) {
+    sheet.sections.push_back(BearingSection(rd.bearing, r, in, u));
+    sheet.sections.push_back(TensionSection(rd.tension, r, in, u));
+    sheet.sections.push_back(TransverseSection(rd.transverse, in, u));
+  }
+  sheet.sections.push_back(RatioSection(r, u));
+  sheet.sections.push_back(MarginSection(check, in));
+
+  static constexpr tarvex_lug_severity kOrder[] = {
+      TARVEX_LUG_SEVERITY_INVALID_INPUT, TARVEX_LUG_SEVERITY_OUTSIDE_METHOD,
+      TARVEX_LUG_SEVERITY_WARNING, TARVEX_LUG_SEVERITY_NOTE};
+  for (const tarvex_lug_severity sev : kOrder) {
+    for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+      const auto f = static_cast<tarvex_lug_finding>(code);
+      if (!tarvex_lug_has_finding(&check, f) || tarvex_lug_finding_severity(f) != sev) continue;
+      sheet.findings.push_back({tarvex_lug_severity_name(sev), tarvex_lug_finding_name(f),
+                                FindingMessage(f, check)});
+    }
+  }
+
+  if (info.with_picture) {
+    tarvex_svg::LugSvgOptions options;
+    options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
+    options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
+    options.caption = info.identity.case_name.empty() ? "Lug: " + info.source
+                                                      : "Case: " + info.identity.case_name;
+    std::string svg = tarvex_svg::LugReportSvg(
+        std::bit_cast<Tarvex::LugBearTarvex::lug_data>(r), options);
+    const auto start = svg.find("<svg");
+    sheet.svg = start == std::string::npos ? svg : svg.substr(start);
+  }
+  return sheet;
+}
+
+// --- HTML --------------------------------------------------------------------------
+
+using Out = std::back_insert_iterator<std::string>;
+
+void Html(Out out, const Sheet& s, std::string_view page_title) {
+  const auto E = HtmlEscaped;
+  fmt::format_to(out,
+                 "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                 "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                 "<title>{}</title>\n<style>\n{}</style>\n</head>\n<body>\n",
+                 E(page_title), SheetStyle());
+  fmt::format_to(out, "<header>\n<h1>Pin-loaded lug: static strength</h1>\n");
+  fmt::format_to(out, "<table class=\"title-block\" id=\"title-block\">\n");
+  for (const auto& [k, v] : s.title_block) {
+    fmt::format_to(out, "<tr><th>{}</th><td>{}</td></tr>\n", E(k), E(v));
+  }
+  fmt::format_to(out, "<tr><th>Checked by</th><td class=\"sign\"></td></tr>\n</table>\n");
+  fmt::format_to(out, "<p class=\"verdict{}\" id=\"verdict\">{}</p>\n</header>\n",
+                 s.adverse ? " adverse" : "", E(s.verdict));
+  if (!s.notes.empty()) fmt::format_to(out, "<p class=\"notes\">Notes: {}</p>\n", E(s.notes));
+
+  fmt::format_to(out, "<section id=\"inputs\">\n<h2>Inputs</h2>\n<table class=\"inputs\">\n"
+                      "<thead><tr><th>Input</th><th>Meaning</th><th class=\"num\">Value</th>"
+                      "<th>Unit</th><th>Source</th></tr></thead>\n<tbody>\n");
+  for (const InputRow& row : s.inputs) {
+    fmt::format_to(out,
+                   "<tr><td><code>{}</code></td><td>{}</td><td class=\"num\">{}</td>"
+                   "<td>{}</td><td>{}</td></tr>\n",
+                   E(row.name), E(row.meaning), E(row.value), E(row.unit), E(row.source));
+  }
+  fmt::format_to(out, "</tbody>\n</table>\n</section>\n");
+
+  for (const Section& sec : s.sections) {
+    fmt::format_to(out, "<section class=\"steps\">\n<h2>{}</h2>\n", E(sec.title));
+    if (!sec.note.empty()) fmt::format_to(out, "<p>{}</p>\n", E(sec.note));
+    if (sec.steps.empty()) {
+      fmt::format_to(out, "</section>\n");
+      continue;
+    }
+    fmt::format_to(out, "<table>\n<thead><tr><th>Quantity</th><th>Equation</th>"
+                        "<th>With the numbers</th><th class=\"num\">Result</th></tr></thead>\n"
+                        "<tbody>\n");
+    for (const Step& st : sec.steps) {
+      fmt::format_to(out,
+                     "<tr{}><td>{}</td><td class=\"eq\">{}</td><td class=\"eq\">{}</td>"
+                     "<td class=\"num\">{}{}</td></tr>\n",
+                     st.governs ? " class=\"governs\"" : "", E(st.quantity), E(st.equation),
+                     E(st.numbers), E(st.result),
+                     st.governs ? " <strong class=\"mark\">◀ taken</strong>" : "");
+    }
+    fmt::format_to(out, "</tbody>\n</table>\n</section>\n");
+  }
+
+  fmt::format_to(out, "<section id=\"findings\">\n<h2>Findings</h2>\n");
+  if (s.findings.empty()) {
+    fmt::format_to(out, "<p>None: every input is inside the method.</p>\n");
+  } else {
+    fmt::format_to(out, "<table>\n<thead><tr><th>Severity</th><th>Code</th><th>Finding</th>"
+                        "</tr></thead>\n<tbody>\n");
+    for (const Finding& f : s.findings) {
+      fmt::format_to(out, "<tr class=\"{}\"><td>{}</td><td><code>{}</code></td><td>{}</td></tr>\n",
+                     E(f.severity), E(f.severity), E(f.code), E(f.message));
+    }
+    fmt::format_to(out, "</tbody>\n</table>\n");
+  }
+  fmt::format_to(out, "</section>\n");
+  if (!s.svg.empty()) {
+    fmt::format_to(out, "<section id=\"picture\" class=\"picture\">\n<h2>Picture</h2>\n{}\n"
+                        "</section>\n",
+                   s.svg);
+  }
+  fmt::format_to(out, "</body>\n</html>\n");
+}
+
+// --- Markdown ------------------------------------------------------------------------
+
+std::string MdCell(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    if (ch == '|') {
+      out += "\\|";
+    } else if (ch == '\n') {
+      out += ' ';
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
+void Markdown(Out out, const Sheet& s) {
+  fmt::format_to(out, "# Pin-loaded lug: static strength\n\n| | |\n|---|---|\n");
+  for (const auto& [k, v] : s.title_block) {
+    fmt::format_to(out, "| **{}** | {} |\n", MdCell(k), MdCell(v));
+  }
+  fmt::format_to(out, "| **Checked by** | |\n\n**{}**\n\n", MdCell(s.verdict));
+  if (!s.notes.empty()) fmt::format_to(out, "Notes: {}\n\n", MdCell(s.notes));
+  fmt::format_to(out, "## Inputs\n\n| Input | Meaning | Value | Unit | Source |\n"
+                      "|---|---|--:|---|---|\n");
+  for (const InputRow& row : s.inputs) {
+    fmt::format_to(out, "| `{}` | {} | {} | {} | {} |\n", MdCell(row.name), MdCell(row.meaning),
+                   MdCell(row.value), MdCell(row.unit), MdCell(row.source));
+  }
+  for (const Section& sec : s.sections) {
+    fmt::format_to(out, "\n## {}\n\n", sec.title);
+    if (!sec.note.empty()) fmt::format_to(out, "{}\n\n", MdCell(sec.note));
+    if (sec.steps.empty()) continue;
+    fmt::format_to(out, "| Quantity | Equation | With the numbers | Result |\n|---|---|---|--:|\n");
+    for (const Step& st : sec.steps) {
+      fmt::format_to(out, "| {} | {} | {} | {}{} |\n", MdCell(st.quantity), MdCell(st.equation),
+                     MdCell(st.numbers), MdCell(st.result), st.governs ? " **◀ taken**" : "");
+    }
+  }
+  fmt::format_to(out, "\n## Findings\n\n");
+  if (s.findings.empty()) {
+    fmt::format_to(out, "None: every input is inside the method.\n");
+  } else {
+    fmt::format_to(out, "| Severity | Code | Finding |\n|---|---|---|\n");
+    for (const Finding& f : s.findings) {
+      fmt::format_to(out, "| {} | `{}` | {} |\n", f.severity, f.code, MdCell(f.message));
+    }
+  }
+  fmt::format_to(out, "\n## Picture\n\nNot part of the Markdown sheet: `--svg FILE` writes the "
+                      "page of the lug and its design curves beside it.\n");
+}
+
+}  // namespace
+
+SheetInfo SheetFor(const Case& c, const std::string& source, const UnitSystem* declared) {
+  SheetInfo info;
+  info.identity = {c.edge.case_name, c.edge.title, c.edge.part, c.edge.analyst, c.edge.notes};
+  info.source = source;
+  info.date = SheetDate();
+  info.units = declared;
+  if (!c.edge.units.empty()) {
+    info.own_units = ParseUnitSystem(c.edge.units, "\"units\"");
+  }
+  return info;
+}
+
+std::string_view SheetHelp() {
+  return R"(
+UNITS
+  The library takes any consistent set of units (a load is a stress times a
+  length squared). --units SYSTEM, or a "units" key (column), declares the
+  set: in-lbf-psi, in-kip-ksi, mm-N-MPa, m-N-Pa, or per quantity, as
+  length=mm,force=kN,stress=MPa. Units: length mm cm m in ft; force N daN kN
+  lbf kip; stress Pa kPa MPa N/mm2 GPa psi ksi; angles deg; percentages %.
+  With a system declared, a value may carry its own unit ("hole_dia":
+  "12.7 mm", a cell 66 ksi, a column hole_dia [in]) and is converted into the
+  declared unit by the exact definitions (25.4 mm per inch, 4.4482216152605 N
+  per lbf); a unit of the wrong kind, an unknown unit, or a unit with no
+  system declared is bad input. A force unit other than stress x length^2
+  (kN with MPa and mm) is converted for the analysis and back. The modulus E
+  (ductility_k1) is a stress, the elongation e (ductility_k2) a fraction.
+  With a system declared the report labels every value with its unit, JSON
+  adds a "units" object (system, length, force, stress, angle, percent) and
+  CSV column names carry their unit in brackets (hole_dia [mm]); the record
+  is in the units the analysis ran in, so a force is labelled MPa*mm^2 when
+  the declared force unit is not stress x length^2.
+
+CASE IDENTITY AND THE STRAIGHT LUG
+  Keys (columns) case, title, part, analyst and notes are text, carried into
+  the sheet's title block and the report directory. A straight lug (parallel
+  sides) may be given as width W and edge_distance e (hole centre to free
+  end) instead of head_radius and hole_offset_axial: R = W/2, p = e - W/2,
+  both shown as derived. Giving both forms is bad input.
+
+SHEET
+  --format html (or -o FILE.html) writes the calculation sheet of one lug: a
+  self-contained page with a title block (case, title, part, analyst, date,
+  tool version, SHA-256 of the input file), the inputs with their units,
+  each step of the analysis with its equation, the equation with the numbers
+  and the result, both strength bases with the one taken marked, the load
+  ratios, the interaction, the margin and reserve factor, the findings and
+  the picture; it prints to A4 or Letter. --format md gives the same in
+  Markdown. SOURCE_DATE_EPOCH, when set, gives the date.
+  --report-dir DIR writes such a page per case of a table or array, named by
+  its case (made safe for a file name, unique), and index.html listing every
+  case with status, margin, reserve factor, governing mode and findings,
+  worst margin first. The directory appears complete or not at all; an
+  earlier report directory there is replaced, anything else is refused.
+)";
+}
+
+std::string SheetDate() {
+  std::time_t now = std::time(nullptr);
+  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
+    char* end = nullptr;
+    const long long value = std::strtoll(epoch, &end, 10);
+    if (end != epoch && *end == '\0') now = static_cast<std::time_t>(value);
+  }
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[16];
+  std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+  return text;
+}
+
+std::string HtmlEscaped(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (const char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\'': out += "&#39;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+std::string_view SheetStyle() {
+  return R"(body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; font-size: 10pt;
+  color: #111; max-width: 60em; margin: 1.5em auto; padding: 0 1em; line-height: 1.35; }
+h1 { font-size: 16pt; margin: 0 0 0.4em; }
+h2 { font-size: 12pt; margin: 1.2em 0 0.4em; border-bottom: 1px solid #999; }
+table { border-collapse: collapse; width: 100%; margin: 0.3em 0; }
+th, td { border: 1px solid #bbb; padding: 0.2em 0.4em; vertical-align: top; text-align: left; }
+thead th { background: #eee; }
+section.steps table { table-layout: fixed; }
+section.steps th:nth-child(1) { width: 19%; }
+section.steps th:nth-child(2) { width: 33%; }
+section.steps th:nth-child(3) { width: 30%; }
+td.num, th.num { text-align: right; }
+td.eq { font-family: "DejaVu Sans Mono", monospace; font-size: 9pt; overflow-wrap: anywhere; }
+tr.governs td { background: #eef5ea; font-weight: bold; }
+.mark { color: #25601a; }
+table.title-block th { width: 12em; background: #f4f4f4; }
+table.title-block td { overflow-wrap: anywhere; }
+td.sign { height: 2.2em; }
+.verdict { font-weight: bold; font-size: 11pt; padding: 0.4em; border: 2px solid #333; }
+.verdict.adverse { border: 3px solid #a00; background: #fbe3e3; }
+tr.invalid_input td, tr.outside_method td { background: #fbe3e3; }
+tr.warning td { background: #fdf3d8; }
+.picture svg { width: 100%; height: auto; border: 1px solid #ccc; }
+@media print {
+  @page { margin: 12mm; }
+  body { max-width: none; margin: 0; padding: 0; font-size: 8.5pt; }
+  td.eq { font-size: 7.5pt; }
+  thead { display: table-header-group; }
+  tr, .verdict, table.title-block { break-inside: avoid; }
+  h2 { break-after: avoid; }
+  .picture { break-before: page; }
+  .picture svg { border: none; max-height: 250mm; }
+}
+)";
+}
+
+std::string CalculationSheet(SheetFormat format, const Case& c,
+                             const tarvex_lug_check_result& check, const SheetInfo& info) {
+  const Sheet sheet = Build(c, check, info);
+  std::string text;
+  Out out(text);
+  if (format == SheetFormat::kHtml) {
+    const std::string title =
+        info.identity.case_name.empty() ? "Lug " + info.source : info.identity.case_name;
+    Html(out, sheet, "Calculation sheet: " + title);
+  } else {
+    Markdown(out, sheet);
+  }
+  return text;
+}
+
+}  // namespace tarvex_cli
