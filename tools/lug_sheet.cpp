@@ -136,19 +136,10 @@ std::string Words(tarvex_lug_code_kind kind, double code) {
 
 // --- the readings of the analysis as performed -----------------------------------
 
-// The factors do not depend on the load. For a transverse component toward
-// side 1 the check analysed the mirror image of the lug; its factors are
-// read on the same mirror image: flank angles swapped, lateral offset
-// negated, the caller's side-1 and side-2 sections swapped.
+// The factors of the analysis as the check performed it (the mirror image
+// of the lug for a transverse component toward side 1).
 tarvex_lug_inputs ReadingInputs(const tarvex_lug_check_result& check) {
-  tarvex_lug_inputs in = check.inputs;
-  if (tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1)) {
-    std::swap(in.side_angle_1, in.side_angle_2);
-    in.hole_offset_lateral = -in.hole_offset_lateral;
-    std::swap(in.user_ligament_1, in.user_ligament_2);
-    std::swap(in.user_section_45_1, in.user_section_45_2);
-  }
-  return in;
+  return check.analysed;
 }
 
 std::string CurveStep(const Tarvex::CurveReading& c, std::string_view curve,

@@ -155,6 +155,14 @@ typedef struct tarvex_lug_check_result {
      * is the analysis record itself, bit for bit. margin is NaN unless the
      * status is checked. */
     tarvex_lug_result record;
+    /* The inputs of the analysis that was performed: those given, except
+     * that in load_mode 0 the angle is reduced to -180 .. 180, a transverse
+     * component toward side 1 turns the lug into its mirror image (flank
+     * angles swapped, lateral offset and the component negated, the
+     * caller's side-1 and side-2 sections swapped), and a load at exactly
+     * +-90 degrees is passed as its components. Read the factors of this
+     * analysis (Tarvex::ReadLug) from these. */
+    tarvex_lug_inputs analysed;
 } tarvex_lug_check_result;
 
 /* The check of one lug. A NULL pointer is read as

@@ -323,8 +323,8 @@ tarvex_lug_check_result tarvex_lug_check(const tarvex_lug_inputs* inputs) {
   Findings f;
   InvalidInputs(in, out.non_finite_inputs, load, f);
 
-  const tarvex_lug_inputs analysed = AnalysedInputs(in, load);
-  const tarvex_lug_result performed = tarvex_lug_analyze_inputs(&analysed);
+  out.analysed = AnalysedInputs(in, load);
+  const tarvex_lug_result performed = tarvex_lug_analyze_inputs(&out.analysed);
   out.record = RecordOfLoadAsGiven(in, load, performed);
   const ChartReadings charts = ReadCharts(in, out.record);
   out.shear_bearing = BothBases(charts.bearing.allowable);

@@ -254,6 +254,13 @@ TEST(Check, AsymmetricLugTowardSideOneIsItsMirrorImage) {
     EXPECT_LT(r.head_case, TARVEX_LUG_HEAD_TANGENT_1);  // a side-2 construction
     // The average section is weighted toward the loaded side 1.
     EXPECT_TRUE(SameBits(r.h_av, m.record.h_av));
+    // The inputs of the analysis performed are the mirror image's, so a
+    // reader of its factors needs no mirror rule of its own.
+    EXPECT_TRUE(SameBits(g.analysed.side_angle_1, 16) && SameBits(g.analysed.side_angle_2, 4));
+    EXPECT_TRUE(SameBits(g.analysed.hole_offset_lateral, -0.08));
+    const tarvex_lug_result performed = tarvex_lug_analyze_inputs(&g.analysed);
+    EXPECT_TRUE(SameBits(performed.margin, g.margin)) << theta;
+    EXPECT_TRUE(SameBits(performed.kt, r.kt) && SameBits(performed.ktr, r.ktr));
   }
 
   // The caller's sections: side 1 and side 2 swap with the load.
