@@ -155,7 +155,9 @@ def _at(index, locate):
 def _array(name, value, locate=None):
     """`value` as a float64 array (int32 for a switch), or an error naming
     the input and the first element at fault."""
-    array = np.asarray(value)
+    # A list goes element by element, so that True in [72, True] is not
+    # taken as 1.
+    array = np.asarray(value, dtype=object if isinstance(value, (list, tuple)) else None)
     kind = array.dtype.kind
     switch = name in _SWITCHES
     if kind == "b":
