@@ -13,8 +13,8 @@ namespace tarvex_python {
 namespace {
 
 // Elements a thread takes at a time, and elements passed to one call of
-// tarvex_lug_analyze_batch: small enough that the inputs and records of a
-// call stay in the first-level cache.
+// tarvex_lug_analyze_batch: small enough that the inputs of a call stay in
+// the first-level cache. The records go straight to their place.
 constexpr std::size_t kBlock = 4096;
 constexpr std::size_t kCall = 64;
 
@@ -75,16 +75,9 @@ class Cursor {
   std::vector<std::ptrdiff_t> offset_;
 };
 
-void Store(const tarvex_lug_result& r, const RecordColumns& out, std::size_t k) {
-#define TARVEX_PY_STORE(name, type, unit, meaning) out.name[k] = r.name;
-  TARVEX_LUG_RECORD_LIST(TARVEX_PY_STORE)
-#undef TARVEX_PY_STORE
-}
-
 // Takes blocks of elements from `next` until none are left.
 void Work(const BatchPlan& plan, std::size_t count, std::atomic<std::size_t>& next) {
   std::vector<tarvex_lug_inputs> in(kCall, plan.base);
-  std::vector<tarvex_lug_result> out(kCall);
   for (;;) {
     const std::size_t begin = next.fetch_add(kBlock);
     if (begin >= count) return;
@@ -96,8 +89,7 @@ void Work(const BatchPlan& plan, std::size_t count, std::atomic<std::size_t>& ne
         cursor.Read(in[j]);
         cursor.Next();
       }
-      tarvex_lug_analyze_batch(in.data(), out.data(), n);
-      for (std::size_t j = 0; j < n; ++j) Store(out[j], plan.outputs, k + j);
+      tarvex_lug_analyze_batch(in.data(), plan.records + k, n);
     }
   }
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "tarvex/lug_c.h"
-#include "tarvex/lug_fields.h"
 
 namespace tarvex_python {
 
@@ -23,21 +22,14 @@ struct InputColumn {
   std::vector<std::ptrdiff_t> strides;
 };
 
-// One contiguous output array per record field, in C order over the shape.
-struct RecordColumns {
-#define TARVEX_PY_COLUMN(name, type, unit, meaning) type* name = nullptr;
-  TARVEX_LUG_RECORD_LIST(TARVEX_PY_COLUMN)
-#undef TARVEX_PY_COLUMN
-};
-
 struct BatchPlan {
   tarvex_lug_inputs base{};            // the inputs that are the same for all
   std::vector<InputColumn> columns;    // the inputs that vary
   std::vector<std::size_t> shape;      // broadcast shape; empty: one analysis
-  RecordColumns outputs;
+  tarvex_lug_result* records = nullptr;  // one per element, in C order
 };
 
-// Analyses every element of the shape: outputs[k] is exactly
+// Analyses every element of the shape: records[k] is exactly
 // tarvex_lug_analyze_inputs of element k. Runs on at most `threads` threads
 // (the calling one among them), fewer when the work is small or a thread
 // cannot be started. Never throws.

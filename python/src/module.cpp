@@ -86,10 +86,25 @@ py::tuple InputLayout() {
     const InputField& f = kInputs[i];
     const char* at = f.IsSwitch() ? reinterpret_cast<const char*>(&(probe.*f.integer))
                                   : reinterpret_cast<const char*>(&(probe.*f.real));
-    fields[i] = py::make_tuple(std::string(f.name), f.IsSwitch() ? "<i4" : "<f8",
+    fields[i] = py::make_tuple(std::string(f.name), f.IsSwitch() ? "=i4" : "=f8",
                                static_cast<std::size_t>(at - base));
   }
   return py::make_tuple(sizeof(tarvex_lug_inputs), fields);
+}
+
+// The layout of tarvex_lug_result, in the same form.
+py::tuple RecordLayout() {
+  const tarvex_lug_result probe{};
+  const char* base = reinterpret_cast<const char*>(&probe);
+  py::tuple fields(kRecord.size());
+  for (std::size_t i = 0; i < kRecord.size(); ++i) {
+    const RecordField& f = kRecord[i];
+    const char* at = f.IsSwitch() ? reinterpret_cast<const char*>(&(probe.*f.integer))
+                                  : reinterpret_cast<const char*>(&(probe.*f.real));
+    fields[i] = py::make_tuple(std::string(f.name), f.IsSwitch() ? "=i4" : "=f8",
+                               static_cast<std::size_t>(at - base));
+  }
+  return py::make_tuple(sizeof(tarvex_lug_result), fields);
 }
 
 void SetInput(tarvex_lug_inputs& in, const InputField& f, py::handle value) {
@@ -116,10 +131,11 @@ py::tuple AnalyzeOne(const py::sequence& values) {
 }
 
 // values: the 38 inputs in order, each a scalar as for AnalyzeOne or a numpy
-// array (float64, int32 for a switch) of the broadcast `shape`. Returns the
-// 65 record fields as C-ordered arrays of that shape.
-py::list AnalyzeArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,
-                       unsigned threads) {
+// array (float64, int32 for a switch) of the broadcast `shape`. Fills
+// `records`, a C-ordered array of that shape whose elements are
+// tarvex_lug_result (the structured dtype of RECORD_LAYOUT).
+void AnalyzeArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,
+                   unsigned threads, py::array records) {
   if (values.size() != kInputs.size()) throw std::invalid_argument("38 inputs expected");
   BatchPlan plan;
   plan.base = tarvex_lug_default_inputs();
@@ -155,25 +171,23 @@ py::list AnalyzeArrays(const py::sequence& values, const std::vector<py::ssize_t
     held.push_back(std::move(array));
   }
 
-  py::list outputs;
-  std::vector<void*> data;
-  for (const RecordField& f : kRecord) {
-    py::array out = f.IsSwitch() ? py::array(py::array_t<std::int32_t>(shape))
-                                 : py::array(py::array_t<double>(shape));
-    data.push_back(out.mutable_data());
-    outputs.append(out);
+  if (records.itemsize() != static_cast<py::ssize_t>(sizeof(tarvex_lug_result))) {
+    throw std::invalid_argument("records: not an array of tarvex_lug_result");
   }
-  std::size_t k = 0;
-#define TARVEX_PY_OUTPUT(name, type, unit, meaning) \
-  plan.outputs.name = static_cast<type*>(data[k++]);
-  TARVEX_LUG_RECORD_LIST(TARVEX_PY_OUTPUT)
-#undef TARVEX_PY_OUTPUT
-
+  if (!(records.flags() & py::array::c_style) || !records.writeable() ||
+      records.ndim() != static_cast<py::ssize_t>(shape.size())) {
+    throw std::invalid_argument("records: not a writeable C-ordered array of the shape");
+  }
+  for (std::size_t d = 0; d < shape.size(); ++d) {
+    if (records.shape(static_cast<py::ssize_t>(d)) != shape[d]) {
+      throw std::invalid_argument("records: not of the broadcast shape");
+    }
+  }
+  plan.records = static_cast<tarvex_lug_result*>(records.mutable_data());
   {
     py::gil_scoped_release unlocked;
     AnalyzeBatch(plan, threads);
   }
-  return outputs;
 }
 
 }  // namespace
@@ -187,13 +201,15 @@ PYBIND11_MODULE(_core, m) {
   m.attr("RECORD") = Record();
   m.attr("CODE_KINDS") = CodeKinds();
   m.attr("INPUT_LAYOUT") = InputLayout();
+  m.attr("RECORD_LAYOUT") = RecordLayout();
   m.def("code_words", &Words, py::arg("kind"), py::arg("code"),
         "The words for a code (tarvex_lug_code_words), or None.");
   m.def("analyze_one", &AnalyzeOne, py::arg("values"),
         "The record of one analysis from the 38 checked inputs in order.");
   m.def("analyze_arrays", &AnalyzeArrays, py::arg("values"), py::arg("shape"),
-        py::arg("threads"),
-        "The record fields as arrays, from the 38 checked inputs (scalars or "
-        "arrays of the broadcast shape), on up to `threads` threads.");
+        py::arg("threads"), py::arg("records"),
+        "Fills `records` (RECORD_LAYOUT elements of the broadcast shape) from the "
+        "38 checked inputs (scalars or arrays of that shape), on up to `threads` "
+        "threads.");
   m.def("hardware_threads", [] { return std::thread::hardware_concurrency(); });
 }

@@ -25,9 +25,11 @@ lock. analyze_table() does the same for a pandas DataFrame of inputs.
 
 import os
 
+import numpy as np
+
 from . import _core
 from ._inputs import DEFAULTS, INPUT_NAMES, prepare
-from ._result import CODE_OF_FIELD, CODES, RECORD_NAMES, Result
+from ._result import CODE_OF_FIELD, CODES, RECORD_DTYPE, RECORD_NAMES, Result
 from ._table import analyze_table
 
 Basis = CODES["Basis"]
@@ -72,7 +74,9 @@ def _analyze(inputs, threads, locate=None):
     values, shape = prepare(inputs, locate)
     if shape is None:
         return Result(_core.analyze_one(values))
-    return dict(zip(RECORD_NAMES, _core.analyze_arrays(values, shape, count)))
+    records = np.empty(shape, RECORD_DTYPE)
+    _core.analyze_arrays(values, shape, count, records)
+    return {name: records[name] for name in RECORD_NAMES}
 
 
 def analyze(*, threads=None, **inputs):

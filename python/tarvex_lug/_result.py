@@ -5,6 +5,8 @@ import html
 import math
 from collections.abc import Mapping
 
+import numpy as np
+
 from . import _core
 from ._inputs import shown
 
@@ -12,6 +14,17 @@ RECORD_NAMES = tuple(row[0] for row in _core.RECORD)
 RECORD_MEANINGS = {row[0]: row[3] for row in _core.RECORD}
 RECORD_UNITS = {row[0]: row[2] for row in _core.RECORD}
 _RECORD_INDEX = {name: i for i, name in enumerate(RECORD_NAMES)}
+
+
+def _layout_dtype(layout):
+    size, fields = layout
+    return np.dtype({"names": [f[0] for f in fields], "formats": [f[1] for f in fields],
+                     "offsets": [f[2] for f in fields], "itemsize": size})
+
+
+#: One tarvex_lug_result as a numpy structured dtype: the vectorised call
+#: fills an array of these in place and hands out its fields as views.
+RECORD_DTYPE = _layout_dtype(_core.RECORD_LAYOUT)
 
 
 class _Code(enum.IntEnum):

@@ -1,0 +1,105 @@
+"""Analyses per second through tarvex_lug: a Python loop of scalar calls,
+the vectorised call on one core and on all cores, and the library's own
+batch entry (tarvex_lug_analyze_batch, one thread, inputs already packed)
+as the floor.
+
+    PYTHONPATH=build/python python3 python/bench/benchmark.py [cases]
+
+The lugs are those of the C++ benchmark's batch (bench/lug_bench.cpp):
+around the worked lug, with fty, the hole offset, the flank angles and the
+load angle varying from case to case. Each figure is the best of several
+runs.
+"""
+
+import ctypes
+import sys
+import time
+
+import numpy as np
+
+import tarvex_lug
+from tarvex_lug import _core
+
+
+def lugs(count):
+    i = np.arange(count)
+    u = (i % 997) / 997.0
+    v = (i % 101) / 101.0
+    return dict(ftu=100.0, fty=55.0 + 50.0 * u, ductility_k1=10000.0, ductility_k2=0.03,
+                hole_dia=1.0, head_radius=1.2, thickness=0.5,
+                hole_offset_axial=-0.3 + 1.2 * v, hole_offset_lateral=0.05,
+                side_angle_1=-15.0 + 40.0 * u, side_angle_2=30.0 - 40.0 * v,
+                margin_factor_1=1.15, margin_factor_2=1.1, load_mode=0,
+                load_magnitude_in=22.0, load_angle_in=5.0 + 80.0 * u)
+
+
+def best(run, repeats):
+    times = []
+    for _ in range(repeats):
+        start = time.perf_counter()
+        run()
+        times.append(time.perf_counter() - start)
+    return min(times)
+
+
+def loaded_library():
+    with open("/proc/self/maps") as maps:
+        paths = {line.split()[-1] for line in maps if "libtarvex_lug.so" in line}
+    return next(iter(paths), None)
+
+
+def packed(cases, count):
+    size, fields = _core.INPUT_LAYOUT
+    dtype = np.dtype({"names": [f[0] for f in fields], "formats": [f[1] for f in fields],
+                      "offsets": [f[2] for f in fields], "itemsize": size})
+    inputs = np.zeros(count, dtype)
+    for name, value in tarvex_lug.DEFAULTS.items():
+        inputs[name] = value
+    for name, value in cases.items():
+        inputs[name] = value
+    return inputs
+
+
+def main(count=100_000):
+    cases = lugs(count)
+    rows = []
+
+    loop_count = min(count, 20_000)
+    one = [{k: (v[j] if isinstance(v, np.ndarray) else v) for k, v in cases.items()}
+           for j in range(loop_count)]
+
+    def loop():
+        for inputs in one:
+            tarvex_lug.analyze(**inputs)
+
+    rows.append(("Python loop of scalar analyze()", loop_count / best(loop, 3)))
+    for threads in (1, tarvex_lug.cores()):
+        rate = count / best(lambda: tarvex_lug.analyze(threads=threads, **cases), 5)
+        rows.append((f"vectorised analyze(), {threads} thread{'s' * (threads > 1)}", rate))
+
+    library = loaded_library()
+    if library:
+        lib = ctypes.CDLL(library)
+        lib.tarvex_lug_analyze_batch.restype = ctypes.c_size_t
+        inputs = packed(cases, count)
+        records = np.empty(count * ctypes.sizeof(ctypes.c_double) * 65, np.uint8)
+
+        def batch():
+            lib.tarvex_lug_analyze_batch(ctypes.c_void_p(inputs.ctypes.data),
+                                         ctypes.c_void_p(records.ctypes.data),
+                                         ctypes.c_size_t(count))
+
+        rows.append(("C batch entry, 1 thread (floor)", count / best(batch, 5)))
+
+    loop_rate = rows[0][1]
+    print(f"{count} lugs; {tarvex_lug.cores()} cores\n")
+    print(f"| {'call':<40} | analyses/s | ns each | vs Python loop |")
+    print(f"|{'-' * 42}|-----------:|--------:|---------------:|")
+    for name, rate in rows:
+        print(f"| {name:<40} | {rate:10.3g} | {1e9 / rate:7.0f} | {rate / loop_rate:13.0f}x |")
+    if library:
+        print(f"\nvectorised on 1 thread / C batch: {rows[-1][1] / rows[1][1]:.2f}x the time")
+
+
+if __name__ == "__main__":
+    sys.exit(main(*(int(a) for a in sys.argv[1:2])))
