@@ -3,12 +3,12 @@ the vectorised call on one core and on all cores, and the library's own
 batch entry (tarvex_lug_analyze_batch, one thread, inputs already packed)
 as the floor.
 
-    PYTHONPATH=build/python python3 python/bench/benchmark.py [cases]
+    PYTHONPATH=build/python python3 python/bench/benchmark.py [cases [rounds]]
 
 The lugs are those of the C++ benchmark's batch (bench/lug_bench.cpp):
 around the worked lug, with fty, the hole offset, the flank angles and the
 load angle varying from case to case. Each figure is the best of several
-runs.
+rounds in which the calls take turns.
 """
 
 import ctypes
@@ -33,13 +33,16 @@ def lugs(count):
                 load_magnitude_in=22.0, load_angle_in=5.0 + 80.0 * u)
 
 
-def best(run, repeats):
-    times = []
+def best(runs, repeats):
+    """The least time of each run over `repeats` rounds; the runs take turns,
+    so that load from elsewhere on the machine falls on all of them alike."""
+    times = [[] for _ in runs]
     for _ in range(repeats):
-        start = time.perf_counter()
-        run()
-        times.append(time.perf_counter() - start)
-    return min(times)
+        for run, spent in zip(runs, times):
+            start = time.perf_counter()
+            run()
+            spent.append(time.perf_counter() - start)
+    return [min(spent) for spent in times]
 
 
 def loaded_library():
@@ -60,7 +63,7 @@ def packed(cases, count):
     return inputs
 
 
-def main(count=100_000):
+def main(count=100_000, repeats=9):
     cases = lugs(count)
     rows = []
 
@@ -72,25 +75,27 @@ def main(count=100_000):
         for inputs in one:
             tarvex_lug.analyze(**inputs)
 
-    rows.append(("Python loop of scalar analyze()", loop_count / best(loop, 3)))
+    runs = [("Python loop of scalar analyze()", loop_count, loop)]
     for threads in (1, tarvex_lug.cores()):
-        rate = count / best(lambda: tarvex_lug.analyze(threads=threads, **cases), 5)
-        rows.append((f"vectorised analyze(), {threads} thread{'s' * (threads > 1)}", rate))
+        runs.append((f"vectorised analyze(), {threads} thread{'s' * (threads > 1)}", count,
+                     lambda threads=threads: tarvex_lug.analyze(threads=threads, **cases)))
 
     library = loaded_library()
     if library:
         lib = ctypes.CDLL(library)
         lib.tarvex_lug_analyze_batch.restype = ctypes.c_size_t
         inputs = packed(cases, count)
-        records = np.empty(count * ctypes.sizeof(ctypes.c_double) * 65, np.uint8)
+        records = np.empty(count, tarvex_lug.RECORD_DTYPE)
 
         def batch():
             lib.tarvex_lug_analyze_batch(ctypes.c_void_p(inputs.ctypes.data),
                                          ctypes.c_void_p(records.ctypes.data),
                                          ctypes.c_size_t(count))
 
-        rows.append(("C batch entry, 1 thread (floor)", count / best(batch, 5)))
+        runs.append(("C batch entry, 1 thread (floor)", count, batch))
 
+    times = best([run for _, _, run in runs], repeats)
+    rows = [(name, n / t) for (name, n, _), t in zip(runs, times)]
     loop_rate = rows[0][1]
     print(f"{count} lugs; {tarvex_lug.cores()} cores\n")
     print(f"| {'call':<40} | analyses/s | ns each | vs Python loop |")
@@ -102,4 +107,4 @@ def main(count=100_000):
 
 
 if __name__ == "__main__":
-    sys.exit(main(*(int(a) for a in sys.argv[1:2])))
+    sys.exit(main(*(int(a) for a in sys.argv[1:3])))
