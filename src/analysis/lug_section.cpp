@@ -196,6 +196,7 @@ SectionResult LugSection(double hole_dia, double head_radius, double thickness,
       NonPositive(s.ligament_1) || NonPositive(s.section_45_2) ||
       NonPositive(s.ligament_2) || NonPositive(s.head_section) ||
       NonPositive(s.section_45_1);
+  s.degenerate = degenerate;
   if (degenerate) {
     s.h_av = 0.0;
     s.hav_over_d = 0.0 / D;  // NaN for D = 0, as IEEE has it

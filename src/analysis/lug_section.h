@@ -45,6 +45,7 @@ struct SectionResult {
   double side1_flank;   // 1.0 ligament 1 to the flank line, 0.0 to the head circle
   double side2_flank;   // the same for side 2
   double head_case;     // construction that gave head_section, 0.0 to 8.0
+  bool degenerate;      // a non-positive section zeroed h_av and the ratios
 };
 
 // hole_dia: hole diameter D (length).

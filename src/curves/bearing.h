@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tarvex/lug_readings.h"
+
 namespace Tarvex::detail {
 
 // Short-edge regime codes.
@@ -27,6 +29,19 @@ BearingResult BearingFactor(double e_over_d, double ftu, double fty,
                             double fty_factor_bearing,
                             std::int32_t k_override_mode,
                             double kbr_override) noexcept;
+
+// The same quantities and how they were read, by the same rule.
+struct BearingOutcome {
+  BearingResult result;
+  BearingReading reading;
+};
+BearingOutcome BearingFactorRead(double e_over_d, double ftu, double fty,
+                                 double kbr_adjust_pct, double a_dist,
+                                 double hole_dia, double thickness,
+                                 double ftu_factor_bearing,
+                                 double fty_factor_bearing,
+                                 std::int32_t k_override_mode,
+                                 double kbr_override) noexcept;
 
 }  // namespace Tarvex::detail
 

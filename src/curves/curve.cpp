@@ -1,22 +1,21 @@
 #include "curves/curve.h"
 
-#include <algorithm>
+#include <limits>
 
 namespace Tarvex::detail {
 
 double CurveValue(double x, Curve curve) noexcept {
-  // lower_bound stops at the first point whose abscissa is not below x, that
-  // is where "x > abscissa" turns false. A NaN x compares false everywhere
-  // and stops at the first point.
-  const auto found = std::lower_bound(
-      curve.begin(), curve.end(), x,
-      [](const CurvePoint& point, double value) { return point.x < value; });
-  if (found == curve.end()) return curve.back().y;
-  if (found == curve.begin()) return found->y;
-  const CurvePoint& upper = *found;
-  const CurvePoint& lower = *(found - 1);
-  const double t = (x - lower.x) / (upper.x - lower.x);
-  return (1.0 - t) * lower.y + t * upper.y;
+  return CurveRead(x, curve).value;
 }
 
 }  // namespace Tarvex::detail
+
+Tarvex::CurveReading Tarvex::ReadCurve(std::span<const CurvePoint> points,
+                                       double x) noexcept {
+  // An empty span has no ordinate to hold: read as NaN between nothing.
+  if (points.empty()) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    return {x, kNaN, kNaN, kNaN, kNaN, CurveStretch::kBetween, kNaN};
+  }
+  return detail::CurveRead(x, points);
+}

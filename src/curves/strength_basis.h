@@ -3,6 +3,7 @@
 #define TARVEX_SRC_CURVES_STRENGTH_BASIS_H
 
 #include "constants.h"
+#include "tarvex/lug_readings.h"
 
 namespace Tarvex::detail {
 
@@ -16,31 +17,56 @@ struct BasisAllowable {
   double basis;  // kBasisUltimate, kBasisYield or kBasisNone
 };
 
-// An allowable load factor x strength x multiplier x length x thickness on
-// the ultimate basis (ftu) or the yield basis (1.304 x fty), whichever the
-// material calls for. `k_ultimate` enters on the ultimate basis and `k_yield`
-// on the yield basis (the same factor except for the transverse allowable,
-// which has a curve for each). `length` is the loaded section across the lug:
-// the hole diameter for bearing and transverse, the net width for tension.
+// The allowable on the ultimate basis, k x ftu x multiplier x length x
+// thickness, left to right.
+constexpr double UltimateAllowable(double k, double ftu, double ftu_factor,
+                                   double length, double thickness) noexcept {
+  return k * ftu * ftu_factor * length * thickness;
+}
+
+// The allowable on the yield basis, ((multiplier x 1.304) x (k x fty)) x
+// length x thickness.
+constexpr double YieldAllowable(double k, double fty, double fty_factor,
+                                double length, double thickness) noexcept {
+  return fty_factor * kYieldBasisRatio * (k * fty) * length * thickness;
+}
+
+// An allowable load on the ultimate basis (ftu) or the yield basis (1.304 x
+// fty), whichever the material calls for. `k_ultimate` enters on the
+// ultimate basis and `k_yield` on the yield basis (the same factor except
+// for the transverse allowable, which has a curve for each). `length` is the
+// loaded section across the lug: the hole diameter for bearing and
+// transverse, the net width for tension.
 //
-// The products run left to right, the yield branch as
-// ((fty_factor x 1.304) x (k_yield x fty)) x length x thickness. When ftu or
-// fty is NaN neither comparison holds and the allowable is 0 with basis 0.
+// When ftu or fty is NaN neither comparison holds and the allowable is 0
+// with basis 0.
 constexpr BasisAllowable StrengthBasisAllowable(
     double k_ultimate, double k_yield, double ftu, double fty,
     double ftu_factor, double fty_factor, double length,
     double thickness) noexcept {
   const double yield_strength = kYieldBasisRatio * fty;
   if (ftu <= yield_strength) {
-    return {k_ultimate * ftu * ftu_factor * length * thickness,
+    return {UltimateAllowable(k_ultimate, ftu, ftu_factor, length, thickness),
             kBasisUltimate};
   }
   if (ftu > yield_strength) {
-    return {fty_factor * kYieldBasisRatio * (k_yield * fty) * length *
-                thickness,
+    return {YieldAllowable(k_yield, fty, fty_factor, length, thickness),
             kBasisYield};
   }
   return {0.0, kBasisNone};
+}
+
+// The same allowable on both bases, and the one the method takes.
+constexpr BasisAllowables BothBasisAllowables(
+    double k_ultimate, double k_yield, double ftu, double fty,
+    double ftu_factor, double fty_factor, double length,
+    double thickness) noexcept {
+  const BasisAllowable taken =
+      StrengthBasisAllowable(k_ultimate, k_yield, ftu, fty, ftu_factor,
+                             fty_factor, length, thickness);
+  return {UltimateAllowable(k_ultimate, ftu, ftu_factor, length, thickness),
+          YieldAllowable(k_yield, fty, fty_factor, length, thickness),
+          taken.basis, taken.load};
 }
 
 // The curve value raised by a percentage: value x (percent / 100 + 1).

@@ -54,10 +54,28 @@ std::optional<std::size_t> DuctilityBracket(double ductility_ratio) noexcept {
 // The chart factor at D/W for a material, before adjustment: linear in the
 // ductility ratio between the two bracketing curves of each bracketing yield
 // node, then linear in the yield ratio between the two results. Off the chart
-// it is 0 and no curve is read.
-double GridFactor(double d_over_w, double yield_ratio,
-                  double ductility_ratio) noexcept {
+// it is 0 and no curve is read. With kRead the family, the bracket, the four
+// curve readings and the two ductility blends go into *reading.
+template <bool kRead>
+[[gnu::always_inline]] inline double GridFactor(
+    double d_over_w, double yield_ratio, double ductility_ratio,
+    TensionReading* reading) noexcept {
   const std::optional<std::size_t> family = YieldFamily(yield_ratio);
+  if constexpr (kRead) {
+    // The bracket is found for the reading even without a family, so that
+    // a picture can say which bound was missed.
+    const std::optional<std::size_t> bracket =
+        DuctilityBracket(ductility_ratio);
+    reading->in_family = family.has_value();
+    reading->yield_high = family.value_or(0);
+    reading->yield_low = family.value_or(0) + 1;
+    reading->in_bracket = bracket.has_value();
+    reading->ductility_low = bracket.value_or(0);
+    reading->ductility_high = bracket.value_or(0) + 1;
+    reading->on_grid = family && bracket;
+    if (!family) reading->yield_high = reading->yield_low = 0;
+    if (!bracket) reading->ductility_low = reading->ductility_high = 0;
+  }
   if (!family) return 0.0;
   const std::optional<std::size_t> bracket = DuctilityBracket(ductility_ratio);
   if (!bracket) return 0.0;
@@ -67,19 +85,78 @@ double GridFactor(double d_over_w, double yield_ratio,
   const std::size_t d_low = *bracket;
   const std::size_t d_high = d_low + 1;
 
-  const double f_hh = CurveValue(d_over_w, TensionCurve(y_high, d_high));
-  const double f_hl = CurveValue(d_over_w, TensionCurve(y_high, d_low));
-  const double f_lh = CurveValue(d_over_w, TensionCurve(y_low, d_high));
-  const double f_ll = CurveValue(d_over_w, TensionCurve(y_low, d_low));
+  const CurveReading hh = CurveRead(d_over_w, TensionCurve(y_high, d_high));
+  const CurveReading hl = CurveRead(d_over_w, TensionCurve(y_high, d_low));
+  const CurveReading lh = CurveRead(d_over_w, TensionCurve(y_low, d_high));
+  const CurveReading ll = CurveRead(d_over_w, TensionCurve(y_low, d_low));
 
   // The bracket widths come from the node values as doubles: 1.0 - 0.8 is a
   // little less than 0.2.
   const double hi = kDuctilityRatioNodes[d_high];
   const double lo = kDuctilityRatioNodes[d_low];
-  const double k_high = LinearBetween(hi, lo, f_hh, f_hl, ductility_ratio);
-  const double k_low = LinearBetween(hi, lo, f_lh, f_ll, ductility_ratio);
+  const double k_high = LinearBetween(hi, lo, hh.value, hl.value,
+                                      ductility_ratio);
+  const double k_low = LinearBetween(hi, lo, lh.value, ll.value,
+                                     ductility_ratio);
+  if constexpr (kRead) {
+    reading->grid[0] = {y_high, d_high, hh};
+    reading->grid[1] = {y_high, d_low, hl};
+    reading->grid[2] = {y_low, d_high, lh};
+    reading->grid[3] = {y_low, d_low, ll};
+    reading->blend_high = k_high;
+    reading->blend_low = k_low;
+  }
   return LinearBetween(kYieldRatioNodes[y_high], kYieldRatioNodes[y_low],
                        k_high, k_low, yield_ratio);
+}
+
+// The net-tension rule, once; with kRead it also writes *reading.
+template <bool kRead>
+[[gnu::always_inline]] inline TensionResult Tension(
+    double d_over_w, double ftu, double fty, double kt_adjust_pct,
+    double width, double hole_dia, double thickness, double ductility_k1,
+    double ductility_k2, double ftu_factor_tension, double fty_factor_tension,
+    std::int32_t k_override_mode, double kt_override,
+    TensionReading* reading) noexcept {
+  // fty / ftu clamped to the chart. A NaN ratio (fty and ftu both 0, or a
+  // NaN strength) fails both tests and stays NaN; ftu 0 under a positive fty
+  // gives +inf and so 1.0.
+  const double ratio = fty / ftu;
+  const double at_least = kLeastYieldRatio > ratio ? kLeastYieldRatio : ratio;
+  const double yield_ratio =
+      kGreatestYieldRatio < at_least ? kGreatestYieldRatio : at_least;
+  // Not clamped: a material off the chart reads a factor of 0.
+  const double ductility_ratio = ftu / (ductility_k1 * ductility_k2);
+
+  const double blend =
+      GridFactor<kRead>(d_over_w, yield_ratio, ductility_ratio, reading);
+  const double adjusted = AdjustByPercent(blend, kt_adjust_pct);
+  double k = adjusted;
+  // The caller's factor replaces the chart value as given: the percentage
+  // adjusts chart readings only.
+  const bool overridden = k_override_mode == 1;
+  if (overridden) k = kt_override;
+
+  // Net tension acts on the section beside the hole, (W - D) x t.
+  const double net_width = width - hole_dia;
+  const BasisAllowable allowable =
+      StrengthBasisAllowable(k, k, ftu, fty, ftu_factor_tension,
+                             fty_factor_tension, net_width, thickness);
+  if constexpr (kRead) {
+    reading->yield_ratio_raw = ratio;
+    reading->yield_ratio = yield_ratio;
+    reading->ductility_ratio = ductility_ratio;
+    reading->blend = blend;
+    reading->adjusted = adjusted;
+    reading->overridden = overridden;
+    reading->factor = k;
+    reading->net_width = net_width;
+    reading->allowable =
+        BothBasisAllowables(k, k, ftu, fty, ftu_factor_tension,
+                            fty_factor_tension, net_width, thickness);
+  }
+  return {k, k * ftu, allowable.load, allowable.basis, yield_ratio,
+          ductility_ratio};
 }
 
 }  // namespace
@@ -92,28 +169,26 @@ TensionResult TensionFactor(double d_over_w, double ftu, double fty,
                             double fty_factor_tension,
                             std::int32_t k_override_mode,
                             double kt_override) noexcept {
-  // fty / ftu clamped to the chart. A NaN ratio (fty and ftu both 0, or a
-  // NaN strength) fails both tests and stays NaN; ftu 0 under a positive fty
-  // gives +inf and so 1.0.
-  const double ratio = fty / ftu;
-  const double at_least = kLeastYieldRatio > ratio ? kLeastYieldRatio : ratio;
-  const double yield_ratio =
-      kGreatestYieldRatio < at_least ? kGreatestYieldRatio : at_least;
-  // Not clamped: a material off the chart reads a factor of 0.
-  const double ductility_ratio = ftu / (ductility_k1 * ductility_k2);
+  return Tension<false>(d_over_w, ftu, fty, kt_adjust_pct, width, hole_dia,
+                        thickness, ductility_k1, ductility_k2,
+                        ftu_factor_tension, fty_factor_tension,
+                        k_override_mode, kt_override, nullptr);
+}
 
-  double k = AdjustByPercent(
-      GridFactor(d_over_w, yield_ratio, ductility_ratio), kt_adjust_pct);
-  // The caller's factor replaces the chart value as given: the percentage
-  // adjusts chart readings only.
-  if (k_override_mode == 1) k = kt_override;
-
-  // Net tension acts on the section beside the hole, (W - D) x t.
-  const BasisAllowable allowable =
-      StrengthBasisAllowable(k, k, ftu, fty, ftu_factor_tension,
-                             fty_factor_tension, width - hole_dia, thickness);
-  return {k, k * ftu, allowable.load, allowable.basis, yield_ratio,
-          ductility_ratio};
+TensionOutcome TensionFactorRead(double d_over_w, double ftu, double fty,
+                                 double kt_adjust_pct, double width,
+                                 double hole_dia, double thickness,
+                                 double ductility_k1, double ductility_k2,
+                                 double ftu_factor_tension,
+                                 double fty_factor_tension,
+                                 std::int32_t k_override_mode,
+                                 double kt_override) noexcept {
+  TensionOutcome out{};
+  out.result = Tension<true>(d_over_w, ftu, fty, kt_adjust_pct, width,
+                             hole_dia, thickness, ductility_k1, ductility_k2,
+                             ftu_factor_tension, fty_factor_tension,
+                             k_override_mode, kt_override, &out.reading);
+  return out;
 }
 
 }  // namespace Tarvex::detail
@@ -151,4 +226,17 @@ double Tarvex::LugBearTarvex::KTension(
     case TensionItem::kDuctilityRatio: return r.ductility_ratio;
     default: return 0.0;
   }
+}
+
+Tarvex::TensionReading Tarvex::ReadTension(
+    double d_over_w, double ftu, double fty, double kt_adjust_pct,
+    double width, double hole_dia, double thickness, double ductility_k1,
+    double ductility_k2, double ftu_factor_tension, double fty_factor_tension,
+    std::int32_t k_override_mode, double kt_override) noexcept {
+  return detail::TensionFactorRead(d_over_w, ftu, fty, kt_adjust_pct, width,
+                                   hole_dia, thickness, ductility_k1,
+                                   ductility_k2, ftu_factor_tension,
+                                   fty_factor_tension, k_override_mode,
+                                   kt_override)
+      .reading;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tarvex/lug_readings.h"
+
 namespace Tarvex::detail {
 
 struct TensionResult {
@@ -25,6 +27,20 @@ TensionResult TensionFactor(double d_over_w, double ftu, double fty,
                             double fty_factor_tension,
                             std::int32_t k_override_mode,
                             double kt_override) noexcept;
+
+// The same quantities and how they were read, by the same rule.
+struct TensionOutcome {
+  TensionResult result;
+  TensionReading reading;
+};
+TensionOutcome TensionFactorRead(double d_over_w, double ftu, double fty,
+                                 double kt_adjust_pct, double width,
+                                 double hole_dia, double thickness,
+                                 double ductility_k1, double ductility_k2,
+                                 double ftu_factor_tension,
+                                 double fty_factor_tension,
+                                 std::int32_t k_override_mode,
+                                 double kt_override) noexcept;
 
 }  // namespace Tarvex::detail
 

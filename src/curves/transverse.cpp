@@ -7,21 +7,28 @@
 
 namespace Tarvex::detail {
 
-TransverseResult TransverseFactor(double hav_over_d, double ftu, double fty,
-                                  double ktr_adjust_pct, double hole_dia,
-                                  double thickness, double ftu_factor_bearing,
-                                  double fty_factor_bearing,
-                                  std::int32_t k_override_mode,
-                                  double ktr_override) noexcept {
+namespace {
+
+// The transverse rule, once; with kRead it also writes *reading.
+template <bool kRead>
+[[gnu::always_inline]] inline TransverseResult Transverse(
+    double hav_over_d, double ftu, double fty, double ktr_adjust_pct,
+    double hole_dia, double thickness, double ftu_factor_bearing,
+    double fty_factor_bearing, std::int32_t k_override_mode,
+    double ktr_override, TransverseReading* reading) noexcept {
   // Both chart readings take the same percentage. A NaN Aav/Abr reads the
   // first ordinate of each curve, 0.
-  double k_ultimate = AdjustByPercent(
-      CurveValue(hav_over_d, kTransverseUltimateCurve), ktr_adjust_pct);
-  double k_yield = AdjustByPercent(
-      CurveValue(hav_over_d, kTransverseYieldCurve), ktr_adjust_pct);
+  const CurveReading ultimate = CurveRead(hav_over_d, kTransverseUltimateCurve);
+  const CurveReading yield = CurveRead(hav_over_d, kTransverseYieldCurve);
+  const double ultimate_adjusted =
+      AdjustByPercent(ultimate.value, ktr_adjust_pct);
+  const double yield_adjusted = AdjustByPercent(yield.value, ktr_adjust_pct);
+  double k_ultimate = ultimate_adjusted;
+  double k_yield = yield_adjusted;
   // The caller's factor replaces both readings as given: the percentage
   // adjusts chart readings only.
-  if (k_override_mode == 1) {
+  const bool overridden = k_override_mode == 1;
+  if (overridden) {
     k_ultimate = ktr_override;
     k_yield = ktr_override;
   }
@@ -35,7 +42,43 @@ TransverseResult TransverseFactor(double hav_over_d, double ftu, double fty,
   // (a NaN strength) it is the ultimate one.
   const double k_reported =
       allowable.basis == kBasisYield ? k_yield : k_ultimate;
+  if constexpr (kRead) {
+    *reading = {ultimate,       yield,      ultimate_adjusted,
+                yield_adjusted, overridden, k_ultimate,
+                k_yield,        k_reported,
+                BothBasisAllowables(k_ultimate, k_yield, ftu, fty,
+                                    ftu_factor_bearing, fty_factor_bearing,
+                                    hole_dia, thickness)};
+  }
   return {k_reported, k_ultimate * ftu, allowable.load, allowable.basis};
+}
+
+}  // namespace
+
+TransverseResult TransverseFactor(double hav_over_d, double ftu, double fty,
+                                  double ktr_adjust_pct, double hole_dia,
+                                  double thickness, double ftu_factor_bearing,
+                                  double fty_factor_bearing,
+                                  std::int32_t k_override_mode,
+                                  double ktr_override) noexcept {
+  return Transverse<false>(hav_over_d, ftu, fty, ktr_adjust_pct, hole_dia,
+                           thickness, ftu_factor_bearing, fty_factor_bearing,
+                           k_override_mode, ktr_override, nullptr);
+}
+
+TransverseOutcome TransverseFactorRead(double hav_over_d, double ftu,
+                                       double fty, double ktr_adjust_pct,
+                                       double hole_dia, double thickness,
+                                       double ftu_factor_bearing,
+                                       double fty_factor_bearing,
+                                       std::int32_t k_override_mode,
+                                       double ktr_override) noexcept {
+  TransverseOutcome out{};
+  out.result = Transverse<true>(hav_over_d, ftu, fty, ktr_adjust_pct,
+                                hole_dia, thickness, ftu_factor_bearing,
+                                fty_factor_bearing, k_override_mode,
+                                ktr_override, &out.reading);
+  return out;
 }
 
 }  // namespace Tarvex::detail
@@ -70,4 +113,16 @@ double Tarvex::LugBearTarvex::KTran(
     case TransverseItem::kBasis: return r.ktr_basis;
     default: return 0.0;
   }
+}
+
+Tarvex::TransverseReading Tarvex::ReadTransverse(
+    double hav_over_d, double ftu, double fty, double ktr_adjust_pct,
+    double hole_dia, double thickness, double ftu_factor_bearing,
+    double fty_factor_bearing, std::int32_t k_override_mode,
+    double ktr_override) noexcept {
+  return detail::TransverseFactorRead(hav_over_d, ftu, fty, ktr_adjust_pct,
+                                      hole_dia, thickness, ftu_factor_bearing,
+                                      fty_factor_bearing, k_override_mode,
+                                      ktr_override)
+      .reading;
 }

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "tarvex/lug_readings.h"
+
 namespace Tarvex::detail {
 
 struct TransverseResult {
@@ -21,6 +23,19 @@ TransverseResult TransverseFactor(double hav_over_d, double ftu, double fty,
                                   double fty_factor_bearing,
                                   std::int32_t k_override_mode,
                                   double ktr_override) noexcept;
+
+// The same quantities and how they were read, by the same rule.
+struct TransverseOutcome {
+  TransverseResult result;
+  TransverseReading reading;
+};
+TransverseOutcome TransverseFactorRead(double hav_over_d, double ftu,
+                                       double fty, double ktr_adjust_pct,
+                                       double hole_dia, double thickness,
+                                       double ftu_factor_bearing,
+                                       double fty_factor_bearing,
+                                       std::int32_t k_override_mode,
+                                       double ktr_override) noexcept;
 
 }  // namespace Tarvex::detail
 
