@@ -43,7 +43,7 @@ GeometryMode = CODES["GeometryMode"]
 FactorSource = CODES["FactorSource"]
 
 __all__ = [
-    "INPUT_NAMES", "RECORD_NAMES", "DEFAULTS", "CODE_OF_FIELD", "Result",
+    "INPUT_NAMES", "RECORD_NAMES", "RECORD_DTYPE", "DEFAULTS", "CODE_OF_FIELD", "Result",
     "analyze", "analyze_table", "cores",
     "Basis", "Regime", "AxialMode", "MarginCase", "Flank", "HeadCase",
     "LoadMode", "GeometryMode", "FactorSource",
