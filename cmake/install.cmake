@@ -29,6 +29,7 @@ if(TARVEX_LUG_INSTALL)
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_codes.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_export.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_fields.h
+      ${PROJECT_SOURCE_DIR}/include/tarvex/lug_fields.hpp
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_readings.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvex
     COMPONENT TarvexLug_Development)
@@ -95,9 +96,4 @@ if(TARVEX_LUG_INSTALL)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/tarvex-lug.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
     COMPONENT TarvexLug_Development)
-endif()
-
-# The tests of the library as other programs use it.
-if(TARVEX_LUG_TEST)
-  include(${PROJECT_SOURCE_DIR}/tests/package/tests.cmake)
 endif()

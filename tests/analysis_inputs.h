@@ -4,6 +4,7 @@
 
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_fields.h"
 
 namespace tarvex_test {
 
@@ -32,10 +33,14 @@ inline tarvex_lug_inputs WorkedLug() {
   return in;
 }
 
-// The complete analysis through the C++ entry point.
-inline Tarvex::LugBearTarvex::lug_data Analyze(const tarvex_lug_inputs& inputs) {
-  const tarvex_lug_inputs* in = &inputs;
-  return Tarvex::LugBearTarvex::main(in->ftu, in->fty, in->ductility_k1, in->ductility_k2, in->ftu_factor_bearing, in->ftu_factor_tension, in->fty_factor_bearing, in->fty_factor_tension, in->hole_dia, in->head_radius, in->thickness, in->hole_offset_axial, in->hole_offset_lateral, in->side_angle_1, in->side_angle_2, in->margin_factor_1, in->margin_factor_2, in->load_mode, in->load_magnitude_in, in->load_angle_in, in->load_axial_in, in->load_transverse_in, in->kbr_adjust_pct, in->kt_adjust_pct, in->ktr_adjust_pct, in->geometry_mode, in->k_override_mode, in->user_ligament_1, in->user_section_45_2, in->user_ligament_2, in->user_head_section, in->user_section_45_1, in->user_a_dist, in->user_e_dist, in->user_width, in->kbr_override, in->kt_override, in->ktr_override);
+// The complete analysis through the C++ entry point, the inputs passed in
+// the order of the library's list.
+inline Tarvex::LugBearTarvex::lug_data Analyze(const tarvex_lug_inputs& in) {
+#define TARVEX_MEMBER(name, ...) , in.name
+  return [](int, auto... args) {
+    return Tarvex::LugBearTarvex::main(args...);
+  }(0 TARVEX_LUG_INPUT_LIST(TARVEX_MEMBER));
+#undef TARVEX_MEMBER
 }
 
 }  // namespace tarvex_test

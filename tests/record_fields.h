@@ -2,15 +2,20 @@
 #ifndef TARVEX_TESTS_RECORD_FIELDS_H
 #define TARVEX_TESTS_RECORD_FIELDS_H
 
+#include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_fields.hpp"
 
 // X(name) for each of the 64 double fields, in record order (load_mode, the
-// one int field, is compared on its own).
+// one int field, is left out), for tests that name each field in code. The
+// list is checked against the library's own below.
 #define TARVEX_RECORD_DOUBLE_FIELDS(X) \
   X(ftu) \
   X(fty) \
@@ -79,21 +84,46 @@
 
 namespace tarvex_test {
 
+namespace record_checks {
+
+#define TARVEX_NAME_OF(name) #name,
+inline constexpr std::string_view kDoubleNames[] = {
+    TARVEX_RECORD_DOUBLE_FIELDS(TARVEX_NAME_OF)};
+#undef TARVEX_NAME_OF
+
+constexpr bool SameAsTheLibrarysList() {
+  std::size_t next = 0;
+  for (const Tarvex::RecordSpec& f : Tarvex::kRecordSpecs) {
+    if (f.data_real == nullptr) continue;
+    if (next == std::size(kDoubleNames) || kDoubleNames[next] != f.name) {
+      return false;
+    }
+    ++next;
+  }
+  return next == std::size(kDoubleNames);
+}
+static_assert(SameAsTheLibrarysList(),
+              "TARVEX_RECORD_DOUBLE_FIELDS differs from the record list");
+
+}  // namespace record_checks
+
 // Empty when the two records hold the same bits in every field, else a list
 // of the fields that differ.
 inline std::string RecordDifference(const Tarvex::LugBearTarvex::lug_data& a,
                                     const Tarvex::LugBearTarvex::lug_data& b) {
   std::ostringstream out;
   out.precision(17);
-#define TARVEX_COMPARE_FIELD(name)                              \
-  if (std::bit_cast<std::uint64_t>(a.name) !=                   \
-      std::bit_cast<std::uint64_t>(b.name)) {                   \
-    out << #name << ": " << a.name << " vs " << b.name << "; "; \
-  }
-  TARVEX_RECORD_DOUBLE_FIELDS(TARVEX_COMPARE_FIELD)
-#undef TARVEX_COMPARE_FIELD
-  if (a.load_mode != b.load_mode) {
-    out << "load_mode: " << a.load_mode << " vs " << b.load_mode << "; ";
+  for (const Tarvex::RecordSpec& f : Tarvex::kRecordSpecs) {
+    if (f.data_real != nullptr) {
+      const double x = a.*f.data_real;
+      const double y = b.*f.data_real;
+      if (std::bit_cast<std::uint64_t>(x) != std::bit_cast<std::uint64_t>(y)) {
+        out << f.name << ": " << x << " vs " << y << "; ";
+      }
+    } else if (a.*f.data_integer != b.*f.data_integer) {
+      out << f.name << ": " << a.*f.data_integer << " vs "
+          << b.*f.data_integer << "; ";
+    }
   }
   return out.str();
 }

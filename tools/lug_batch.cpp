@@ -1,24 +1,24 @@
 // The ordered parallel run of a table of cases.
 //
-// The calling thread reads the input in chunks of raw cases into a ring of
-// slots. Workers take the chunks in input order, turn each raw case into its
-// inputs, analyse it and format its result into the chunk's text. The writer
-// takes the finished chunks in input order, writes them and frees their
-// slots. The reader waits while the ring is full, so no more than the ring
-// is ever held, however long the table. A bad case stops the run when the
-// writer reaches its chunk, so that the first bad case in input order is the
-// one reported, whichever worker met a bad case first.
+// The input is read in chunks of raw cases into a ring of slots. Workers
+// turn each raw case into its inputs, analyse it and format its result into
+// the chunk's text. The writer takes the finished chunks in input order,
+// writes them and frees their slots. Reading waits while the ring is full,
+// so no more than the ring is ever held, however long the table. A bad case
+// stops the run when the writer reaches its chunk, so that the first bad
+// case in input order is the one reported, whichever worker met it first.
 #include "lug_batch.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cerrno>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <cstring>
+#include <deque>
 #include <exception>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -85,10 +85,10 @@ class Progress {
 // A chunk of cases with what became of them.
 struct Slot {
   Chunk chunk;
-  std::string text;            // the formatted results
-  std::exception_ptr error;    // the first bad case, or a failed read
-  bool read_failed = false;    // error holds the failed read: nothing to do
-  bool ready = false;
+  std::string text;                 // the formatted results
+  std::exception_ptr error;         // the first bad case, or a failed read
+  bool read_failed = false;         // error holds the failed read: nothing to do
+  std::binary_semaphore done{0};    // released once the chunk is worked on
 };
 
 // What a worker does with one chunk: check only, or analyse and format.
@@ -98,8 +98,6 @@ struct Work {
 
   void operator()(Slot& slot) const {
     if (slot.read_failed) return;
-    slot.text.clear();
-    slot.error = nullptr;
     Case c;
     try {
       for (std::size_t i = 0; i < slot.chunk.count; ++i) {
@@ -115,150 +113,159 @@ struct Work {
   }
 };
 
-void Write(std::FILE* out, const std::string& text) {
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), out) != text.size()) {
-    throw IoFailure(fmt::format("cannot write the output: {}", std::strerror(errno)));
+// A queue between the threads of a run. Pop waits for an item and returns
+// none once the queue is closed and empty.
+class Queue {
+ public:
+  void Push(Slot* slot) {
+    std::lock_guard lock(mutex_);
+    items_.push_back(slot);
+    ready_.notify_one();
   }
-}
+  void Close() {
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    ready_.notify_all();
+  }
+  Slot* Pop() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return !items_.empty() || closed_; });
+    if (items_.empty()) return nullptr;
+    Slot* slot = items_.front();
+    items_.pop_front();
+    return slot;
+  }
 
-// Hands each finished chunk, in input order, to `sink`; returns the number of
-// cases. With one job everything happens on the calling thread.
-template <typename Sink>
-std::uint64_t Pipeline(CaseSource& source, const Work& work, unsigned jobs, Sink&& sink) {
-  std::uint64_t cases = 0;
-  if (jobs <= 1) {
-    Slot slot;
-    while (source.Read(slot.chunk, kChunkCases)) {
-      work(slot);
-      if (slot.error) std::rethrow_exception(slot.error);
-      cases += slot.chunk.count;
-      sink(slot, cases);
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<Slot*> items_;
+  bool closed_ = false;
+};
+
+// The run on several threads. A reader thread reads chunks into a ring of
+// slots, waiting while every slot is in use, and queues each slot twice: to
+// the workers, and in input order to the writer (the calling thread). The
+// writer waits for each slot in turn to be done, hands it to the sink and
+// frees it. A chunk n ahead of the oldest one in use always lands in slot
+// n % size, since slots are freed in input order. After an error the writer
+// stops the reader and drains what is queued without writing it.
+class ParallelRun {
+ public:
+  ParallelRun(CaseSource& source, const Work& work, unsigned workers)
+      : source_(source), work_(work), workers_(workers), ring_(std::size_t{4} * workers),
+        free_(static_cast<std::ptrdiff_t>(ring_.size())) {}
+
+  template <typename Sink>
+  std::uint64_t Run(Sink& sink) {
+    std::thread reader([this] { ReadAll(); });
+    std::vector<std::thread> workers;
+    for (unsigned i = 0; i < workers_; ++i) workers.emplace_back([this] { WorkAll(); });
+    std::uint64_t cases = 0;
+    std::exception_ptr error;
+    while (Slot* slot = in_order_.Pop()) {
+      slot->done.acquire();
+      if (!error) {
+        try {
+          if (slot->error) std::rethrow_exception(slot->error);
+          cases += slot->chunk.count;
+          sink(*slot, cases);
+        } catch (...) {
+          error = std::current_exception();
+          stop_ = true;
+        }
+      }
+      free_.release();
     }
+    reader.join();
+    for (std::thread& t : workers) t.join();
+    if (error) std::rethrow_exception(error);
     return cases;
   }
 
-  std::vector<Slot> ring(std::size_t{4} * jobs);
-  std::mutex mutex;
-  std::condition_variable work_cv;    // a chunk to take, or the end
-  std::condition_variable done_cv;    // the next chunk to write is ready, or the end
-  std::condition_variable space_cv;   // a slot has been freed
-  std::uint64_t produced = 0;         // chunks read into the ring
-  std::uint64_t taken = 0;            // chunks taken by workers
-  std::uint64_t written = 0;          // chunks handed to the sink
-  bool input_done = false;
-  bool stop = false;                  // the writer met an error, or the end
-  std::exception_ptr error;
-  auto at = [&](std::uint64_t i) -> Slot& { return ring[i % ring.size()]; };
-
-  auto worker = [&] {
-    for (;;) {
-      std::uint64_t mine = 0;
-      {
-        std::unique_lock lock(mutex);
-        work_cv.wait(lock, [&] { return taken < produced || input_done || stop; });
-        if (stop || taken == produced) return;
-        mine = taken++;
-      }
-      // The slot is this worker's alone until it is marked ready: the reader
-      // refills no slot before the writer is done with it.
-      work(at(mine));
-      std::lock_guard lock(mutex);
-      at(mine).ready = true;
-      done_cv.notify_one();
-    }
-  };
-
-  auto writer = [&] {
-    for (;;) {
-      std::uint64_t first = 0;
-      std::uint64_t end = 0;
-      {
-        std::unique_lock lock(mutex);
-        done_cv.wait(lock, [&] {
-          return (written < produced && at(written).ready) ||
-                 (input_done && written == produced);
-        });
-        if (written == produced) break;  // the end
-        first = written;
-        end = first;
-        while (end < produced && at(end).ready) ++end;
-      }
+ private:
+  // A failed read goes through the ring like a chunk, in its place, so that
+  // it is reported after the cases before it.
+  void ReadAll() {
+    for (std::uint64_t n = 0;; ++n) {
+      free_.acquire();
+      if (stop_) break;
+      Slot& slot = ring_[n % ring_.size()];
+      slot.text.clear();
+      slot.error = nullptr;
+      slot.read_failed = false;
       try {
-        for (std::uint64_t i = first; i < end; ++i) {
-          Slot& slot = at(i);
-          if (slot.error) std::rethrow_exception(slot.error);
-          cases += slot.chunk.count;
-          sink(slot, cases);
-        }
+        if (!source_.Read(slot.chunk, kChunkCases)) break;
       } catch (...) {
-        std::lock_guard lock(mutex);
-        error = std::current_exception();
+        slot.chunk.Clear();
+        slot.error = std::current_exception();
+        slot.read_failed = true;
+      }
+      in_order_.Push(&slot);
+      if (slot.read_failed) {
+        slot.done.release();
         break;
       }
-      std::lock_guard lock(mutex);
-      for (std::uint64_t i = first; i < end; ++i) at(i).ready = false;
-      written = end;
-      space_cv.notify_one();
+      to_work_.Push(&slot);
     }
-    std::lock_guard lock(mutex);
-    stop = true;
-    work_cv.notify_all();
-    space_cv.notify_all();
-  };
-
-  std::thread writer_thread(writer);
-  std::vector<std::thread> workers;
-  for (unsigned i = 0; i < jobs; ++i) workers.emplace_back(worker);
-
-  // The reader. A failed read becomes a chunk of its own, in its place, so
-  // that it is reported after the cases before it.
-  for (;;) {
-    {
-      std::unique_lock lock(mutex);
-      space_cv.wait(lock, [&] { return produced - written < ring.size() || stop; });
-      if (stop) break;
-    }
-    Slot& slot = at(produced);
-    bool more = false;
-    slot.read_failed = false;
-    try {
-      more = source.Read(slot.chunk, kChunkCases);
-    } catch (...) {
-      slot.chunk.Clear();
-      slot.text.clear();
-      slot.error = std::current_exception();
-      slot.read_failed = true;
-      more = true;  // the failed read goes through the ring like a chunk
-    }
-    std::lock_guard lock(mutex);
-    if (more) {
-      slot.ready = false;
-      ++produced;
-    }
-    if (!more || slot.read_failed) {
-      input_done = true;
-      work_cv.notify_all();
-      done_cv.notify_one();
-      break;
-    }
-    work_cv.notify_one();
+    to_work_.Close();
+    in_order_.Close();
   }
 
-  for (std::thread& t : workers) t.join();
-  writer_thread.join();
-  if (error) std::rethrow_exception(error);
+  void WorkAll() {
+    while (Slot* slot = to_work_.Pop()) {
+      if (!stop_) work_(*slot);
+      slot->done.release();
+    }
+  }
+
+  CaseSource& source_;
+  const Work& work_;
+  unsigned workers_;
+  std::vector<Slot> ring_;
+  std::counting_semaphore<> free_;  // slots not in use
+  Queue to_work_;
+  Queue in_order_;
+  std::atomic<bool> stop_{false};
+};
+
+// Hands each finished chunk, in input order, to `sink`; returns the number of
+// cases. With one job everything happens on the calling thread; no more
+// workers are started than a few per core, since more gain nothing and each
+// holds its share of the ring.
+template <typename Sink>
+std::uint64_t Pipeline(CaseSource& source, const Work& work, unsigned jobs, Sink&& sink) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const unsigned workers = std::min(jobs, 2 * cores);
+  if (workers > 1) {
+    ParallelRun run(source, work, workers);
+    return run.Run(sink);
+  }
+  std::uint64_t cases = 0;
+  Slot slot;
+  while (source.Read(slot.chunk, kChunkCases)) {
+    slot.text.clear();
+    work(slot);
+    if (slot.error) std::rethrow_exception(slot.error);
+    cases += slot.chunk.count;
+    sink(slot, cases);
+  }
   return cases;
 }
 
 }  // namespace
 
-std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress_bar) {
+std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress_bar, Case* first) {
   Progress progress(progress_bar, 0);
   const Work work{source, nullptr};
   std::uint64_t cases = 0;
   try {
-    cases = Pipeline(source, work, jobs,
-                     [&](const Slot&, std::uint64_t done) { progress.Update(done); });
+    cases = Pipeline(source, work, jobs, [&](const Slot& slot, std::uint64_t done) {
+      if (first && slot.chunk.first == 1 && slot.chunk.count > 0) {
+        source.Get(slot.chunk, 0, *first);
+      }
+      progress.Update(done);
+    });
   } catch (...) {
     progress.Finish();
     throw;
@@ -267,12 +274,12 @@ std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress_bar) {
   return cases;
 }
 
-void RunCases(CaseSource& source, const BatchOptions& options, std::FILE* out) {
+void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out) {
   Progress progress(options.progress, options.total);
   const Work work{source, &options};
   try {
     Pipeline(source, work, options.jobs, [&](const Slot& slot, std::uint64_t cases) {
-      Write(out, slot.text);
+      out.Write(slot.text);
       progress.Update(cases);
     });
   } catch (...) {

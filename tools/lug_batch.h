@@ -3,23 +3,17 @@
 #define TARVEX_TOOLS_LUG_BATCH_H
 
 #include <cstdint>
-#include <cstdio>
-#include <stdexcept>
 #include <string>
 
+#include "lug_files.h"
 #include "lug_input.h"
 #include "lug_report.h"
 
 namespace tarvex_cli {
 
-// The output could not be written: the tool exits with 1.
-class IoFailure : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
 struct BatchOptions {
   unsigned jobs = 1;         // threads; 1 runs everything on the calling thread
+                             // (more than a few per core are not started)
   Format format = Format::kCsv;
   bool batch = true;         // see AppendCase
   std::string source;        // the input's name, for the text report
@@ -29,15 +23,17 @@ struct BatchOptions {
 
 // Reads every case of `source` and checks it, analysing nothing and writing
 // nothing but, with `progress`, a count on stderr. Returns the number of
-// cases; throws the BadInput of the first bad case in input order.
-std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress);
+// cases, and the first case in `first` when there is one; throws the
+// BadInput of the first bad case in input order.
+std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress, Case* first);
 
 // Analyses every case of `source` and writes each formatted result to `out`
 // in input order. No more than a bounded window of cases is read ahead of
-// the last one written, so a table of any length runs in constant memory.
-// Throws the BadInput of the first bad case in input order (after writing
-// the results before it), or IoFailure when `out` fails.
-void RunCases(CaseSource& source, const BatchOptions& options, std::FILE* out);
+// the last one written, so a table of any length runs in constant memory,
+// whatever the number of jobs. Throws the BadInput of the first bad case in
+// input order (after writing the results before it), or IoFailure when `out`
+// fails.
+void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out);
 
 }  // namespace tarvex_cli
 

@@ -10,11 +10,16 @@
 #include <utility>
 #include <vector>
 
+#include "lug_files.h"
 #include "lug_input.h"
 
 namespace tarvex_cli {
 
 namespace {
+
+struct MalformedCell {
+  std::size_t column;
+};
 
 // The cells of one CSV record, parsed by libcsv in strict mode. The parser
 // and the cells belong to the calling thread and are reused from record to
@@ -28,19 +33,17 @@ class RecordParser {
   RecordParser(const RecordParser&) = delete;
   RecordParser& operator=(const RecordParser&) = delete;
 
-  const std::vector<std::string>& Parse(std::string_view record, const std::string& where) {
+  // The cells; on malformed quoting, throws the 1-based column of the cell
+  // where it is.
+  const std::vector<std::string>& Parse(std::string_view record) {
     count_ = 0;
     const bool parsed =
         csv_parse(&parser_, record.data(), record.size(), OnCell, OnRecordEnd, this) ==
         record.size();
+    const std::size_t bad_column = count_ + 1;  // the cells before it were complete
     // csv_fini ends the last cell and readies the parser for the next record.
     const bool finished = csv_fini(&parser_, OnCell, OnRecordEnd, this) == 0;
-    if (!parsed || !finished) {
-      throw BadInput(fmt::format(
-          "{}: malformed CSV: a quote inside an unquoted cell, text after a closing "
-          "quote, or a quote left open",
-          where));
-    }
+    if (!parsed || !finished) throw MalformedCell{parsed ? count_ + 1 : bad_column};
     cells_.resize(count_);
     return cells_;
   }
@@ -58,16 +61,27 @@ class RecordParser {
   std::size_t count_ = 0;
 };
 
-const std::vector<std::string>& ParseRecord(std::string_view record,
-                                            const std::string& where) {
+// The cells of one record; `where` (the row) and `inputs` (the input of each
+// column, empty for the header) name a cell with malformed quoting.
+const std::vector<std::string>& ParseRecord(std::string_view record, const std::string& where,
+                                            const std::vector<std::size_t>& inputs) {
   thread_local RecordParser parser;
-  return parser.Parse(record, where);
+  try {
+    return parser.Parse(record);
+  } catch (const MalformedCell& bad) {
+    const std::string name = bad.column <= inputs.size()
+                                 ? fmt::format(" ({})", kInputs[inputs[bad.column - 1]].name)
+                                 : std::string();
+    throw BadInput(fmt::format(
+        "{}, column {}{}: malformed CSV: a quote inside an unquoted cell, text after a "
+        "closing quote, or a quote left open",
+        where, bad.column, name));
+  }
 }
 
 }  // namespace
 
-CsvReader::CsvReader(std::FILE* file, std::string source)
-    : file_(file), source_(std::move(source)) {
+CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
   Chunk header;
   if (!NextRecord(header)) {
     throw BadInput(fmt::format("{}: empty file: expected a header row naming the inputs",
@@ -77,7 +91,7 @@ CsvReader::CsvReader(std::FILE* file, std::string source)
   // A spreadsheet may start the file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const std::vector<std::string>& names =
-      ParseRecord(text, fmt::format("{}: row {}", source_, header.rows[0]));
+      ParseRecord(text, fmt::format("{}: row {}", source_, header.rows[0]), {});
   column_of_input_.assign(kInputs.size(), 0);
   for (std::size_t j = 0; j < names.size(); ++j) {
     const std::string_view name = Trimmed(names[j]);
@@ -121,94 +135,89 @@ bool CsvReader::Fill() {
   constexpr std::size_t kBlock = 1 << 20;
   const std::size_t old_size = buffer_.size();
   buffer_.resize(old_size + kBlock);
-  const std::size_t n = std::fread(buffer_.data() + old_size, 1, kBlock, file_);
+  const std::size_t n = file_.Read(buffer_.data() + old_size, kBlock);
   buffer_.resize(old_size + n);
-  if (n < kBlock) {
-    if (std::ferror(file_)) {
-      throw BadInput(fmt::format("{}: read error: {}", source_, std::strerror(errno)));
-    }
-    end_of_file_ = true;
-  }
+  if (n == 0) end_of_file_ = true;
   return n > 0;
 }
 
-// A record ends at a line break outside quotes: a doubled quote inside a
+// Most records are one line without quotes: three memchr find them. False,
+// taking nothing, for any other record.
+bool CsvReader::OneLine(std::string_view& record, std::uint64_t& row) {
+  const char* start = buffer_.data() + position_;
+  const std::size_t left = buffer_.size() - position_;
+  const auto* newline = static_cast<const char*>(std::memchr(start, '\n', left));
+  if (!newline) return false;
+  const auto length = static_cast<std::size_t>(newline - start);
+  if (std::memchr(start, '"', length) || std::memchr(start, '\r', length)) return false;
+  record = std::string_view(start, length);
+  row = line_++;
+  position_ += length + 1;
+  return true;
+}
+
+// Any record, character by character; false at the end of the input. A
+// record ends at a line break outside quotes: a doubled quote inside a
 // quoted cell flips the state twice, so counting quotes is enough to tell.
 // Malformed quoting is left for the parser in Get to report, at the row
 // where the record starts.
-bool CsvReader::NextRecord(Chunk& chunk) {
-  for (;;) {
-    // Most records are one line without quotes: three memchr find them.
-    const char* start = buffer_.data() + position_;
-    const std::size_t left = buffer_.size() - position_;
-    if (const auto* newline = static_cast<const char*>(std::memchr(start, '\n', left))) {
-      const auto length = static_cast<std::size_t>(newline - start);
-      if (!std::memchr(start, '"', length) && !std::memchr(start, '\r', length)) {
-        const std::string_view record(start, length);
-        const std::uint64_t row = line_++;
-        position_ += length + 1;
-        if (record.find_first_not_of(" \t,") == std::string_view::npos) continue;  // blank
-        chunk.text.append(record);
-        chunk.record_ends.push_back(chunk.text.size());
-        chunk.rows.push_back(row);
-        ++chunk.count;
-        return true;
+bool CsvReader::AnyRecord(std::string_view& record, std::uint64_t& row) {
+  bool quoted = false;
+  std::uint64_t breaks = 0;  // line breaks inside the record
+  std::size_t i = position_;
+  std::size_t end = std::string::npos;  // end of the record's text
+  std::size_t next = 0;                 // start of the following record
+  for (;; ++i) {
+    if (i == buffer_.size()) {
+      const std::size_t offset = i - position_;
+      if (Fill()) {
+        i = position_ + offset - 1;  // Fill() moved the record to the front
+        continue;
       }
+      i = buffer_.size();
+      if (i == position_) return false;  // nothing left
+      end = next = i;
+      break;
     }
-
-    // Anything else, character by character.
-    bool quoted = false;
-    bool blank = true;
-    std::uint64_t breaks = 0;  // line breaks inside the record
-    std::size_t i = position_;
-    std::size_t end = std::string::npos;  // end of the record's text
-    std::size_t next = 0;                 // start of the following record
-    for (;; ++i) {
-      if (i == buffer_.size()) {
+    const char ch = buffer_[i];
+    if (ch == '"') {
+      quoted = !quoted;
+    } else if (ch == '\n' || ch == '\r') {
+      // \r\n is one line break; a \r alone is one too.
+      if (ch == '\r' && i + 1 == buffer_.size()) {
         const std::size_t offset = i - position_;
-        if (Fill()) {
-          i = position_ + offset - 1;  // Fill() moved the record to the front
-          continue;
-        }
-        i = buffer_.size();
-        if (i == position_) return false;  // nothing left
-        end = next = i;
+        if (Fill()) i = position_ + offset;
+      }
+      const std::size_t width =
+          ch == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n' ? 2 : 1;
+      if (!quoted) {
+        end = i;
+        next = i + width;
         break;
       }
-      const char ch = buffer_[i];
-      if (ch == '"') {
-        quoted = !quoted;
-        blank = false;
-      } else if (ch == '\n' || ch == '\r') {
-        // \r\n is one line break; a \r alone is one too.
-        if (ch == '\r' && i + 1 == buffer_.size()) {
-          const std::size_t offset = i - position_;
-          if (Fill()) i = position_ + offset;
-        }
-        const std::size_t width =
-            ch == '\r' && i + 1 < buffer_.size() && buffer_[i + 1] == '\n' ? 2 : 1;
-        if (!quoted) {
-          end = i;
-          next = i + width;
-          break;
-        }
-        ++breaks;
-        i += width - 1;
-      } else if (ch != ' ' && ch != '\t' && ch != ',') {
-        blank = false;
-      }
+      ++breaks;
+      i += width - 1;
     }
-    const std::uint64_t row = line_;
-    line_ += breaks + (next > end ? 1 : 0);
-    const std::string_view record(buffer_.data() + position_, end - position_);
-    position_ = next;
-    if (blank) continue;
-    chunk.text.append(record);
-    chunk.record_ends.push_back(chunk.text.size());
-    chunk.rows.push_back(row);
-    ++chunk.count;
-    return true;
   }
+  row = line_;
+  line_ += breaks + (next > end ? 1 : 0);
+  record = std::string_view(buffer_.data() + position_, end - position_);
+  position_ = next;
+  return true;
+}
+
+// A record is blank when it holds nothing but spaces, tabs and commas.
+bool CsvReader::NextRecord(Chunk& chunk) {
+  std::string_view record;
+  std::uint64_t row = 0;
+  do {
+    if (!OneLine(record, row) && !AnyRecord(record, row)) return false;
+  } while (record.find_first_not_of(" \t,") == std::string_view::npos);
+  chunk.text.append(record);
+  chunk.record_ends.push_back(chunk.text.size());
+  chunk.rows.push_back(row);
+  ++chunk.count;
+  return true;
 }
 
 bool CsvReader::Read(Chunk& chunk, std::size_t max) {
@@ -224,7 +233,7 @@ void CsvReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
   const std::size_t begin = k == 0 ? 0 : chunk.record_ends[k - 1];
   const std::string_view record(chunk.text.data() + begin, chunk.record_ends[k] - begin);
   const std::string where = fmt::format("{}: row {}", source_, chunk.rows[k]);
-  const std::vector<std::string>& cells = ParseRecord(record, where);
+  const std::vector<std::string>& cells = ParseRecord(record, where, input_of_column_);
   if (cells.size() != input_of_column_.size()) {
     const bool short_row = cells.size() < input_of_column_.size();
     throw BadInput(fmt::format(

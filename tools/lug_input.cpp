@@ -42,6 +42,45 @@ std::size_t EditDistance(std::string_view a, std::string_view b) {
   return at(a.size(), b.size());
 }
 
+// The length of the well-formed UTF-8 sequence (2 to 4 bytes) that starts
+// `text`, or 1 when it is none.
+std::size_t Utf8Length(std::string_view text) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4   ? 4
+                             : lead >= 0xE0                ? 3
+                             : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                           : 1;
+  if (length == 1 || text.size() < length) return 1;
+  for (std::size_t k = 1; k < length; ++k) {
+    if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 1;
+  }
+  const auto second = static_cast<unsigned char>(text[1]);
+  if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second >= 0xA0) ||
+      (lead == 0xF0 && second < 0x90) || (lead == 0xF4 && second >= 0x90)) {
+    return 1;  // overlong, a surrogate, or beyond U+10FFFF
+  }
+  return length;
+}
+
+// The words for NaN and the infinities, in any case: nan, inf, infinity.
+// False when `text` starts with no letter; `value` then is untouched.
+bool NonFiniteWord(std::string_view text, bool negative, bool& ok, double& value) {
+  if (text.empty() || !std::isalpha(static_cast<unsigned char>(text.front()))) return false;
+  std::string word(text);
+  std::transform(word.begin(), word.end(), word.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  ok = false;
+  if (word == "inf" || word == "infinity") {
+    value = negative ? -std::numeric_limits<double>::infinity()
+                     : std::numeric_limits<double>::infinity();
+    ok = true;
+  } else if (word == "nan" && !negative) {
+    value = std::numeric_limits<double>::quiet_NaN();
+    ok = true;
+  }
+  return true;
+}
+
 }  // namespace
 
 // An integral value in the int32 range (NaN fails the range test).
@@ -67,15 +106,49 @@ bool IsRequired(std::size_t i) {
   return !f.IsSwitch() && std::isnan(defaults.*f.real);
 }
 
+// Text for a message: control characters, stray bytes and the C1 controls
+// of UTF-8 escaped, so that no name taken from a file can move the cursor,
+// clear the screen or retitle the terminal.
 std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;
-  if (text.size() > kShown) return fmt::format("\"{}...\"", text.substr(0, kShown));
-  return fmt::format("\"{}\"", text);
+  constexpr std::size_t kShown = 40;  // characters
+  std::string out = "\"";
+  std::size_t shown = 0;
+  std::size_t i = 0;
+  for (; i < text.size() && shown < kShown; ++shown) {
+    const auto ch = static_cast<unsigned char>(text[i]);
+    const std::size_t length = ch < 0x80 ? 1 : Utf8Length(text.substr(i));
+    if (length > 1) {
+      const bool c1 = ch == 0xC2 && static_cast<unsigned char>(text[i + 1]) < 0xA0;
+      out += c1 ? fmt::format("\\u{:04x}", static_cast<unsigned char>(text[i + 1]))
+                : std::string(text.substr(i, length));
+      i += length;
+      continue;
+    }
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += static_cast<char>(ch);
+    } else if (ch == '\n') {
+      out += "\\n";
+    } else if (ch == '\r') {
+      out += "\\r";
+    } else if (ch == '\t') {
+      out += "\\t";
+    } else if (ch < 0x20 || ch >= 0x7F) {
+      out += fmt::format("\\x{:02x}", ch);
+    } else {
+      out += static_cast<char>(ch);
+    }
+    ++i;
+  }
+  if (i < text.size()) out += "...";
+  out += '"';
+  return out;
 }
 
 std::string UnknownName(std::string_view what, std::string_view name) {
-  return fmt::format("unknown {} {} (did you mean \"{}\"?)", what, Quoted(name),
-                     NearestInputName(name));
+  const std::string_view nearest = NearestInputName(name);
+  if (nearest.empty()) return fmt::format("unknown {} {} (see --help)", what, Quoted(name));
+  return fmt::format("unknown {} {} (did you mean \"{}\"?)", what, Quoted(name), nearest);
 }
 
 std::string_view Trimmed(std::string_view s) {
@@ -85,6 +158,10 @@ std::string_view Trimmed(std::string_view s) {
 }
 
 std::string_view NearestInputName(std::string_view name) {
+  // Far longer than any input name: nothing is near it, and the distance
+  // would cost time and memory in proportion to its length.
+  constexpr std::size_t kLongest = 48;
+  if (name.size() > kLongest) return {};
   std::string_view best = kInputs[0].name;
   std::size_t best_distance = std::numeric_limits<std::size_t>::max();
   for (const InputField& f : kInputs) {
@@ -104,6 +181,13 @@ bool ParseReal(std::string_view text, double& value) {
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) return false;
   }
   if (digits.empty()) return false;
+  // Only the words, without a payload (from_chars would take nan(123)) and
+  // without a sign on NaN.
+  const bool negative = digits.front() == '-';
+  bool word_ok = false;
+  if (NonFiniteWord(negative ? digits.substr(1) : digits, negative, word_ok, value)) {
+    return word_ok;
+  }
   const char* first = digits.data();
   const char* last = first + digits.size();
   const auto [end, ec] = std::from_chars(first, last, value);

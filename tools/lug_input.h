@@ -6,7 +6,7 @@
 
 #include <bitset>
 #include <cstdint>
-#include <cstdio>
+#include <exception>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -37,15 +37,17 @@ struct Case {
 struct Chunk {
   std::uint64_t first = 0;                // number of the first case, 1-based
   std::size_t count = 0;                  // cases in the chunk
-  std::string text;                       // CSV: the records
-  std::vector<std::size_t> record_ends;   // CSV: where each record ends in `text`
-  std::vector<std::uint64_t> rows;        // CSV: row (line) where each record starts
+  std::string text;                       // the records
+  std::vector<std::size_t> record_ends;   // where each record ends in `text`
+  std::vector<std::uint64_t> rows;        // line where each record starts
+  std::vector<std::uint64_t> columns;     // JSON: column where each lug starts
 
   void Clear() {
     count = 0;
     text.clear();
     record_ends.clear();
     rows.clear();
+    columns.clear();
   }
 };
 
@@ -98,23 +100,46 @@ bool ParseSwitch(std::string_view text, std::int32_t& value);
 void CompleteCase(Case& c, const std::string& where,
                   std::span<const std::size_t> column = {});
 
-// A JSON document: an object is one lug, an array of objects a batch.
-struct JsonLugs {
-  std::vector<Case> cases;
-  bool batch = false;
-};
-JsonLugs ReadJson(const std::string& text, const std::string& source);
+class InputFile;
 
-// The cases of a JSON batch, in order.
-class VectorSource : public CaseSource {
+// Lugs from JSON: one object of inputs, or an array of such objects (a
+// batch). Reading only finds where each lug's object ends; its keys are
+// parsed by Get, on the worker threads.
+class JsonReader : public CaseSource {
  public:
-  explicit VectorSource(const std::vector<Case>& cases) : cases_(cases) {}
+  // Reads up to the start of the document from `file` (not owned).
+  explicit JsonReader(InputFile& file);
+  JsonReader(const JsonReader&) = delete;
+  JsonReader& operator=(const JsonReader&) = delete;
+
+  bool batch() const { return batch_; }
   bool Read(Chunk& chunk, std::size_t max) override;
   void Get(const Chunk& chunk, std::size_t i, Case& c) const override;
 
  private:
-  const std::vector<Case>& cases_;
-  std::size_t next_ = 0;
+  enum class State { kSingle, kFirst, kNext, kDone };
+  int PeekByte();
+  void TakeByte();
+  bool Fill();
+  void SkipSpace();
+  void Advance(std::size_t to);
+  BadInput Malformed(const std::string& what) const;
+  bool FlatObject();
+  void ScanValue(Chunk& chunk);
+  void ExpectEnd(const char* what);
+  void ArrayStep(Chunk& chunk);
+
+  InputFile& file_;
+  bool batch_ = false;
+  State state_ = State::kDone;
+  std::string buffer_;
+  std::size_t position_ = 0;      // next byte in buffer_
+  std::string* capture_ = nullptr;  // takes buffer_ from mark_ on before a refill
+  std::size_t mark_ = 0;
+  std::uint64_t line_ = 1;        // of buffer_[position_]
+  std::uint64_t column_ = 1;
+  std::uint64_t cases_ = 0;
+  std::exception_ptr pending_;    // malformed text after the cases read
 };
 
 // A CSV table of load cases: the first row names the columns, each further
@@ -123,8 +148,8 @@ class VectorSource : public CaseSource {
 // each record ends; its cells are parsed by Get, on the worker threads.
 class CsvReader : public CaseSource {
  public:
-  // Reads the header from the current position of `file` (not owned).
-  CsvReader(std::FILE* file, std::string source);
+  // Reads the header from `file` (not owned).
+  explicit CsvReader(InputFile& file);
   CsvReader(const CsvReader&) = delete;
   CsvReader& operator=(const CsvReader&) = delete;
 
@@ -134,10 +159,14 @@ class CsvReader : public CaseSource {
  private:
   // The next record that is not blank, appended to `chunk`; false at the end.
   bool NextRecord(Chunk& chunk);
+  // The next record, blank or not, and the line it starts on; valid until
+  // the next read.
+  bool OneLine(std::string_view& record, std::uint64_t& row);
+  bool AnyRecord(std::string_view& record, std::uint64_t& row);
   // Reads more of the file into buffer_; false at its end.
   bool Fill();
 
-  std::FILE* file_;
+  InputFile& file_;
   std::string source_;
   std::string buffer_;         // read and not yet taken
   std::size_t position_ = 0;   // start of the next record in buffer_

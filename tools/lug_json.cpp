@@ -1,15 +1,24 @@
 // Reading lugs from JSON: one object of inputs, or an array of them.
+//
+// The reader walks the outer array itself and hands the text of each
+// element to the workers, which parse it with an event (SAX) parser straight
+// into a Case: the document is never built as a tree, so time and memory
+// grow linearly with it and an array of any length streams like a CSV table.
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <set>
 #include <string>
 #include <vector>
 
+#include "lug_files.h"
 #include "lug_input.h"
 
 namespace tarvex_cli {
@@ -18,94 +27,11 @@ namespace {
 
 using nlohmann::json;
 
-std::string_view JsonTypeName(const json& v) {
-  switch (v.type()) {
-    case json::value_t::null: return "null";
-    case json::value_t::boolean: return "a boolean";
-    case json::value_t::string: return "a string";
-    case json::value_t::array: return "an array";
-    case json::value_t::object: return "an object";
-    default: return "a number";
-  }
-}
-
-// The value of one input from a JSON value; false for a wrong type.
-bool JsonInput(const json& v, const InputField& f, tarvex_lug_inputs& in,
-               std::string& problem) {
-  if (f.IsSwitch()) {
-    std::int32_t value = 0;
-    bool ok = false;
-    if (v.is_number_integer() && !v.is_number_unsigned()) {
-      const auto n = v.get<std::int64_t>();
-      ok = n >= std::numeric_limits<std::int32_t>::min() &&
-           n <= std::numeric_limits<std::int32_t>::max();
-      value = static_cast<std::int32_t>(n);
-    } else if (v.is_number_unsigned()) {
-      const auto n = v.get<std::uint64_t>();
-      ok = n <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max());
-      value = static_cast<std::int32_t>(n);
-    } else if (v.is_number_float()) {
-      const double real = v.get<double>();
-      if (real != std::trunc(real)) {
-        problem = fmt::format("must be an integer, got {}", v.dump());
-        return false;
-      }
-      ok = IntegralSwitch(real, value);
-    } else {
-      problem = fmt::format("must be an integer, got {}", JsonTypeName(v));
-      return false;
-    }
-    if (!ok) {
-      problem = fmt::format("must be an integer in the 32-bit range, got {}", v.dump());
-      return false;
-    }
-    in.*f.integer = value;
-    return true;
-  }
-  if (v.is_number()) {
-    in.*f.real = v.get<double>();
-    return true;
-  }
-  // JSON has no NaN or infinity: they come as the strings the tool writes.
-  if (v.is_string()) {
-    const auto& s = v.get_ref<const std::string&>();
-    double value = 0;
-    if (ParseReal(s, value) && !std::isfinite(value)) {
-      in.*f.real = value;
-      return true;
-    }
-    problem = fmt::format(
-        "must be a number, got the string {} (only \"NaN\", \"Infinity\" and "
-        "\"-Infinity\" are read from strings)", Quoted(s));
-    return false;
-  }
-  problem = fmt::format("must be a number, got {}", JsonTypeName(v));
-  return false;
-}
-
-Case JsonCase(const json& object, const std::string& where) {
-  Case c;
-  c.inputs = tarvex_lug_default_inputs();
-  for (const auto& [key, value] : object.items()) {
-    const std::size_t i = InputIndex(key);
-    if (i == kInputs.size()) {
-      throw BadInput(fmt::format("{}: {}", where, UnknownName("key", key)));
-    }
-    std::string problem;
-    if (!JsonInput(value, kInputs[i], c.inputs, problem)) {
-      throw BadInput(fmt::format("{}: \"{}\" {}", where, key, problem));
-    }
-    c.given.set(i);
-  }
-  CompleteCase(c, where);
-  return c;
-}
-
 // The parser reads -0 as the integer 0 and loses the sign, which matters to
 // the analysis (an axial component of -0 turns the load angle from +90 to
 // -90 degrees). Written -0.0 outside strings, it stays a negative zero.
-// `shifted` gets the offset in `text` of each -0 so rewritten.
-std::string KeepNegativeZero(const std::string& text, std::vector<std::size_t>& shifted) {
+// `inserted` gets the offset in the result of each ".0" so added.
+std::string KeepNegativeZero(std::string_view text, std::vector<std::size_t>& inserted) {
   std::string out;
   out.reserve(text.size());
   bool in_string = false;
@@ -123,129 +49,534 @@ std::string KeepNegativeZero(const std::string& text, std::vector<std::size_t>& 
     } else if (ch == '-' && i + 1 < text.size() && text[i + 1] == '0' &&
                (i + 2 == text.size() ||
                 std::string_view("0123456789.eE").find(text[i + 2]) == std::string_view::npos)) {
-      out += "0.0";
-      shifted.push_back(i);
+      out += '0';
+      inserted.push_back(out.size());
+      out += ".0";
       ++i;
     }
   }
   return out;
 }
 
-// "line 3, column 5: syntax error ..." for a parse error, with the line and
-// column in the text as written.
-std::string JsonParseProblem(const json::parse_error& e, const std::string& text,
-                             const std::vector<std::size_t>& shifted) {
-  std::string_view what = e.what();
-  const auto column = what.find("column ");
-  const auto colon = column == std::string_view::npos ? column : what.find(": ", column);
-  if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
-  // e.byte counts from 1 in the rewritten text, two more for each -0 before it.
-  std::size_t offset = e.byte == 0 ? 0 : e.byte - 1;
-  for (const std::size_t at : shifted) {
-    if (at < offset) offset = offset >= 2 ? offset - 2 : 0;
+// Where in an element a 0-based offset into its rewritten text falls, as
+// "line L, column C" of the file; the element starts at line, column.
+std::string Position(std::string_view text, std::size_t offset,
+                     const std::vector<std::size_t>& inserted, std::uint64_t line,
+                     std::uint64_t column) {
+  std::size_t original = offset;
+  for (const std::size_t at : inserted) {
+    if (offset >= at + 2) {
+      original -= 2;
+    } else if (offset >= at) {
+      original -= offset - at + 1;  // inside the added ".0": the 0 written
+    }
   }
-  offset = std::min(offset, text.size());
-  const std::size_t line = 1 + static_cast<std::size_t>(
-                                   std::count(text.begin(), text.begin() + offset, '\n'));
-  const std::size_t line_start = text.rfind('\n', offset == 0 ? 0 : offset - 1);
-  const std::size_t col =
-      line_start == std::string::npos || offset == 0 ? offset + 1 : offset - line_start;
-  return fmt::format("line {}, column {}: {}", line, col, what);
+  original = std::min(original, text.size());
+  const std::string_view before = text.substr(0, original);
+  const auto breaks = static_cast<std::uint64_t>(std::count(before.begin(), before.end(), '\n'));
+  if (breaks == 0) return fmt::format("line {}, column {}", line, column + original);
+  return fmt::format("line {}, column {}", line + breaks, original - before.rfind('\n'));
 }
+
+// The events of one element of the document, turned into a Case. Every
+// method returns false, which stops the parser, once `problem` is set.
+class LugEvents {
+ public:
+  explicit LugEvents(Case& c) : c_(c) {}
+
+  std::string problem;        // what is wrong, for the message
+  bool syntax = false;        // problem is malformed JSON (has its position)
+  std::size_t position = 0;   // of a syntax problem, in bytes read
+
+  bool null() { return Value("null"); }
+  bool boolean(bool) { return Value("a boolean"); }
+  bool binary(json::binary_t&) { return Value("binary data"); }
+  bool number_integer(std::int64_t n) {
+    if (depth_ == 0) return Value("a number");
+    if (Switch()) return SetSwitch(n, fmt::format("{}", n));
+    return SetReal(static_cast<double>(n));
+  }
+  bool number_unsigned(std::uint64_t n) {
+    if (depth_ == 0) return Value("a number");
+    if (Switch()) {
+      if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
+        return SetSwitch(std::numeric_limits<std::int64_t>::max(), fmt::format("{}", n));
+      }
+      return SetSwitch(static_cast<std::int64_t>(n), fmt::format("{}", n));
+    }
+    return SetReal(static_cast<double>(n));
+  }
+  bool number_float(double real, const std::string& text) {
+    if (depth_ == 0) return Value("a number");
+    if (!Switch()) return SetReal(real);
+    std::int32_t value = 0;
+    if (real != std::trunc(real)) return Fail(fmt::format("must be an integer, got {}", Cut(text)));
+    if (!IntegralSwitch(real, value)) {
+      return Fail(fmt::format("must be an integer in the 32-bit range, got {}", Cut(text)));
+    }
+    c_.inputs.*Field().integer = value;
+    return true;
+  }
+  // JSON has no NaN or infinity: they come as the strings the tool writes.
+  bool string(std::string& s) {
+    if (depth_ != 1) return Value("a string");
+    double value = 0;
+    if (!Switch() && ParseReal(s, value) && !std::isfinite(value)) return SetReal(value);
+    if (Switch()) return Fail("must be an integer, got a string");
+    return Fail(fmt::format(
+        "must be a number, got the string {} (only \"NaN\", \"Infinity\" and "
+        "\"-Infinity\" are read from strings)", Quoted(s)));
+  }
+  bool start_object(std::size_t) {
+    if (depth_ == 0) return ++depth_, true;
+    return Value("an object");
+  }
+  bool key(std::string& name) {
+    input_ = InputIndex(name);
+    if (input_ == kInputs.size()) return Fail(UnknownName("key", name), false);
+    if (c_.given[input_]) return Fail(fmt::format("key {} is given twice", Quoted(name)), false);
+    c_.given.set(input_);
+    return true;
+  }
+  bool end_object() {
+    depth_ = 0;
+    return true;
+  }
+  bool start_array(std::size_t) { return Value("an array"); }
+  bool end_array() { return true; }
+  bool parse_error(std::size_t at, const std::string& token,
+                   const nlohmann::detail::exception& e) {
+    syntax = true;
+    position = at;
+    std::string_view what = e.what();
+    if (e.id == 406) {
+      // A number beyond the range of a double, such as 1e400: shown by where
+      // it starts, since it may be long.
+      position = at >= token.size() ? at - token.size() + 1 : 1;
+      problem = "a number beyond the range of a double (write \"Infinity\" for an "
+                "infinite value)";
+      return false;
+    }
+    const auto column = what.find("column ");
+    const auto colon = column == std::string_view::npos ? column : what.find(": ", column);
+    if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
+    constexpr std::size_t kShown = 200;
+    problem = what.size() > kShown ? fmt::format("{}...", what.substr(0, kShown)) : what;
+    return false;
+  }
+
+ private:
+  const InputField& Field() const { return kInputs[input_]; }
+  bool Switch() const { return Field().IsSwitch(); }
+
+  // A value that is never an input; at the top, not an object at all.
+  bool Value(std::string_view type) {
+    if (depth_ == 0) return Fail(fmt::format("expected an object, got {}", type), false);
+    return Fail(fmt::format("must be {}, got {}", Switch() ? "an integer" : "a number", type));
+  }
+  bool SetReal(double value) {
+    c_.inputs.*Field().real = value;
+    return true;
+  }
+  bool SetSwitch(std::int64_t n, const std::string& text) {
+    if (n < std::numeric_limits<std::int32_t>::min() ||
+        n > std::numeric_limits<std::int32_t>::max()) {
+      return Fail(fmt::format("must be an integer in the 32-bit range, got {}", Cut(text)));
+    }
+    c_.inputs.*Field().integer = static_cast<std::int32_t>(n);
+    return true;
+  }
+  // A problem with the value of the current key; with `of_key` false, a
+  // problem of the object itself.
+  bool Fail(std::string what, bool of_key = true) {
+    problem = of_key ? fmt::format("\"{}\" {}", Field().name, what) : std::move(what);
+    return false;
+  }
+  static std::string Cut(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    return text.size() > kShown ? fmt::format("{}...", text.substr(0, kShown))
+                                : std::string(text);
+  }
+
+  Case& c_;
+  int depth_ = 0;
+  std::size_t input_ = 0;
+};
+
+bool IsSpace(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }
+
+// The characters that open, close or end a value outside strings; inside
+// an object or array only the first five matter.
+constexpr std::array<bool, 256> Stops(std::string_view chars) {
+  std::array<bool, 256> table{};
+  for (const char ch : chars) table[static_cast<unsigned char>(ch)] = true;
+  return table;
+}
+constexpr auto kStructural = Stops("\"{}[], \t\n\r");
+constexpr auto kNesting = Stops("\"{}[]");
+
+// --- the common case, without the general parser -------------------------------
+// An object of known keys, each given once, whose values are plain JSON
+// numbers (integers for the switches) or the strings "NaN", "Infinity",
+// "-Infinity": what the tool itself and most programs write. It is read
+// here with from_chars, which rounds as the general parser's strtod does
+// and keeps the sign of -0. Anything else goes to the general parser, which
+// says what is wrong.
+class PlainLug {
+ public:
+  PlainLug(std::string_view text, Case& c)
+      : p_(text.data()), end_(text.data() + text.size()), c_(c) {}
+
+  bool Read() {
+    if (!Take('{')) return false;
+    if (Take('}')) return AtEnd();
+    do {
+      std::string_view key;
+      if (!String(key) || !Take(':')) return false;
+      const std::size_t i = InputIndex(key);
+      if (i == kInputs.size() || c_.given[i] || !Value(kInputs[i])) return false;
+      c_.given.set(i);
+    } while (Take(','));
+    return Take('}') && AtEnd();
+  }
+
+ private:
+  void Space() {
+    while (p_ < end_ && IsSpace(*p_)) ++p_;
+  }
+  bool Take(char ch) {
+    Space();
+    if (p_ == end_ || *p_ != ch) return false;
+    ++p_;
+    return true;
+  }
+  bool AtEnd() {
+    Space();
+    return p_ == end_;
+  }
+  // A string without escapes or control characters.
+  bool String(std::string_view& text) {
+    if (!Take('"')) return false;
+    const char* start = p_;
+    while (p_ < end_ && *p_ != '"' && *p_ != '\\' &&
+           static_cast<unsigned char>(*p_) >= 0x20) {
+      ++p_;
+    }
+    if (p_ == end_ || *p_ != '"') return false;
+    text = std::string_view(start, static_cast<std::size_t>(p_ - start));
+    ++p_;
+    return true;
+  }
+  static bool Digit(const char* p, const char* end) { return p < end && *p >= '0' && *p <= '9'; }
+  // The length of the JSON number at p_, 0 for none; `integral` when it has
+  // neither fraction nor exponent.
+  std::size_t Number(bool& integral) const {
+    const char* p = p_;
+    if (p < end_ && *p == '-') ++p;
+    if (!Digit(p, end_)) return 0;
+    if (*p == '0') {
+      ++p;
+    } else {
+      while (Digit(p, end_)) ++p;
+    }
+    integral = true;
+    if (p < end_ && *p == '.') {
+      integral = false;
+      if (!Digit(++p, end_)) return 0;
+      while (Digit(p, end_)) ++p;
+    }
+    if (p < end_ && (*p == 'e' || *p == 'E')) {
+      integral = false;
+      ++p;
+      if (p < end_ && (*p == '+' || *p == '-')) ++p;
+      if (!Digit(p, end_)) return 0;
+      while (Digit(p, end_)) ++p;
+    }
+    return static_cast<std::size_t>(p - p_);
+  }
+  bool Value(const InputField& f) {
+    Space();
+    if (p_ < end_ && *p_ == '"') {
+      std::string_view text;
+      double value = 0;
+      if (f.IsSwitch() || !String(text) || !ParseReal(text, value) || std::isfinite(value)) {
+        return false;
+      }
+      c_.inputs.*f.real = value;
+      return true;
+    }
+    bool integral = false;
+    const std::size_t length = Number(integral);
+    if (length == 0) return false;
+    const char* last = p_ + length;
+    bool ok = false;
+    if (f.IsSwitch()) {
+      ok = integral && std::from_chars(p_, last, c_.inputs.*f.integer).ec == std::errc();
+    } else {
+      ok = std::from_chars(p_, last, c_.inputs.*f.real).ec == std::errc();
+    }
+    p_ = last;
+    return ok;
+  }
+
+  const char* p_;
+  const char* end_;
+  Case& c_;
+};
 
 }  // namespace
 
-JsonLugs ReadJson(const std::string& text, const std::string& source) {
-  // The parser keeps the last of two equal keys; a lug file with a key twice
-  // is a mistake, so the keys of each object are collected on the way.
-  std::vector<std::set<std::string>> keys;
-  std::size_t lug = 0;
-  std::string duplicate;
-  std::size_t duplicate_lug = 0;
-  const json::parser_callback_t watch = [&](int depth, json::parse_event_t event,
-                                            json& parsed) {
-    switch (event) {
-      case json::parse_event_t::object_start:
-        if (depth == 1) ++lug;
-        keys.emplace_back();
-        break;
-      case json::parse_event_t::object_end:
-        if (!keys.empty()) keys.pop_back();
-        break;
-      case json::parse_event_t::key:
-        if (!keys.empty() && !keys.back().insert(parsed.get<std::string>()).second &&
-            duplicate.empty()) {
-          duplicate = parsed.get<std::string>();
-          duplicate_lug = lug;
-        }
-        break;
-      default:
-        break;
-    }
-    return true;
-  };
-  json document;
-  std::vector<std::size_t> shifted;
-  try {
-    document = json::parse(KeepNegativeZero(text, shifted), watch);
-  } catch (const json::parse_error& e) {
-    throw BadInput(fmt::format("{}: malformed JSON at {}", source,
-                               JsonParseProblem(e, text, shifted)));
-  } catch (const json::out_of_range& e) {
-    // A number beyond the range of a double, such as 1e400.
-    std::string_view what = e.what();
-    const auto colon = what.find("] ");
-    if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
-    throw BadInput(fmt::format(
-        "{}: {}: beyond the range of a double (write \"Infinity\" for an infinite value)",
-        source, what));
+JsonReader::JsonReader(InputFile& file) : file_(file) {
+  // A byte-order mark is not JSON, but editors write one.
+  const std::string& start = file_.Peek(3);
+  if (start.starts_with("\xEF\xBB\xBF")) {
+    char mark[3];
+    file_.Read(mark, 3);
   }
-
-  JsonLugs lugs;
-  auto where = [&](std::size_t n) {
-    return lugs.batch ? fmt::format("{}: lug {}", source, n) : source;
-  };
-  if (document.is_object()) {
-    lugs.batch = false;
-  } else if (document.is_array()) {
-    lugs.batch = true;
+  SkipSpace();
+  const int ch = PeekByte();
+  if (ch == EOF) {
+    throw BadInput(fmt::format("{}: empty file: expected a JSON object (one lug) or an "
+                               "array of objects", file_.name()));
+  }
+  if (ch == '[') {
+    batch_ = true;
+    state_ = State::kFirst;
+    TakeByte();
+  } else if (ch == '{') {
+    state_ = State::kSingle;
   } else {
-    throw BadInput(fmt::format(
-        "{}: expected an object (one lug) or an array of objects, got {}", source,
-        JsonTypeName(document)));
-  }
-  if (!duplicate.empty()) {
-    throw BadInput(fmt::format("{}: key \"{}\" is given twice",
-                               where(duplicate_lug), duplicate));
-  }
-  if (!lugs.batch) {
-    lugs.cases.push_back(JsonCase(document, where(1)));
-    lugs.cases.back().number = 1;
-    return lugs;
-  }
-  std::uint64_t n = 0;
-  for (const json& element : document) {
-    ++n;
-    if (!element.is_object()) {
-      throw BadInput(fmt::format("{}: expected an object, got {}", where(n),
-                                 JsonTypeName(element)));
+    const char* what = ch == '"' ? "a string"
+                       : ch == 't' || ch == 'f' ? "a boolean"
+                       : ch == 'n' ? "null"
+                       : (ch == '-' || (ch >= '0' && ch <= '9')) ? "a number"
+                                                                 : nullptr;
+    if (!what) {
+      throw Malformed(fmt::format("unexpected {}", Quoted(std::string(1, static_cast<char>(ch)))));
     }
-    lugs.cases.push_back(JsonCase(element, where(n)));
-    lugs.cases.back().number = n;
+    throw BadInput(fmt::format(
+        "{}: expected an object (one lug) or an array of objects, got {}", file_.name(),
+        what));
   }
-  return lugs;
 }
 
-bool VectorSource::Read(Chunk& chunk, std::size_t max) {
+int JsonReader::PeekByte() {
+  if (position_ == buffer_.size() && !Fill()) return EOF;
+  return static_cast<unsigned char>(buffer_[position_]);
+}
+
+void JsonReader::TakeByte() {
+  if (buffer_[position_++] == '\n') {
+    ++line_;
+    column_ = 1;
+  } else {
+    ++column_;
+  }
+}
+
+bool JsonReader::Fill() {
+  if (capture_) capture_->append(buffer_, mark_, position_ - mark_);
+  mark_ = 0;
+  buffer_.resize(1 << 20);
+  buffer_.resize(file_.Read(buffer_.data(), buffer_.size()));
+  position_ = 0;
+  return !buffer_.empty();
+}
+
+void JsonReader::SkipSpace() {
+  for (int ch = PeekByte(); IsSpace(ch); ch = PeekByte()) TakeByte();
+}
+
+BadInput JsonReader::Malformed(const std::string& what) const {
+  return BadInput(fmt::format("{}: malformed JSON at line {}, column {}: {}", file_.name(),
+                              line_, column_, what));
+}
+
+// Moves position_ to `to`, counting the lines passed.
+void JsonReader::Advance(std::size_t to) {
+  const char* p = buffer_.data() + position_;
+  const char* const end = buffer_.data() + to;
+  const char* last_break = nullptr;
+  while (const auto* n = static_cast<const char*>(std::memchr(p, '\n', end - p))) {
+    ++line_;
+    last_break = n;
+    p = n + 1;
+  }
+  column_ = last_break ? static_cast<std::uint64_t>(end - last_break)
+                       : column_ + (to - position_);
+  position_ = to;
+}
+
+// A lug as most programs write it, an object of plain keys and numbers,
+// found by its first closing brace: true, past it, when no brace, bracket
+// or backslash comes before it and the quotes before it pair up, so that
+// it is outside strings and closes the object. False, having moved nothing,
+// otherwise (or when the object goes past the buffer).
+bool JsonReader::FlatObject() {
+  const char* const start = buffer_.data() + position_;
+  const std::size_t left = buffer_.size() - position_;
+  if (left == 0 || *start != '{') return false;
+  const auto* close = static_cast<const char*>(std::memchr(start + 1, '}', left - 1));
+  if (!close) return false;
+  const char* const first = start + 1;
+  const auto size = static_cast<std::size_t>(close - first);
+  for (const char ch : {'{', '[', ']', '\\'}) {
+    if (std::memchr(first, ch, size)) return false;
+  }
+  if (std::count(first, close, '"') % 2 != 0) return false;
+  Advance(position_ + size + 2);
+  return true;
+}
+
+// The text of one value, whatever it is, up to its end or the end of the
+// file; the parser in Get reports what is wrong with it. Only quotes,
+// brackets and braces matter inside; a value outside them ends at a comma,
+// a closing bracket or white space.
+void JsonReader::ScanValue(Chunk& chunk) {
+  chunk.rows.push_back(line_);
+  chunk.columns.push_back(column_);
+  capture_ = &chunk.text;
+  mark_ = position_;
+  std::uint64_t depth = 0;
+  bool in_string = false;
+  bool escaped = false;
+  bool done = FlatObject();
+  while (!done && (position_ < buffer_.size() || Fill())) {
+    const char* const begin = buffer_.data();
+    const char* p = begin + position_;
+    const char* const end = begin + buffer_.size();
+    for (; p < end && !done; ++p) {
+      // Skip what cannot end or nest a value: most of the text.
+      if (in_string && !escaped) {
+        while (p < end && *p != '"' && *p != '\\') ++p;
+      } else if (!in_string) {
+        const auto& stops = depth == 0 ? kStructural : kNesting;
+        while (p < end && !stops[static_cast<unsigned char>(*p)]) ++p;
+      }
+      if (p == end) break;
+      const char ch = *p;
+      if (in_string) {
+        if (escaped) {
+          escaped = false;
+        } else if (ch == '\\') {
+          escaped = true;
+        } else if (ch == '"') {
+          in_string = false;
+          done = depth == 0;
+        }
+      } else if (ch == '"') {
+        in_string = true;
+      } else if (ch == '{' || ch == '[') {
+        ++depth;
+      } else if (ch == '}' || ch == ']') {
+        if (depth == 0) break;  // a primitive value ends here
+        done = --depth == 0;
+      } else if (depth == 0 && (ch == ',' || IsSpace(ch))) {
+        break;
+      }
+    }
+    const bool stopped = p < end;
+    Advance(static_cast<std::size_t>(p - begin));
+    done = done || stopped;
+  }
+  chunk.text.append(buffer_, mark_, position_ - mark_);
+  capture_ = nullptr;
+  chunk.record_ends.push_back(chunk.text.size());
+  ++chunk.count;
+  if (PeekByte() == EOF && (in_string || depth > 0)) state_ = State::kDone;
+}
+
+// After the lug or the array: nothing but white space.
+void JsonReader::ExpectEnd(const char* what) {
+  SkipSpace();
+  if (PeekByte() != EOF) {
+    pending_ = std::make_exception_ptr(Malformed(fmt::format("text after {}", what)));
+  }
+  state_ = State::kDone;
+}
+
+// One step through the outer array: an element, then a comma or the end.
+void JsonReader::ArrayStep(Chunk& chunk) {
+  SkipSpace();
+  const int ch = PeekByte();
+  if (ch == EOF) {
+    pending_ = std::make_exception_ptr(
+        Malformed("unexpected end of input: the array of lugs is not closed with ']'"));
+    state_ = State::kDone;
+    return;
+  }
+  if (ch == ']' && state_ == State::kFirst) {
+    TakeByte();
+    ExpectEnd("the array");
+    return;
+  }
+  if (ch == ']' || ch == ',') {
+    pending_ = std::make_exception_ptr(Malformed("expected a lug's object"));
+    state_ = State::kDone;
+    return;
+  }
+  ScanValue(chunk);
+  if (state_ == State::kDone) return;
+  state_ = State::kNext;
+  SkipSpace();
+  const int after = PeekByte();
+  if (after == ',') {
+    TakeByte();
+  } else if (after == ']') {
+    TakeByte();
+    ExpectEnd("the array");
+  } else {
+    pending_ = std::make_exception_ptr(
+        Malformed(after == EOF ? "unexpected end of input: the array of lugs is not "
+                                 "closed with ']'"
+                               : "expected ',' or ']' after a lug"));
+    state_ = State::kDone;
+  }
+}
+
+bool JsonReader::Read(Chunk& chunk, std::size_t max) {
   chunk.Clear();
-  chunk.first = next_ + 1;
-  chunk.count = std::min(max, cases_.size() - next_);
-  next_ += chunk.count;
+  chunk.first = cases_ + 1;
+  while (chunk.count < max && state_ != State::kDone) {
+    if (state_ == State::kSingle) {
+      ScanValue(chunk);
+      if (state_ != State::kDone) ExpectEnd("the lug's object");
+    } else {
+      ArrayStep(chunk);
+    }
+  }
+  cases_ += chunk.count;
+  if (chunk.count == 0 && pending_) std::rethrow_exception(pending_);
   return chunk.count > 0;
 }
 
-void VectorSource::Get(const Chunk& chunk, std::size_t i, Case& c) const {
-  c = cases_[chunk.first - 1 + i];
+void JsonReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
+  const std::size_t begin = k == 0 ? 0 : chunk.record_ends[k - 1];
+  const std::string_view text(chunk.text.data() + begin, chunk.record_ends[k] - begin);
+  c.inputs = tarvex_lug_default_inputs();
+  c.given.reset();
+  c.number = chunk.first + k;
+  c.row = 0;
+  const std::string where =
+      batch_ ? fmt::format("{}: lug {}", file_.name(), c.number) : file_.name();
+  if (PlainLug(text, c).Read()) {
+    CompleteCase(c, where);
+    return;
+  }
+  c.inputs = tarvex_lug_default_inputs();
+  c.given.reset();
+  std::vector<std::size_t> inserted;
+  const std::string rewritten = KeepNegativeZero(text, inserted);
+  LugEvents events(c);
+  json::sax_parse(rewritten.begin(), rewritten.end(), &events);
+  if (events.syntax) {
+    const std::size_t offset = events.position == 0 ? 0 : events.position - 1;
+    throw BadInput(fmt::format(
+        "{}: malformed JSON at {}: {}", file_.name(),
+        Position(text, offset, inserted, chunk.rows[k], chunk.columns[k]), events.problem));
+  }
+  if (!events.problem.empty()) throw BadInput(fmt::format("{}: {}", where, events.problem));
+  CompleteCase(c, where);
 }
 
 }  // namespace tarvex_cli

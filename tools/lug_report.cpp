@@ -6,6 +6,9 @@
 #include <cmath>
 #include <iterator>
 
+#include "tarvex/lug_codes.h"
+#include "tarvex/lug_readings.h"
+
 #ifndef TARVEX_LUG_VERSION
 #define TARVEX_LUG_VERSION "unknown"
 #endif
@@ -52,63 +55,21 @@ std::string JsonValue(const tarvex_lug_result& r, const RecordField& f) {
 
 std::string Code(double code) { return fmt::format("code {}", Short(code)); }
 
-std::string BasisWords(double basis) {
-  if (basis == 1.0) return "ultimate basis (ftu)";
-  if (basis == 2.0) return "yield basis (1.304 × fty)";
-  if (basis == 0.0) return "no basis: ftu and 1.304 × fty are unordered, allowable 0";
-  return Code(basis);
-}
-
-std::string RegimeWords(double regime) {
-  if (regime == 1.0) return "short-edge rule applied (e/D < 1.5): factor scaled by a/D";
-  if (regime == 2.0) return "short-edge rule not applied";
-  return Code(regime);
-}
-
-std::string AxialModeWords(double mode) {
-  if (mode == 1.0) return "shear-bearing governs";
-  if (mode == 2.0) return "net tension governs";
-  if (mode == 0.0) return "neither governs: the two allowables are unordered (NaN)";
-  return Code(mode);
-}
-
-std::string MarginCaseWords(double margin_case) {
-  if (margin_case == 1.0) {
-    return "combined axial and transverse load, (r_axial^1.6 + r_transverse^1.6)^0.625";
-  }
-  if (margin_case == 2.0) return "axial load only, r_axial";
-  if (margin_case == 3.0) return "transverse load only, r_transverse";
-  return Code(margin_case);
+// The library's words for a code, or "code <value>" for a value that is not
+// one of its kind's.
+std::string Words(tarvex_lug_code_kind kind, double code) {
+  const char* words = tarvex_lug_code_words(kind, code);
+  return words != nullptr ? std::string(words) : Code(code);
 }
 
 std::string FlankWords(double flank, int side) {
-  if (flank == 1.0) return fmt::format("side {}, measured to the flank line", side);
-  if (flank == 0.0) return fmt::format("side {}, measured to the head circle", side);
-  return fmt::format("side {}, {}", side, Code(flank));
+  return fmt::format("side {}, {}", side, Words(TARVEX_LUG_CODE_FLANK, flank));
 }
 
 std::string HeadCaseWords(double head_case) {
-  static constexpr const char* kWords[] = {
-      "hole edge to the tangent point of side 2",
-      "perpendicular to the flank line of side 2",
-      "radial to the head circle (offset toward side 2)",
-      "perpendicular to the converging flank line of side 2",
-      "hole edge to the tangent point of side 1",
-      "perpendicular to the flank line of side 1",
-      "radial to the head circle (offset toward side 1)",
-      "perpendicular to the converging flank line of side 1",
-      "lateral, R - D/2 - |q| (no offset to a side with an inclined flank)",
-  };
-  for (int i = 0; i <= 8; ++i) {
-    if (head_case == i) return fmt::format("head section: {} (case {})", kWords[i], i);
-  }
-  return fmt::format("head section: {}", Code(head_case));
-}
-
-std::string LoadModeWords(std::int32_t mode) {
-  if (mode == 0) return "magnitude and angle";
-  if (mode == 1) return "axial and transverse components";
-  return "none (load_mode neither 0 nor 1), the load inputs are not read";
+  const char* words = tarvex_lug_code_words(TARVEX_LUG_CODE_HEAD_CASE, head_case);
+  if (words == nullptr) return fmt::format("head section: {}", Code(head_case));
+  return fmt::format("head section: {} (case {})", words, static_cast<int>(head_case));
 }
 
 // --- the report --------------------------------------------------------------
@@ -153,13 +114,13 @@ void Inputs(Out out, const Case& c) {
   InputGroup(out, c, Group::kMaterial, "Material");
   InputGroup(out, c, Group::kOutline, "Outline");
 
-  SubHeading(out, fmt::format("Load: {}", LoadModeWords(in.load_mode)));
+  SubHeading(out, fmt::format("Load: {}", Words(TARVEX_LUG_CODE_LOAD_MODE, in.load_mode)));
   Line(out, "load_mode", fmt::format("{}", in.load_mode),
        c.given[kLoadMode] ? "" : "(set by the load form given)");
-  if (in.load_mode == 0) {
+  if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
     InputLine(out, c, kLoadMagnitude);
     InputLine(out, c, kLoadAngle);
-  } else if (in.load_mode == 1) {
+  } else if (in.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS) {
     InputLine(out, c, kLoadAxial);
     InputLine(out, c, kLoadTransverse);
   }
@@ -170,15 +131,13 @@ void Inputs(Out out, const Case& c) {
 
   SubHeading(out, "Sources");
   Line(out, "geometry_mode", InputValue(c, kGeometryMode),
-       in.geometry_mode == 1 ? "section dimensions are the caller's"
-                             : "section dimensions derived from the outline");
+       Words(TARVEX_LUG_CODE_GEOMETRY_MODE, in.geometry_mode));
   Line(out, "k_override_mode", InputValue(c, kOverrideMode),
-       in.k_override_mode == 1 ? "efficiency factors are the caller's"
-                               : "efficiency factors read from the design curves");
-  if (in.geometry_mode == 1) {
+       Words(TARVEX_LUG_CODE_OVERRIDE_MODE, in.k_override_mode));
+  if (in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER) {
     InputGroup(out, c, Group::kCallerSection, "Caller's section dimensions");
   }
-  if (in.k_override_mode == 1) {
+  if (in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER) {
     InputGroup(out, c, Group::kCallerFactors, "Caller's efficiency factors");
   }
 }
@@ -187,7 +146,8 @@ void Load(Out out, const tarvex_lug_result& r) {
   Heading(out, "RESOLVED LOAD");
   Line(out, "load_axial", Short(r.load_axial), "axial component (load)");
   Line(out, "load_transverse", Short(r.load_transverse), "transverse component (load)");
-  const bool quadrant = r.load_mode == 0 || r.load_mode == 1;
+  const bool quadrant =
+      r.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE || r.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS;
   Line(out, "load_magnitude", Short(r.load_magnitude),
        quadrant && r.load_magnitude == 0.0
            ? "magnitude: 0, the load does not point strictly between +axial and +transverse"
@@ -195,8 +155,9 @@ void Load(Out out, const tarvex_lug_result& r) {
   Line(out, "load_angle", Short(r.load_angle), "angle from the lug axis (degrees)");
 }
 
-void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) {
-  const bool caller = in.geometry_mode == 1;
+void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in,
+              const Tarvex::LugReadings& readings) {
+  const bool caller = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
   Heading(out, caller ? "SECTION GEOMETRY (caller's dimensions)"
                       : "SECTION GEOMETRY (derived from the outline)");
   Line(out, "width", Short(r.width), "lug width W across the hole station (length)");
@@ -216,37 +177,36 @@ void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) 
        caller ? "head section: caller's value" : HeadCaseWords(r.head_case));
   Line(out, "h_av", Short(r.h_av), "weighted average section for transverse load");
   Line(out, "hav_over_d", Short(r.hav_over_d), "h_av/D, the area ratio Aav/Abr");
-  const bool degenerate = r.ligament_1 <= 0 || r.section_45_2 <= 0 || r.ligament_2 <= 0 ||
-                          r.head_section <= 0 || r.section_45_1 <= 0;
-  if (degenerate) {
+  if (readings.degenerate_sections) {
     fmt::format_to(out,
                    "    degenerate outline: a net section is not positive, so h_av and "
                    "the ratios are 0\n");
   }
 }
 
-std::string FactorSource(const tarvex_lug_inputs& in, std::string_view curve,
-                         double adjust_pct) {
-  if (in.k_override_mode == 1) return "caller's factor";
+std::string FactorSource(bool overridden, std::string_view curve, double adjust_pct) {
+  if (overridden) return "caller's factor";
   if (adjust_pct == 0.0) return fmt::format("from {}", curve);
   return fmt::format("from {}, adjusted by {} %", curve, Short(adjust_pct));
 }
 
-void Factors(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) {
+void Factors(Out out, const tarvex_lug_result& r, const Tarvex::LugReadings& readings) {
   Heading(out, "SHEAR-BEARING");
   Line(out, "kbr", Short(r.kbr),
-       "bearing factor, " + FactorSource(in, "the bearing curve at e/D", r.kbr_adjust_pct));
+       "bearing factor, " + FactorSource(readings.bearing.overridden, "the bearing curve at e/D",
+                                        r.kbr_adjust_pct));
   Line(out, "kbr_ftu", Short(r.kbr_ftu), "effective bearing factor × ftu (strength)");
   Line(out, "p_bru", Short(r.p_bru), "shear-bearing allowable load");
-  Line(out, "kbr_regime", Short(r.kbr_regime), RegimeWords(r.kbr_regime));
-  Line(out, "kbr_basis", Short(r.kbr_basis), BasisWords(r.kbr_basis));
+  Line(out, "kbr_regime", Short(r.kbr_regime), Words(TARVEX_LUG_CODE_REGIME, r.kbr_regime));
+  Line(out, "kbr_basis", Short(r.kbr_basis), Words(TARVEX_LUG_CODE_BASIS, r.kbr_basis));
 
   Heading(out, "NET TENSION");
   Line(out, "kt", Short(r.kt),
-       "net-tension factor, " + FactorSource(in, "the curves at D/W", r.kt_adjust_pct));
+       "net-tension factor, " + FactorSource(readings.tension.overridden, "the curves at D/W",
+                                            r.kt_adjust_pct));
   Line(out, "kt_ftu", Short(r.kt_ftu), "tension factor × ftu (strength)");
   Line(out, "p_tu", Short(r.p_tu), "net-tension allowable load");
-  Line(out, "kt_basis", Short(r.kt_basis), BasisWords(r.kt_basis));
+  Line(out, "kt_basis", Short(r.kt_basis), Words(TARVEX_LUG_CODE_BASIS, r.kt_basis));
   Line(out, "yield_ratio", Short(r.yield_ratio), "fty/ftu, clamped to 0.6 .. 1");
   Line(out, "ductility_ratio", Short(r.ductility_ratio),
        "ftu / (ductility_k1 × ductility_k2)");
@@ -254,23 +214,24 @@ void Factors(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in) {
   Heading(out, "TRANSVERSE");
   Line(out, "ktr", Short(r.ktr),
        "transverse factor, " +
-           FactorSource(in,
-                        r.ktr_basis == 2.0 ? "the yield curve at Aav/Abr"
-                                           : "the ultimate curve at Aav/Abr",
+           FactorSource(readings.transverse.overridden,
+                        r.ktr_basis == TARVEX_LUG_BASIS_YIELD ? "the yield curve at Aav/Abr"
+                                                              : "the ultimate curve at Aav/Abr",
                         r.ktr_adjust_pct));
   Line(out, "ktr_ftu", Short(r.ktr_ftu), "ultimate-curve transverse factor × ftu (strength)");
   Line(out, "p_tru", Short(r.p_tru), "transverse allowable load");
-  Line(out, "ktr_basis", Short(r.ktr_basis), BasisWords(r.ktr_basis));
+  Line(out, "ktr_basis", Short(r.ktr_basis), Words(TARVEX_LUG_CODE_BASIS, r.ktr_basis));
 }
 
 void Margin(Out out, const tarvex_lug_result& r) {
   Heading(out, "MARGIN OF SAFETY");
   Line(out, "p_axial", Short(r.p_axial), "governing axial allowable load");
-  Line(out, "axial_mode", Short(r.axial_mode), AxialModeWords(r.axial_mode));
+  Line(out, "axial_mode", Short(r.axial_mode), Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode));
   Line(out, "r_axial", Short(r.r_axial), "axial load ratio, load_axial / p_axial");
   Line(out, "r_transverse", Short(r.r_transverse),
        "transverse load ratio, load_transverse / p_tru");
-  Line(out, "margin_case", Short(r.margin_case), MarginCaseWords(r.margin_case));
+  Line(out, "margin_case", Short(r.margin_case),
+       Words(TARVEX_LUG_CODE_MARGIN_CASE, r.margin_case));
   Line(out, "margin", Signed(r.margin),
        "1 / (margin_factor_1 × margin_factor_2 × ratio) - 1");
 
@@ -285,7 +246,7 @@ void Margin(Out out, const tarvex_lug_result& r) {
     verdict = "the factored load is within the allowable";
   }
   fmt::format_to(out, "\nMargin of safety {}: {}; {}.\n", Signed(r.margin), verdict,
-                 AxialModeWords(r.axial_mode));
+                 Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode));
 }
 
 void Report(Out out, const Case& c, const tarvex_lug_result& r, std::string_view source,
@@ -299,10 +260,13 @@ void Report(Out out, const Case& c, const tarvex_lug_result& r, std::string_view
   } else {
     fmt::format_to(out, "Lug: {}, case {}\n", source, c.number);
   }
+  // How the factors were read, from the library: the record passed in is
+  // the same analysis.
+  const Tarvex::LugReadings readings = Tarvex::ReadLug(c.inputs);
   Inputs(out, c);
   Load(out, r);
-  Geometry(out, r, c.inputs);
-  Factors(out, r, c.inputs);
+  Geometry(out, r, c.inputs, readings);
+  Factors(out, r, readings);
   Margin(out, r);
 }
 

@@ -1,23 +1,21 @@
 // tarvex-lug: static strength analysis of pin-loaded lugs from the command
 // line. One lug from a JSON file gives a report; a CSV table of load cases
 // gives one result row per case, analysed on all cores.
-#include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <bit>
 #include <cctype>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
-#include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <thread>
 
 #include "lug_batch.h"
+#include "lug_files.h"
 #include "lug_input.h"
 #include "lug_report.h"
 #include "lug_svg.h"
@@ -41,10 +39,12 @@ INPUT
   objects. A .csv file is a table of load cases: a header row of input
   names, then one row per case; an empty cell leaves that input out. Other
   names (and - for standard input) are read as JSON when they start with
-  { or [, else as CSV. Numbers are plain decimals; NaN, Infinity and
-  -Infinity are read as such (in JSON as the strings "NaN", "Infinity",
-  "-Infinity"). Mode switches must be integers. A table is checked whole
-  before anything is written: a bad row stops the run with no output.
+  { or [, else as CSV; a pipe or FIFO is read once, like a file. Numbers are
+  plain decimals (in CSV also with a leading +). NaN, Infinity, -Infinity,
+  inf and -inf, in any case, are read as such (in JSON as strings, such as
+  "NaN"); a NaN takes no sign and no payload. Mode switches must be
+  integers. A table is checked whole before anything is
+  written: a bad row stops the run with no output.
 
 OUTPUT
   text  the report (default for one lug)
@@ -57,182 +57,22 @@ OUTPUT
   and infinities as the strings "NaN", "Infinity", "-Infinity" (and a
   negative zero as -0.0), CSV as the bare words NaN, Infinity, -Infinity.
   Rows come out in input order whatever --jobs is. With -o the file appears
-  complete or not at all.
+  complete or not at all: it is written to .NAME.tarvex-lug-tmp-XXXXXX beside
+  it and renamed over it at the end (a run killed with SIGKILL leaves that
+  file behind; delete it). An existing file keeps its mode, a symbolic link
+  its target; a device or FIFO is written in place. The input itself, or a
+  file you may not write, is refused.
 
 PICTURE
   --svg FILE writes one self-contained SVG page for a single lug: the lug
   drawn to scale with its net sections and load, the design curves with the
   lug's design point, and the margin of safety in words. It opens in any
-  browser. Like -o, the file appears complete or not at all.
+  browser. Like -o, the file appears complete or not at all, and together
+  with the -o file: both or neither.
 
 EXIT STATUS
   0 success, 1 the output could not be written, 2 bad input or usage.
 )";
-
-// --- the output file ---------------------------------------------------------
-
-// The temporary file, removed if a signal stops the run.
-char g_temporary[4096];
-volatile std::sig_atomic_t g_temporary_set = 0;
-
-extern "C" void OnSignal(int signal) {
-  if (g_temporary_set) unlink(g_temporary);
-  std::signal(signal, SIG_DFL);
-  std::raise(signal);
-}
-
-// Standard output, or a file written beside its target and renamed over it
-// once complete, so that no partial file is ever left.
-class Output {
- public:
-  explicit Output(const std::string& path) : path_(path) {
-    if (path_.empty()) {
-      file_ = stdout;
-      return;
-    }
-    const auto slash = path_.rfind('/');
-    const std::string directory = slash == std::string::npos ? "" : path_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? path_ : path_.substr(slash + 1);
-    temporary_ = directory + "." + name + ".tmp-XXXXXX";
-    if (temporary_.size() >= sizeof g_temporary) {
-      throw IoFailure(fmt::format("cannot write {}: path too long", path_));
-    }
-    const int fd = mkstemp(temporary_.data());
-    if (fd < 0) {
-      throw IoFailure(fmt::format("cannot write {}: cannot create a file in {}: {}", path_,
-                                  directory.empty() ? "." : directory,
-                                  std::strerror(errno)));
-    }
-    std::memcpy(g_temporary, temporary_.c_str(), temporary_.size() + 1);
-    g_temporary_set = 1;
-    // mkstemp makes the file private; the result gets the usual permissions.
-    const mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-    file_ = fdopen(fd, "wb");
-    if (!file_) {
-      const int error = errno;
-      close(fd);
-      Discard();
-      throw IoFailure(fmt::format("cannot write {}: {}", path_, std::strerror(error)));
-    }
-  }
-
-  Output(const Output&) = delete;
-  Output& operator=(const Output&) = delete;
-
-  ~Output() {
-    if (file_ && file_ != stdout) std::fclose(file_);
-    Discard();
-  }
-
-  std::FILE* file() const { return file_; }
-
-  void Write(const std::string& text) {
-    if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-      Failed(errno);
-    }
-  }
-
-  void Commit() {
-    if (file_ == stdout) {
-      if (std::fflush(stdout) != 0 || std::ferror(stdout)) Failed(errno);
-      return;
-    }
-    const bool bad = std::ferror(file_) != 0;
-    const int closed = std::fclose(file_);
-    const int error = errno;
-    file_ = nullptr;
-    if (bad || closed != 0) Failed(error);
-    if (std::rename(temporary_.c_str(), path_.c_str()) != 0) Failed(errno);
-    g_temporary_set = 0;
-    temporary_.clear();
-  }
-
- private:
-  void Discard() {
-    if (temporary_.empty()) return;
-    g_temporary_set = 0;
-    unlink(temporary_.c_str());
-    temporary_.clear();
-  }
-
-  [[noreturn]] void Failed(int error) const {
-    throw IoFailure(fmt::format("cannot write {}: {}",
-                                path_.empty() ? "standard output" : path_,
-                                std::strerror(error)));
-  }
-
-  std::string path_;
-  std::string temporary_;
-  std::FILE* file_ = nullptr;
-};
-
-// --- the input file ------------------------------------------------------------
-
-// An open input, read twice for a table: once to check every row before
-// anything is written, once to analyse. Standard input is copied to an
-// anonymous temporary file for that.
-class Input {
- public:
-  explicit Input(const std::string& path)
-      : name_(path == "-" ? "standard input" : path) {
-    if (path == "-") {
-      file_ = std::tmpfile();
-      if (!file_) Failed(errno);
-      char buffer[1 << 16];
-      std::size_t n = 0;
-      while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0) {
-        if (std::fwrite(buffer, 1, n, file_) != n) Failed(errno);
-      }
-      if (std::ferror(stdin)) Failed(errno);
-      std::rewind(file_);
-      return;
-    }
-    file_ = std::fopen(path.c_str(), "rb");
-    if (!file_) Failed(errno);
-    struct stat info {};
-    if (fstat(fileno(file_), &info) == 0 && S_ISDIR(info.st_mode)) Failed(EISDIR);
-  }
-
-  Input(const Input&) = delete;
-  Input& operator=(const Input&) = delete;
-  ~Input() {
-    if (file_) std::fclose(file_);
-  }
-
-  std::FILE* file() const { return file_; }
-  const std::string& name() const { return name_; }
-
-  std::string ReadAll() {
-    std::string text;
-    char buffer[1 << 16];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, file_)) > 0) text.append(buffer, n);
-    if (std::ferror(file_)) Failed(errno);
-    return text;
-  }
-
-  // JSON when the first character that is not white space opens an object
-  // or an array.
-  bool LooksLikeJson() {
-    int ch = 0;
-    while ((ch = std::fgetc(file_)) != EOF && std::isspace(ch)) {
-    }
-    std::rewind(file_);
-    return ch == '{' || ch == '[';
-  }
-
-  void Rewind() { std::rewind(file_); }
-
- private:
-  [[noreturn]] void Failed(int error) const {
-    throw BadInput(fmt::format("cannot read {}: {}", name_, std::strerror(error)));
-  }
-
-  std::string name_;
-  std::FILE* file_ = nullptr;
-};
 
 std::string Extension(const std::string& path) {
   const auto dot = path.rfind('.');
@@ -267,8 +107,55 @@ Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
   return csv_input ? Format::kCsv : Format::kJson;
 }
 
-// The picture of one lug, written complete or not at all.
-void WriteSvg(const Case& lug, const std::string& source, const std::string& path) {
+// JSON for a .json file, CSV for a .csv file; anything else is JSON when
+// its first character that is not white space (after a byte-order mark)
+// opens an object or an array.
+bool IsJson(const std::string& path, InputFile& input) {
+  const std::string ext = Extension(path);
+  if (ext == "json" || ext == "csv") return ext == "json";
+  // Read as far as it takes to tell, one read at a time, so that a pipe
+  // still being written is not waited on for more.
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  for (bool more = true;; more = input.PeekMore()) {
+    std::string_view start = input.Peek(0);
+    const bool partial_mark = start.size() < kMark.size() && kMark.starts_with(start);
+    if (start.starts_with(kMark)) start.remove_prefix(kMark.size());
+    const auto first = start.find_first_not_of(" \t\r\n");
+    if (first != std::string_view::npos && !partial_mark) {
+      return start[first] == '{' || start[first] == '[';
+    }
+    if (!more) return false;
+  }
+}
+
+// The outputs may replace neither the input nor each other.
+void RefuseOverlap(const InputFile& input, const OutputFile& report,
+                   const std::optional<OutputFile>& picture) {
+  for (const OutputFile* out : {&report, picture ? &*picture : nullptr}) {
+    dev_t device = 0;
+    ino_t inode = 0;
+    if (out && out->ExistingFile(device, inode) && input.IsFile(device, inode)) {
+      throw BadInput(fmt::format("{} is the input {}: refusing to write over it",
+                                 out->name(), input.name()));
+    }
+  }
+  if (picture && picture->SameTarget(report)) {
+    throw BadInput(fmt::format("--svg and -o name the same file, {}", picture->name()));
+  }
+}
+
+std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) {
+  if (!json) {
+    batch = true;
+    return std::make_unique<CsvReader>(input);
+  }
+  auto reader = std::make_unique<JsonReader>(input);
+  batch = reader->batch();
+  return reader;
+}
+
+// The picture of one lug.
+std::string Svg(const Case& lug, const std::string& source) {
   const tarvex_lug_inputs& in = lug.inputs;
   const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(
       tarvex_lug_analyze_inputs(&in));
@@ -276,70 +163,67 @@ void WriteSvg(const Case& lug, const std::string& source, const std::string& pat
   svg_options.caller_sections = in.geometry_mode == 1;
   svg_options.caller_factors = in.k_override_mode == 1;
   svg_options.caption = "Lug: " + source;
-  Output output(path);
-  output.Write(tarvex_svg::LugReportSvg(record, svg_options));
-  output.Commit();
+  return tarvex_svg::LugReportSvg(record, svg_options);
 }
 
-int Run(const Options& options) {
-  Input input(options.input);
-  const std::string ext = Extension(options.input);
-  const bool json = ext == "json" || (ext != "csv" && input.LooksLikeJson());
-
+// The first pass: every case checked, nothing written but the picture of
+// a single lug (to its temporary file). Returns the options of the run.
+BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
+                      std::optional<OutputFile>& picture) {
   BatchOptions batch;
   batch.source = input.name();
   batch.jobs = options.jobs != 0 ? options.jobs
                                  : std::max(1u, std::thread::hardware_concurrency());
-  batch.progress = !options.no_progress && isatty(fileno(stderr));
+  batch.progress = !options.no_progress && isatty(STDERR_FILENO);
+  const auto cases = OpenCases(input, json, batch.batch);
+  if (picture && batch.batch) {
+    throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
+                               input.name()));
+  }
+  Case first;
+  batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
+  if (picture) picture->Write(Svg(first, input.name()));
+  batch.format = ChooseFormat(options, batch.batch, !json);
+  return batch;
+}
 
-  if (!json && !options.svg.empty()) {
+// The second pass: every case analysed and written, in input order.
+void WriteAll(const BatchOptions& batch, InputFile& input, bool json, OutputFile& report) {
+  input.Rewind();
+  bool is_batch = false;
+  const auto cases = OpenCases(input, json, is_batch);
+  std::string text;
+  AppendPrologue(text, batch.format, batch.batch);
+  report.Write(text);
+  RunCases(*cases, batch, report);
+  text.clear();
+  AppendEpilogue(text, batch.format, batch.batch);
+  report.Write(text);
+}
+
+// Every case is checked before anything is written, and the outputs are
+// published together once both are complete.
+int Run(const Options& options) {
+  InputFile input(options.input);
+  OutputFile report(options.output);
+  std::optional<OutputFile> picture;
+  if (!options.svg.empty()) picture.emplace(options.svg);
+  RefuseOverlap(input, report, picture);
+  const bool json = IsJson(options.input, input);
+  if (!json && picture) {
     throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",
                                input.name()));
   }
+  report.Open();
+  if (picture) picture->Open();
 
-  if (json) {
-    const JsonLugs lugs = ReadJson(input.ReadAll(), input.name());
-    if (!options.svg.empty()) {
-      if (lugs.batch) {
-        throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
-                                   input.name()));
-      }
-      WriteSvg(lugs.cases.front(), input.name(), options.svg);
-    }
-    batch.batch = lugs.batch;
-    batch.format = ChooseFormat(options, lugs.batch, false);
-    batch.total = lugs.cases.size();
-    Output output(options.output);
-    std::string text;
-    AppendPrologue(text, batch.format, batch.batch);
-    output.Write(text);
-    VectorSource source(lugs.cases);
-    RunCases(source, batch, output.file());
-    text.clear();
-    AppendEpilogue(text, batch.format, batch.batch);
-    output.Write(text);
-    output.Commit();
-    return 0;
-  }
+  const BatchOptions batch = CheckAll(options, input, json, picture);
+  WriteAll(batch, input, json, report);
 
-  // A table: every row is checked before anything is written.
-  {
-    CsvReader check(input.file(), input.name());
-    batch.total = CheckCases(check, batch.jobs, batch.progress);
-  }
-  input.Rewind();
-  CsvReader reader(input.file(), input.name());
-  batch.batch = true;
-  batch.format = ChooseFormat(options, true, true);
-  Output output(options.output);
-  std::string text;
-  AppendPrologue(text, batch.format, batch.batch);
-  output.Write(text);
-  RunCases(reader, batch, output.file());
-  text.clear();
-  AppendEpilogue(text, batch.format, batch.batch);
-  output.Write(text);
-  output.Commit();
+  report.Finish();
+  if (picture) picture->Finish();
+  if (picture) picture->Publish();
+  report.Publish();
   return 0;
 }
 
@@ -382,7 +266,7 @@ int main(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
 
-  for (int signal : {SIGINT, SIGTERM, SIGHUP}) std::signal(signal, OnSignal);
+  InstallCleanupHandlers();
   try {
     return Run(options);
   } catch (const BadInput& e) {

@@ -6,6 +6,7 @@
 #include <stdio.h>
 
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_codes.h"
 
 int main(void) {
     tarvex_lug_inputs in = tarvex_lug_default_inputs();
@@ -23,11 +24,12 @@ int main(void) {
     in.side_angle_2 = 10.0;
     in.margin_factor_1 = 1.15;
     in.margin_factor_2 = 1.1;
-    in.load_mode = 1; /* the load as axial and transverse components */
+    in.load_mode = TARVEX_LUG_LOAD_BY_COMPONENTS;
     in.load_axial_in = 20.0;
     in.load_transverse_in = 8.0;
 
     r = tarvex_lug_analyze_inputs(&in);
     printf("margin of safety: %.6f\n", r.margin);
+    printf("%s\n", tarvex_lug_code_words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode));
     return 0;
 }

@@ -85,7 +85,8 @@
 #define TARVEX_LUG_HEAD_RADIAL_1 6.0         /* radial to the head circle, p < 0 */
 #define TARVEX_LUG_HEAD_CONVERGING_1 7.0     /* perpendicular to converging flank 1 */
 #define TARVEX_LUG_HEAD_LATERAL 8.0          /* R - D/2 - |q|: no offset, or parallel flank */
-/* geometry_mode 1 leaves head_case and both flank codes at 0.0 */
+/* geometry_mode 1 leaves head_case and both flank codes at this value */
+#define TARVEX_LUG_CODE_FROM_CALLER 0.0
 
 #ifdef __cplusplus
 extern "C" {

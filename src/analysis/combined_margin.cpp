@@ -29,16 +29,16 @@ MarginResult CombinedMargin(double p_bru, double p_tu, double p_tru,
                      std::pow(r_transverse, kInteractionExponent),
                  kInteractionRoot);
     margin = 1.0 / (r_combined * margin_factor) - 1.0;
-    margin_case = kMarginCombined;
+    margin_case = TARVEX_LUG_MARGIN_COMBINED;
   } else if (load_axial > 0.0 && load_transverse <= 0.0) {
     margin = 1.0 / (margin_factor * r_axial) - 1.0;
-    margin_case = kMarginAxialOnly;
+    margin_case = TARVEX_LUG_MARGIN_AXIAL_ONLY;
   } else {
     // Every call without a positive axial component, and a positive axial
     // component with a NaN transverse one. With no positive component at all
     // the ratio is 0 and the margin +inf (-inf for a negative factor).
     margin = 1.0 / (margin_factor * r_transverse) - 1.0;
-    margin_case = kMarginTransverseOnly;
+    margin_case = TARVEX_LUG_MARGIN_TRANSVERSE_ONLY;
   }
   // A NaN component means the load is unknown. Its ratio counts as 0 above,
   // which alone would give the margin of the other component, or +inf: an

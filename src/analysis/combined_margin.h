@@ -2,21 +2,13 @@
 #ifndef TARVEX_SRC_ANALYSIS_COMBINED_MARGIN_H
 #define TARVEX_SRC_ANALYSIS_COMBINED_MARGIN_H
 
+#include "tarvex/lug_codes.h"
+
 namespace Tarvex::detail {
-
-// Which axial allowable governs.
-inline constexpr double kAxialNone = 0.0;     // allowables unordered (a NaN)
-inline constexpr double kAxialBearing = 1.0;  // shear-bearing is the smaller
-inline constexpr double kAxialTension = 2.0;  // net tension, also on a tie
-
-// Which ratio gave the margin.
-inline constexpr double kMarginCombined = 1.0;
-inline constexpr double kMarginAxialOnly = 2.0;
-inline constexpr double kMarginTransverseOnly = 3.0;
 
 struct GoverningAxial {
   double p_axial;     // the smaller of p_bru and p_tu; 0 when unordered
-  double axial_mode;  // kAxialBearing, kAxialTension or kAxialNone
+  double axial_mode;  // TARVEX_LUG_AXIAL_* code
 };
 
 // The governing axial allowable: the smaller of the shear-bearing and the
@@ -24,9 +16,9 @@ struct GoverningAxial {
 // are unordered.
 constexpr GoverningAxial GoverningAxialAllowable(double p_bru,
                                                  double p_tu) noexcept {
-  if (p_tu > p_bru) return {p_bru, kAxialBearing};
-  if (p_tu <= p_bru) return {p_tu, kAxialTension};
-  return {0.0, kAxialNone};
+  if (p_tu > p_bru) return {p_bru, TARVEX_LUG_AXIAL_BEARING};
+  if (p_tu <= p_bru) return {p_tu, TARVEX_LUG_AXIAL_TENSION};
+  return {0.0, TARVEX_LUG_AXIAL_NONE};
 }
 
 struct MarginResult {
@@ -36,7 +28,7 @@ struct MarginResult {
   double r_transverse;   // transverse load over p_tru; 0 without positive transverse load
   double margin_factor;  // margin_factor_1 x margin_factor_2
   double margin;         // 1 / (factor x ratio) - 1; NaN when a load component is NaN
-  double margin_case;    // kMarginCombined, kMarginAxialOnly or kMarginTransverseOnly
+  double margin_case;    // TARVEX_LUG_MARGIN_* code
 };
 
 MarginResult CombinedMargin(double p_bru, double p_tu, double p_tru,

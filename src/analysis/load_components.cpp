@@ -11,7 +11,7 @@ LoadResult LoadComponents(double load_magnitude_in, double load_angle_in,
                           std::int32_t load_mode) noexcept {
   LoadResult r{0.0, 0.0, 0.0, 0.0};
 
-  if (load_mode == kLoadByMagnitude) {
+  if (load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
     const double rad = load_angle_in * kDegToRad;
     // Components for every angle and either sign of the magnitude.
     r.load_axial = std::cos(rad) * load_magnitude_in;
@@ -23,7 +23,7 @@ LoadResult LoadComponents(double load_magnitude_in, double load_angle_in,
       r.load_magnitude = load_magnitude_in;
     }
     r.load_angle = load_angle_in;
-  } else if (load_mode == kLoadByComponents) {
+  } else if (load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS) {
     r.load_axial = load_axial_in;
     r.load_transverse = load_transverse_in;
     if (load_axial_in > 0.0 && load_transverse_in > 0.0) {

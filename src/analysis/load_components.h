@@ -4,11 +4,9 @@
 
 #include <cstdint>
 
-namespace Tarvex::detail {
+#include "tarvex/lug_codes.h"
 
-// Values of load_mode.
-inline constexpr std::int32_t kLoadByMagnitude = 0;   // magnitude and angle given
-inline constexpr std::int32_t kLoadByComponents = 1;  // axial and transverse given
+namespace Tarvex::detail {
 
 struct LoadResult {
   double load_axial;       // component along the lug axis (load)

@@ -6,10 +6,13 @@
 #include "analysis/combined_margin.h"
 #include "analysis/load_components.h"
 #include "analysis/lug_section.h"
+#include "curves/factor_inputs.h"
 #include "curves/bearing.h"
 #include "curves/tension.h"
 #include "curves/transverse.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_c.h"
+#include "tarvex/lug_fields.h"
 #include "tarvex/lug_readings.h"
 
 namespace {
@@ -41,44 +44,44 @@ using namespace Tarvex::detail;
 // which go into *readings; without, the lean entries of the same rules run.
 template <bool kRead>
 [[gnu::always_inline]] inline Record Analyze(
-    Tarvex::LugReadings* readings, double ftu, double fty,
-    double ductility_k1, double ductility_k2, double ftu_factor_bearing,
-    double ftu_factor_tension, double fty_factor_bearing,
-    double fty_factor_tension, double hole_dia, double head_radius,
-    double thickness, double hole_offset_axial, double hole_offset_lateral,
-    double side_angle_1, double side_angle_2, double margin_factor_1,
-    double margin_factor_2, std::int32_t load_mode, double load_magnitude_in,
-    double load_angle_in, double load_axial_in, double load_transverse_in,
-    double kbr_adjust_pct, double kt_adjust_pct, double ktr_adjust_pct,
-    std::int32_t geometry_mode, std::int32_t k_override_mode,
-    double user_ligament_1, double user_section_45_2, double user_ligament_2,
-    double user_head_section, double user_section_45_1, double user_a_dist,
-    double user_e_dist, double user_width, double kbr_override,
-    double kt_override, double ktr_override) noexcept {
-  const LoadResult load = LoadComponents(load_magnitude_in, load_angle_in,
-                                         load_axial_in, load_transverse_in,
-                                         load_mode);
+    const tarvex_lug_inputs& in, Tarvex::LugReadings* readings) noexcept {
+  const LoadResult load =
+      LoadComponents(in.load_magnitude_in, in.load_angle_in, in.load_axial_in,
+                     in.load_transverse_in, in.load_mode);
   const SectionResult section = LugSection(
-      hole_dia, head_radius, thickness, hole_offset_axial, hole_offset_lateral,
-      side_angle_1, side_angle_2, geometry_mode, user_ligament_1,
-      user_section_45_2, user_ligament_2, user_head_section, user_section_45_1,
-      user_a_dist, user_e_dist, user_width);
+      {in.hole_dia, in.head_radius, in.thickness, in.hole_offset_axial,
+       in.hole_offset_lateral, in.side_angle_1, in.side_angle_2},
+      in.geometry_mode,
+      {in.user_ligament_1, in.user_section_45_2, in.user_ligament_2,
+       in.user_head_section, in.user_section_45_1, in.user_a_dist,
+       in.user_e_dist, in.user_width});
+
+  const Material material{in.ftu, in.fty, in.ductility_k1, in.ductility_k2};
+  const HoleSection hole{in.hole_dia, in.thickness};
+  const Multipliers bearing_multipliers{in.ftu_factor_bearing,
+                                        in.fty_factor_bearing};
+  const Multipliers tension_multipliers{in.ftu_factor_tension,
+                                        in.fty_factor_tension};
+  const FactorSource bearing_source{in.kbr_adjust_pct, in.k_override_mode,
+                                    in.kbr_override};
+  const FactorSource tension_source{in.kt_adjust_pct, in.k_override_mode,
+                                    in.kt_override};
+  const FactorSource transverse_source{in.ktr_adjust_pct, in.k_override_mode,
+                                       in.ktr_override};
   BearingResult bearing;
   TensionResult tension;
   TransverseResult transverse;
   if constexpr (kRead) {
-    const BearingOutcome b = BearingFactorRead(
-        section.e_over_d, ftu, fty, kbr_adjust_pct, section.a_dist, hole_dia,
-        thickness, ftu_factor_bearing, fty_factor_bearing, k_override_mode,
-        kbr_override);
-    const TensionOutcome n = TensionFactorRead(
-        section.d_over_w, ftu, fty, kt_adjust_pct, section.width, hole_dia,
-        thickness, ductility_k1, ductility_k2, ftu_factor_tension,
-        fty_factor_tension, k_override_mode, kt_override);
-    const TransverseOutcome r = TransverseFactorRead(
-        section.hav_over_d, ftu, fty, ktr_adjust_pct, hole_dia, thickness,
-        ftu_factor_bearing, fty_factor_bearing, k_override_mode,
-        ktr_override);
+    const BearingOutcome b =
+        BearingFactorRead(section.e_over_d, section.a_dist, hole, material,
+                          bearing_multipliers, bearing_source);
+    const TensionOutcome n =
+        TensionFactorRead(section.d_over_w, section.width, hole, material,
+                          tension_multipliers, tension_source);
+    // The transverse allowable takes the bearing multipliers.
+    const TransverseOutcome r =
+        TransverseFactorRead(section.hav_over_d, hole, material,
+                             bearing_multipliers, transverse_source);
     bearing = b.result;
     tension = n.result;
     transverse = r.result;
@@ -87,46 +90,40 @@ template <bool kRead>
     readings->tension = n.reading;
     readings->transverse = r.reading;
   } else {
-    bearing = BearingFactor(section.e_over_d, ftu, fty, kbr_adjust_pct,
-                            section.a_dist, hole_dia, thickness,
-                            ftu_factor_bearing, fty_factor_bearing,
-                            k_override_mode, kbr_override);
-    tension = TensionFactor(section.d_over_w, ftu, fty, kt_adjust_pct,
-                            section.width, hole_dia, thickness, ductility_k1,
-                            ductility_k2, ftu_factor_tension,
-                            fty_factor_tension, k_override_mode, kt_override);
-    transverse = TransverseFactor(section.hav_over_d, ftu, fty,
-                                  ktr_adjust_pct, hole_dia, thickness,
-                                  ftu_factor_bearing, fty_factor_bearing,
-                                  k_override_mode, ktr_override);
+    bearing = BearingFactor(section.e_over_d, section.a_dist, hole, material,
+                            bearing_multipliers, bearing_source);
+    tension = TensionFactor(section.d_over_w, section.width, hole, material,
+                            tension_multipliers, tension_source);
+    transverse = TransverseFactor(section.hav_over_d, hole, material,
+                                  bearing_multipliers, transverse_source);
   }
   const MarginResult margin = CombinedMargin(
-      bearing.p_bru, tension.p_tu, transverse.p_tru, margin_factor_1,
-      margin_factor_2, load.load_axial, load.load_transverse);
+      bearing.p_bru, tension.p_tu, transverse.p_tru, in.margin_factor_1,
+      in.margin_factor_2, load.load_axial, load.load_transverse);
 
   return Record{
       // Inputs, copied as passed (bit for bit, NaN payloads included).
-      .ftu = ftu,
-      .fty = fty,
-      .ductility_k1 = ductility_k1,
-      .ductility_k2 = ductility_k2,
-      .ftu_factor_bearing = ftu_factor_bearing,
-      .ftu_factor_tension = ftu_factor_tension,
-      .fty_factor_bearing = fty_factor_bearing,
-      .fty_factor_tension = fty_factor_tension,
-      .hole_dia = hole_dia,
-      .head_radius = head_radius,
-      .thickness = thickness,
-      .hole_offset_axial = hole_offset_axial,
-      .hole_offset_lateral = hole_offset_lateral,
-      .side_angle_1 = side_angle_1,
-      .side_angle_2 = side_angle_2,
-      .margin_factor_1 = margin_factor_1,
-      .margin_factor_2 = margin_factor_2,
-      .kbr_adjust_pct = kbr_adjust_pct,
-      .kt_adjust_pct = kt_adjust_pct,
-      .ktr_adjust_pct = ktr_adjust_pct,
-      .load_mode = load_mode,
+      .ftu = in.ftu,
+      .fty = in.fty,
+      .ductility_k1 = in.ductility_k1,
+      .ductility_k2 = in.ductility_k2,
+      .ftu_factor_bearing = in.ftu_factor_bearing,
+      .ftu_factor_tension = in.ftu_factor_tension,
+      .fty_factor_bearing = in.fty_factor_bearing,
+      .fty_factor_tension = in.fty_factor_tension,
+      .hole_dia = in.hole_dia,
+      .head_radius = in.head_radius,
+      .thickness = in.thickness,
+      .hole_offset_axial = in.hole_offset_axial,
+      .hole_offset_lateral = in.hole_offset_lateral,
+      .side_angle_1 = in.side_angle_1,
+      .side_angle_2 = in.side_angle_2,
+      .margin_factor_1 = in.margin_factor_1,
+      .margin_factor_2 = in.margin_factor_2,
+      .kbr_adjust_pct = in.kbr_adjust_pct,
+      .kt_adjust_pct = in.kt_adjust_pct,
+      .ktr_adjust_pct = in.ktr_adjust_pct,
+      .load_mode = in.load_mode,
       // Load.
       .load_magnitude = load.load_magnitude,
       .load_angle = load.load_angle,
@@ -196,8 +193,9 @@ Tarvex::LugBearTarvex::lug_data Tarvex::LugBearTarvex::main(
     double user_head_section, double user_section_45_1, double user_a_dist,
     double user_e_dist, double user_width, double kbr_override,
     double kt_override, double ktr_override) noexcept {
-  return Analyze<false>(
-      nullptr, ftu, fty, ductility_k1, ductility_k2, ftu_factor_bearing,
+  // The positional arguments are the inputs by name, in the same order.
+  const tarvex_lug_inputs in{
+      ftu, fty, ductility_k1, ductility_k2, ftu_factor_bearing,
       ftu_factor_tension, fty_factor_bearing, fty_factor_tension, hole_dia,
       head_radius, thickness, hole_offset_axial, hole_offset_lateral,
       side_angle_1, side_angle_2, margin_factor_1, margin_factor_2, load_mode,
@@ -205,23 +203,12 @@ Tarvex::LugBearTarvex::lug_data Tarvex::LugBearTarvex::main(
       kbr_adjust_pct, kt_adjust_pct, ktr_adjust_pct, geometry_mode,
       k_override_mode, user_ligament_1, user_section_45_2, user_ligament_2,
       user_head_section, user_section_45_1, user_a_dist, user_e_dist,
-      user_width, kbr_override, kt_override, ktr_override);
+      user_width, kbr_override, kt_override, ktr_override};
+  return Analyze<false>(in, nullptr);
 }
 
 Tarvex::LugReadings Tarvex::ReadLug(const tarvex_lug_inputs& in) noexcept {
   LugReadings readings{};
-  readings.record = Analyze<true>(
-      &readings, in.ftu, in.fty, in.ductility_k1, in.ductility_k2,
-      in.ftu_factor_bearing, in.ftu_factor_tension, in.fty_factor_bearing,
-      in.fty_factor_tension, in.hole_dia, in.head_radius, in.thickness,
-      in.hole_offset_axial, in.hole_offset_lateral, in.side_angle_1,
-      in.side_angle_2, in.margin_factor_1, in.margin_factor_2, in.load_mode,
-      in.load_magnitude_in, in.load_angle_in, in.load_axial_in,
-      in.load_transverse_in, in.kbr_adjust_pct, in.kt_adjust_pct,
-      in.ktr_adjust_pct, in.geometry_mode, in.k_override_mode,
-      in.user_ligament_1, in.user_section_45_2, in.user_ligament_2,
-      in.user_head_section, in.user_section_45_1, in.user_a_dist,
-      in.user_e_dist, in.user_width, in.kbr_override, in.kt_override,
-      in.ktr_override);
+  readings.record = Analyze<true>(in, &readings);
   return readings;
 }

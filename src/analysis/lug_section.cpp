@@ -34,7 +34,7 @@ namespace {
 // Half-width of one side at the hole station x = p, and how it was measured.
 struct HoleStation {
   double half_width;  // axis to the outline at x = p (length)
-  double flank;       // kToFlankLine or kToHeadCircle
+  double flank;       // TARVEX_LUG_FLANK_TO_FLANK_LINE or _TO_HEAD_CIRCLE
 };
 
 HoleStation HalfWidthAtHole(double side_angle, double theta, double R,
@@ -42,11 +42,12 @@ HoleStation HalfWidthAtHole(double side_angle, double theta, double R,
   // "Not less than 0" so that -0 and NaN count as a flank measured to its
   // line; a NaN angle then carries into the ligament.
   if (!(side_angle < 0.0)) {
-    return {R / std::cos(theta) + p * std::tan(theta), kToFlankLine};
+    return {R / std::cos(theta) + p * std::tan(theta),
+            TARVEX_LUG_FLANK_TO_FLANK_LINE};
   }
   // Converging flank: it meets the head circle beyond the arc centre, so the
   // outline at the hole station is the circle. |p| > R gives NaN here.
-  return {R * std::cos(std::asin(p / R)), kToHeadCircle};
+  return {R * std::cos(std::asin(p / R)), TARVEX_LUG_FLANK_TO_HEAD_CIRCLE};
 }
 
 struct HeadSection {
@@ -62,10 +63,12 @@ struct HeadCases {
   double converging;
 };
 
-inline constexpr HeadCases kSide2Cases{kHeadTangent2, kHeadPerpendicular2,
-                                       kHeadRadial2, kHeadConverging2};
-inline constexpr HeadCases kSide1Cases{kHeadTangent1, kHeadPerpendicular1,
-                                       kHeadRadial1, kHeadConverging1};
+inline constexpr HeadCases kSide2Cases{
+    TARVEX_LUG_HEAD_TANGENT_2, TARVEX_LUG_HEAD_PERPENDICULAR_2,
+    TARVEX_LUG_HEAD_RADIAL_2, TARVEX_LUG_HEAD_CONVERGING_2};
+inline constexpr HeadCases kSide1Cases{
+    TARVEX_LUG_HEAD_TANGENT_1, TARVEX_LUG_HEAD_PERPENDICULAR_1,
+    TARVEX_LUG_HEAD_RADIAL_1, TARVEX_LUG_HEAD_CONVERGING_1};
 
 // Least section between the hole and the outline on the side toward which
 // the hole is offset. q_toward is the lateral offset measured toward that
@@ -116,34 +119,30 @@ bool NonPositive(double section) noexcept { return section <= 0.0; }
 
 }  // namespace
 
-SectionResult LugSection(double hole_dia, double head_radius, double thickness,
-                         double hole_offset_axial, double hole_offset_lateral,
-                         double side_angle_1, double side_angle_2,
-                         std::int32_t geometry_mode, double user_ligament_1,
-                         double user_section_45_2, double user_ligament_2,
-                         double user_head_section, double user_section_45_1,
-                         double user_a_dist, double user_e_dist,
-                         double user_width) noexcept {
-  const double D = hole_dia;
-  const double R = head_radius;
-  const double t = thickness;
-  const double p = hole_offset_axial;
-  const double q = hole_offset_lateral;
+SectionResult LugSection(const Outline& outline, std::int32_t geometry_mode,
+                         const CallerSections& caller) noexcept {
+  const double D = outline.hole_dia;
+  const double R = outline.head_radius;
+  const double t = outline.thickness;
+  const double p = outline.hole_offset_axial;
+  const double q = outline.hole_offset_lateral;
+  const double side_angle_1 = outline.side_angle_1;
+  const double side_angle_2 = outline.side_angle_2;
 
   SectionResult s{};
 
-  if (geometry_mode == kGeometryFromCaller) {
-    s.ligament_1 = user_ligament_1;
-    s.section_45_2 = user_section_45_2;
-    s.ligament_2 = user_ligament_2;
-    s.head_section = user_head_section;
-    s.section_45_1 = user_section_45_1;
-    s.a_dist = user_a_dist;
-    s.e_dist = user_e_dist;
-    s.width = user_width;
-    s.side1_flank = kCodeFromCaller;
-    s.side2_flank = kCodeFromCaller;
-    s.head_case = kCodeFromCaller;
+  if (geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER) {
+    s.ligament_1 = caller.ligament_1;
+    s.section_45_2 = caller.section_45_2;
+    s.ligament_2 = caller.ligament_2;
+    s.head_section = caller.head_section;
+    s.section_45_1 = caller.section_45_1;
+    s.a_dist = caller.a_dist;
+    s.e_dist = caller.e_dist;
+    s.width = caller.width;
+    s.side1_flank = TARVEX_LUG_CODE_FROM_CALLER;
+    s.side2_flank = TARVEX_LUG_CODE_FROM_CALLER;
+    s.head_case = TARVEX_LUG_CODE_FROM_CALLER;
   } else {
     const double r = D / 2.0;
     const double theta_1 = side_angle_1 * kDegToRad;
@@ -172,7 +171,7 @@ SectionResult LugSection(double hole_dia, double head_radius, double thickness,
       head = HeadSectionTowardSide(R, r, p, -q, side_angle_1, theta_1,
                                    abs_theta_1, s.ligament_1, kSide1Cases);
     } else {
-      head = {R - r - std::fabs(q), kHeadLateral};
+      head = {R - r - std::fabs(q), TARVEX_LUG_HEAD_LATERAL};
     }
     s.head_section = head.length;
     s.head_case = head.head_case;

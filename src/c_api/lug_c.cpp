@@ -11,6 +11,7 @@
 
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_fields.h"
+#include "tarvex/lug_fields.hpp"
 
 namespace {
 
@@ -68,25 +69,16 @@ TARVEX_LUG_INPUT_LIST(TARVEX_INPUT_TYPE)
 extern "C" {
 
 tarvex_lug_inputs tarvex_lug_default_inputs(void) {
+  // From the one list: a required input is NaN, every other its default.
   constexpr double kRequired = std::numeric_limits<double>::quiet_NaN();
-  tarvex_lug_inputs in{};  // every other value 0
-  in.ftu = kRequired;
-  in.fty = kRequired;
-  in.ductility_k1 = kRequired;
-  in.ductility_k2 = kRequired;
-  in.hole_dia = kRequired;
-  in.head_radius = kRequired;
-  in.thickness = kRequired;
-  in.load_magnitude_in = kRequired;
-  in.load_angle_in = kRequired;
-  in.load_axial_in = kRequired;
-  in.load_transverse_in = kRequired;
-  in.ftu_factor_bearing = 1.0;
-  in.ftu_factor_tension = 1.0;
-  in.fty_factor_bearing = 1.0;
-  in.fty_factor_tension = 1.0;
-  in.margin_factor_1 = 1.0;
-  in.margin_factor_2 = 1.0;
+  tarvex_lug_inputs in{};
+  for (const Tarvex::InputSpec& f : Tarvex::kInputSpecs) {
+    if (f.real != nullptr) {
+      in.*f.real = f.required ? kRequired : f.default_value;
+    } else {
+      in.*f.integer = static_cast<std::int32_t>(f.default_value);
+    }
+  }
   return in;
 }
 
@@ -95,7 +87,12 @@ tarvex_lug_result tarvex_lug_analyze_inputs(const tarvex_lug_inputs* in) {
     const tarvex_lug_inputs defaults = tarvex_lug_default_inputs();
     return tarvex_lug_analyze_inputs(&defaults);
   }
-  return tarvex_lug_analyze(in->ftu, in->fty, in->ductility_k1, in->ductility_k2, in->ftu_factor_bearing, in->ftu_factor_tension, in->fty_factor_bearing, in->fty_factor_tension, in->hole_dia, in->head_radius, in->thickness, in->hole_offset_axial, in->hole_offset_lateral, in->side_angle_1, in->side_angle_2, in->margin_factor_1, in->margin_factor_2, in->load_mode, in->load_magnitude_in, in->load_angle_in, in->load_axial_in, in->load_transverse_in, in->kbr_adjust_pct, in->kt_adjust_pct, in->ktr_adjust_pct, in->geometry_mode, in->k_override_mode, in->user_ligament_1, in->user_section_45_2, in->user_ligament_2, in->user_head_section, in->user_section_45_1, in->user_a_dist, in->user_e_dist, in->user_width, in->kbr_override, in->kt_override, in->ktr_override);
+  // The 38 members in the order of the list, which is the call's order.
+#define TARVEX_MEMBER(name, ...) , in->name
+  return [](int, auto... args) {
+    return tarvex_lug_analyze(args...);
+  }(0 TARVEX_LUG_INPUT_LIST(TARVEX_MEMBER));
+#undef TARVEX_MEMBER
 }
 
 size_t tarvex_lug_analyze_batch(const tarvex_lug_inputs* inputs,

@@ -3,18 +3,15 @@
 #define TARVEX_SRC_CURVES_STRENGTH_BASIS_H
 
 #include "constants.h"
+#include "curves/factor_inputs.h"
+#include "tarvex/lug_codes.h"
 #include "tarvex/lug_readings.h"
 
 namespace Tarvex::detail {
 
-// Basis codes, held in the record as the exact doubles 0.0, 1.0 and 2.0.
-inline constexpr double kBasisNone = 0.0;      // ftu or fty NaN: no allowable
-inline constexpr double kBasisUltimate = 1.0;  // ftu <= 1.304 x fty
-inline constexpr double kBasisYield = 2.0;     // ftu > 1.304 x fty
-
 struct BasisAllowable {
   double load;   // allowable load (strength x length squared)
-  double basis;  // kBasisUltimate, kBasisYield or kBasisNone
+  double basis;  // TARVEX_LUG_BASIS_ULTIMATE, _YIELD or _NONE
 };
 
 // The allowable on the ultimate basis, k x ftu x multiplier x length x
@@ -41,31 +38,32 @@ constexpr double YieldAllowable(double k, double fty, double fty_factor,
 // When ftu or fty is NaN neither comparison holds and the allowable is 0
 // with basis 0.
 constexpr BasisAllowable StrengthBasisAllowable(
-    double k_ultimate, double k_yield, double ftu, double fty,
-    double ftu_factor, double fty_factor, double length,
-    double thickness) noexcept {
-  const double yield_strength = kYieldBasisRatio * fty;
-  if (ftu <= yield_strength) {
-    return {UltimateAllowable(k_ultimate, ftu, ftu_factor, length, thickness),
-            kBasisUltimate};
+    double k_ultimate, double k_yield, const Material& material,
+    const Multipliers& multipliers, double length, double thickness) noexcept {
+  const double yield_strength = kYieldBasisRatio * material.fty;
+  if (material.ftu <= yield_strength) {
+    return {UltimateAllowable(k_ultimate, material.ftu, multipliers.ftu_factor,
+                              length, thickness),
+            TARVEX_LUG_BASIS_ULTIMATE};
   }
-  if (ftu > yield_strength) {
-    return {YieldAllowable(k_yield, fty, fty_factor, length, thickness),
-            kBasisYield};
+  if (material.ftu > yield_strength) {
+    return {YieldAllowable(k_yield, material.fty, multipliers.fty_factor,
+                           length, thickness),
+            TARVEX_LUG_BASIS_YIELD};
   }
-  return {0.0, kBasisNone};
+  return {0.0, TARVEX_LUG_BASIS_NONE};
 }
 
 // The same allowable on both bases, and the one the method takes.
 constexpr BasisAllowables BothBasisAllowables(
-    double k_ultimate, double k_yield, double ftu, double fty,
-    double ftu_factor, double fty_factor, double length,
-    double thickness) noexcept {
-  const BasisAllowable taken =
-      StrengthBasisAllowable(k_ultimate, k_yield, ftu, fty, ftu_factor,
-                             fty_factor, length, thickness);
-  return {UltimateAllowable(k_ultimate, ftu, ftu_factor, length, thickness),
-          YieldAllowable(k_yield, fty, fty_factor, length, thickness),
+    double k_ultimate, double k_yield, const Material& material,
+    const Multipliers& multipliers, double length, double thickness) noexcept {
+  const BasisAllowable taken = StrengthBasisAllowable(
+      k_ultimate, k_yield, material, multipliers, length, thickness);
+  return {UltimateAllowable(k_ultimate, material.ftu, multipliers.ftu_factor,
+                            length, thickness),
+          YieldAllowable(k_yield, material.fty, multipliers.fty_factor, length,
+                         thickness),
           taken.basis, taken.load};
 }
 

@@ -7,6 +7,7 @@
 #include "curves/strength_basis.h"
 #include "curves/tension_curves.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_codes.h"
 
 namespace Tarvex::detail {
 
@@ -113,35 +114,35 @@ template <bool kRead>
 // The net-tension rule, once; with kRead it also writes *reading.
 template <bool kRead>
 [[gnu::always_inline]] inline TensionResult Tension(
-    double d_over_w, double ftu, double fty, double kt_adjust_pct,
-    double width, double hole_dia, double thickness, double ductility_k1,
-    double ductility_k2, double ftu_factor_tension, double fty_factor_tension,
-    std::int32_t k_override_mode, double kt_override,
-    TensionReading* reading) noexcept {
+    double d_over_w, double width, const HoleSection& hole,
+    const Material& material, const Multipliers& multipliers,
+    const FactorSource& source, TensionReading* reading) noexcept {
+  const double ftu = material.ftu;
   // fty / ftu clamped to the chart. A NaN ratio (fty and ftu both 0, or a
   // NaN strength) fails both tests and stays NaN; ftu 0 under a positive fty
   // gives +inf and so 1.0.
-  const double ratio = fty / ftu;
+  const double ratio = material.fty / ftu;
   const double at_least = kLeastYieldRatio > ratio ? kLeastYieldRatio : ratio;
   const double yield_ratio =
       kGreatestYieldRatio < at_least ? kGreatestYieldRatio : at_least;
   // Not clamped: a material off the chart reads a factor of 0.
-  const double ductility_ratio = ftu / (ductility_k1 * ductility_k2);
+  const double ductility_ratio =
+      ftu / (material.ductility_k1 * material.ductility_k2);
 
   const double blend =
       GridFactor<kRead>(d_over_w, yield_ratio, ductility_ratio, reading);
-  const double adjusted = AdjustByPercent(blend, kt_adjust_pct);
+  const double adjusted = AdjustByPercent(blend, source.adjust_pct);
   double k = adjusted;
   // The caller's factor replaces the chart value as given: the percentage
   // adjusts chart readings only.
-  const bool overridden = k_override_mode == 1;
-  if (overridden) k = kt_override;
+  const bool overridden =
+      source.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
+  if (overridden) k = source.k_override;
 
   // Net tension acts on the section beside the hole, (W - D) x t.
-  const double net_width = width - hole_dia;
-  const BasisAllowable allowable =
-      StrengthBasisAllowable(k, k, ftu, fty, ftu_factor_tension,
-                             fty_factor_tension, net_width, thickness);
+  const double net_width = width - hole.hole_dia;
+  const BasisAllowable allowable = StrengthBasisAllowable(
+      k, k, material, multipliers, net_width, hole.thickness);
   if constexpr (kRead) {
     reading->yield_ratio_raw = ratio;
     reading->yield_ratio = yield_ratio;
@@ -151,9 +152,8 @@ template <bool kRead>
     reading->overridden = overridden;
     reading->factor = k;
     reading->net_width = net_width;
-    reading->allowable =
-        BothBasisAllowables(k, k, ftu, fty, ftu_factor_tension,
-                            fty_factor_tension, net_width, thickness);
+    reading->allowable = BothBasisAllowables(k, k, material, multipliers,
+                                             net_width, hole.thickness);
   }
   return {k, k * ftu, allowable.load, allowable.basis, yield_ratio,
           ductility_ratio};
@@ -161,51 +161,26 @@ template <bool kRead>
 
 }  // namespace
 
-TensionResult TensionFactor(double d_over_w, double ftu, double fty,
-                            double kt_adjust_pct, double width,
-                            double hole_dia, double thickness,
-                            double ductility_k1, double ductility_k2,
-                            double ftu_factor_tension,
-                            double fty_factor_tension,
-                            std::int32_t k_override_mode,
-                            double kt_override) noexcept {
-  return Tension<false>(d_over_w, ftu, fty, kt_adjust_pct, width, hole_dia,
-                        thickness, ductility_k1, ductility_k2,
-                        ftu_factor_tension, fty_factor_tension,
-                        k_override_mode, kt_override, nullptr);
+TensionResult TensionFactor(double d_over_w, double width,
+                            const HoleSection& hole, const Material& material,
+                            const Multipliers& multipliers,
+                            const FactorSource& source) noexcept {
+  return Tension<false>(d_over_w, width, hole, material, multipliers, source,
+                        nullptr);
 }
 
-TensionOutcome TensionFactorRead(double d_over_w, double ftu, double fty,
-                                 double kt_adjust_pct, double width,
-                                 double hole_dia, double thickness,
-                                 double ductility_k1, double ductility_k2,
-                                 double ftu_factor_tension,
-                                 double fty_factor_tension,
-                                 std::int32_t k_override_mode,
-                                 double kt_override) noexcept {
+TensionOutcome TensionFactorRead(double d_over_w, double width,
+                                 const HoleSection& hole,
+                                 const Material& material,
+                                 const Multipliers& multipliers,
+                                 const FactorSource& source) noexcept {
   TensionOutcome out{};
-  out.result = Tension<true>(d_over_w, ftu, fty, kt_adjust_pct, width,
-                             hole_dia, thickness, ductility_k1, ductility_k2,
-                             ftu_factor_tension, fty_factor_tension,
-                             k_override_mode, kt_override, &out.reading);
+  out.result = Tension<true>(d_over_w, width, hole, material, multipliers,
+                             source, &out.reading);
   return out;
 }
 
 }  // namespace Tarvex::detail
-
-namespace {
-
-// Selector of KTension's result.
-enum class TensionItem : std::int32_t {
-  kFactor = 1,          // K
-  kFactorTimesFtu = 2,  // K x ftu
-  kAllowable = 3,       // net-tension allowable load
-  kBasis = 4,           // strength basis code
-  kYieldRatio = 5,      // clamped yield ratio
-  kDuctilityRatio = 6,  // unclamped ductility ratio
-};
-
-}  // namespace
 
 double Tarvex::LugBearTarvex::KTension(
     double d_over_w, double ftu, double fty, double kt_adjust_pct,
@@ -214,16 +189,17 @@ double Tarvex::LugBearTarvex::KTension(
     std::int32_t item, std::int32_t k_override_mode,
     double kt_override) noexcept {
   const detail::TensionResult r = detail::TensionFactor(
-      d_over_w, ftu, fty, kt_adjust_pct, width, hole_dia, thickness,
-      ductility_k1, ductility_k2, ftu_factor_tension, fty_factor_tension,
-      k_override_mode, kt_override);
-  switch (static_cast<TensionItem>(item)) {
-    case TensionItem::kFactor: return r.kt;
-    case TensionItem::kFactorTimesFtu: return r.kt_ftu;
-    case TensionItem::kAllowable: return r.p_tu;
-    case TensionItem::kBasis: return r.kt_basis;
-    case TensionItem::kYieldRatio: return r.yield_ratio;
-    case TensionItem::kDuctilityRatio: return r.ductility_ratio;
+      d_over_w, width, {hole_dia, thickness},
+      {ftu, fty, ductility_k1, ductility_k2},
+      {ftu_factor_tension, fty_factor_tension},
+      {kt_adjust_pct, k_override_mode, kt_override});
+  switch (item) {
+    case TARVEX_LUG_KTENSION_FACTOR: return r.kt;
+    case TARVEX_LUG_KTENSION_FACTOR_FTU: return r.kt_ftu;
+    case TARVEX_LUG_KTENSION_ALLOWABLE: return r.p_tu;
+    case TARVEX_LUG_KTENSION_BASIS: return r.kt_basis;
+    case TARVEX_LUG_KTENSION_YIELD_RATIO: return r.yield_ratio;
+    case TARVEX_LUG_KTENSION_DUCTILITY_RATIO: return r.ductility_ratio;
     default: return 0.0;
   }
 }
@@ -233,10 +209,10 @@ Tarvex::TensionReading Tarvex::ReadTension(
     double width, double hole_dia, double thickness, double ductility_k1,
     double ductility_k2, double ftu_factor_tension, double fty_factor_tension,
     std::int32_t k_override_mode, double kt_override) noexcept {
-  return detail::TensionFactorRead(d_over_w, ftu, fty, kt_adjust_pct, width,
-                                   hole_dia, thickness, ductility_k1,
-                                   ductility_k2, ftu_factor_tension,
-                                   fty_factor_tension, k_override_mode,
-                                   kt_override)
+  return detail::TensionFactorRead(
+             d_over_w, width, {hole_dia, thickness},
+             {ftu, fty, ductility_k1, ductility_k2},
+             {ftu_factor_tension, fty_factor_tension},
+             {kt_adjust_pct, k_override_mode, kt_override})
       .reading;
 }

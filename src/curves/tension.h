@@ -2,8 +2,7 @@
 #ifndef TARVEX_SRC_CURVES_TENSION_H
 #define TARVEX_SRC_CURVES_TENSION_H
 
-#include <cstdint>
-
+#include "curves/factor_inputs.h"
 #include "tarvex/lug_readings.h"
 
 namespace Tarvex::detail {
@@ -17,30 +16,24 @@ struct TensionResult {
   double ductility_ratio;  // ftu / (ductility_k1 x ductility_k2), unclamped
 };
 
-// All net-tension quantities for one lug; the arguments are those of
-// KTension without the item selector.
-TensionResult TensionFactor(double d_over_w, double ftu, double fty,
-                            double kt_adjust_pct, double width,
-                            double hole_dia, double thickness,
-                            double ductility_k1, double ductility_k2,
-                            double ftu_factor_tension,
-                            double fty_factor_tension,
-                            std::int32_t k_override_mode,
-                            double kt_override) noexcept;
+// All net-tension quantities for one lug: the factor at D/W from the grid
+// of yield and ductility ratio curves, and the allowable on (W - D) x t with
+// the tension multipliers.
+TensionResult TensionFactor(double d_over_w, double width,
+                            const HoleSection& hole, const Material& material,
+                            const Multipliers& multipliers,
+                            const FactorSource& source) noexcept;
 
 // The same quantities and how they were read, by the same rule.
 struct TensionOutcome {
   TensionResult result;
   TensionReading reading;
 };
-TensionOutcome TensionFactorRead(double d_over_w, double ftu, double fty,
-                                 double kt_adjust_pct, double width,
-                                 double hole_dia, double thickness,
-                                 double ductility_k1, double ductility_k2,
-                                 double ftu_factor_tension,
-                                 double fty_factor_tension,
-                                 std::int32_t k_override_mode,
-                                 double kt_override) noexcept;
+TensionOutcome TensionFactorRead(double d_over_w, double width,
+                                 const HoleSection& hole,
+                                 const Material& material,
+                                 const Multipliers& multipliers,
+                                 const FactorSource& source) noexcept;
 
 }  // namespace Tarvex::detail
 

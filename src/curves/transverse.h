@@ -2,8 +2,7 @@
 #ifndef TARVEX_SRC_CURVES_TRANSVERSE_H
 #define TARVEX_SRC_CURVES_TRANSVERSE_H
 
-#include <cstdint>
-
+#include "curves/factor_inputs.h"
 #include "tarvex/lug_readings.h"
 
 namespace Tarvex::detail {
@@ -15,27 +14,23 @@ struct TransverseResult {
   double ktr_basis;  // strength basis code
 };
 
-// All transverse quantities for one lug; the arguments are those of KTran
-// without the two it does not use (e/D and a) and without the item selector.
-TransverseResult TransverseFactor(double hav_over_d, double ftu, double fty,
-                                  double ktr_adjust_pct, double hole_dia,
-                                  double thickness, double ftu_factor_bearing,
-                                  double fty_factor_bearing,
-                                  std::int32_t k_override_mode,
-                                  double ktr_override) noexcept;
+// All transverse quantities for one lug: the two factors at Aav/Abr and
+// the allowable on D x t with the bearing multipliers.
+TransverseResult TransverseFactor(double hav_over_d, const HoleSection& hole,
+                                  const Material& material,
+                                  const Multipliers& multipliers,
+                                  const FactorSource& source) noexcept;
 
 // The same quantities and how they were read, by the same rule.
 struct TransverseOutcome {
   TransverseResult result;
   TransverseReading reading;
 };
-TransverseOutcome TransverseFactorRead(double hav_over_d, double ftu,
-                                       double fty, double ktr_adjust_pct,
-                                       double hole_dia, double thickness,
-                                       double ftu_factor_bearing,
-                                       double fty_factor_bearing,
-                                       std::int32_t k_override_mode,
-                                       double ktr_override) noexcept;
+TransverseOutcome TransverseFactorRead(double hav_over_d,
+                                       const HoleSection& hole,
+                                       const Material& material,
+                                       const Multipliers& multipliers,
+                                       const FactorSource& source) noexcept;
 
 }  // namespace Tarvex::detail
 

@@ -10,6 +10,7 @@
 #include "analysis_inputs.h"
 #include "record_fields.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_fields.hpp"
 #include "test_util.h"
 
 namespace {
@@ -136,11 +137,12 @@ TEST(Analysis, EverySlotComesFromItsComputingFunction) {
     EXPECT_TRUE(SameBits(r.load_transverse, load.load_transverse));
 
     const SectionResult s = LugSection(
-        in.hole_dia, in.head_radius, in.thickness, in.hole_offset_axial,
-        in.hole_offset_lateral, in.side_angle_1, in.side_angle_2,
-        in.geometry_mode, in.user_ligament_1, in.user_section_45_2,
-        in.user_ligament_2, in.user_head_section, in.user_section_45_1,
-        in.user_a_dist, in.user_e_dist, in.user_width);
+        {in.hole_dia, in.head_radius, in.thickness, in.hole_offset_axial,
+         in.hole_offset_lateral, in.side_angle_1, in.side_angle_2},
+        in.geometry_mode,
+        {in.user_ligament_1, in.user_section_45_2, in.user_ligament_2,
+         in.user_head_section, in.user_section_45_1, in.user_a_dist,
+         in.user_e_dist, in.user_width});
     const double section_slots[][2] = {
         {r.ligament_1, s.ligament_1},     {r.section_45_2, s.section_45_2},
         {r.ligament_2, s.ligament_2},     {r.head_section, s.head_section},
@@ -217,34 +219,25 @@ TEST(Analysis, EchoesHostileInputsBitForBit) {
   const double denormal = std::numeric_limits<double>::denorm_min();
   const double hostile[] = {-0.0, kInf, -kInf, payload_nan, negative_nan,
                             denormal, 1e308, -2.385};
+  // Slots 0 to 20 echo the inputs of the same name.
   for (std::size_t k = 0; k < std::size(hostile); ++k) {
     tarvex_lug_inputs in = WorkedLug();
-    // Rotate the hostile values over the echoed inputs.
-    double* echoed[] = {&in.ftu, &in.fty, &in.ductility_k1, &in.ductility_k2,
-                        &in.ftu_factor_bearing, &in.ftu_factor_tension,
-                        &in.fty_factor_bearing, &in.fty_factor_tension,
-                        &in.hole_dia, &in.head_radius, &in.thickness,
-                        &in.hole_offset_axial, &in.hole_offset_lateral,
-                        &in.side_angle_1, &in.side_angle_2,
-                        &in.margin_factor_1, &in.margin_factor_2,
-                        &in.kbr_adjust_pct, &in.kt_adjust_pct,
-                        &in.ktr_adjust_pct};
-    for (std::size_t i = 0; i < std::size(echoed); ++i) {
-      *echoed[i] = hostile[(i + k) % std::size(hostile)];
+    // Rotate the hostile values over the echoed double inputs.
+    std::size_t i = 0;
+    for (const Tarvex::RecordSpec& slot : Tarvex::kRecordSpecs) {
+      if (slot.position > 20 || slot.data_real == nullptr) continue;
+      const Tarvex::InputSpec& input =
+          Tarvex::kInputSpecs[Tarvex::InputPosition(slot.name)];
+      in.*input.real = hostile[(i++ + k) % std::size(hostile)];
     }
+    EXPECT_EQ(i, 20u);
     in.load_mode = static_cast<std::int32_t>(k) * 7 - 20;
     const Record r = Analyze(in);
-    const double slots[] = {r.ftu, r.fty, r.ductility_k1, r.ductility_k2,
-                            r.ftu_factor_bearing, r.ftu_factor_tension,
-                            r.fty_factor_bearing, r.fty_factor_tension,
-                            r.hole_dia, r.head_radius, r.thickness,
-                            r.hole_offset_axial, r.hole_offset_lateral,
-                            r.side_angle_1, r.side_angle_2,
-                            r.margin_factor_1, r.margin_factor_2,
-                            r.kbr_adjust_pct, r.kt_adjust_pct,
-                            r.ktr_adjust_pct};
-    for (std::size_t i = 0; i < std::size(slots); ++i) {
-      EXPECT_TRUE(SameBits(slots[i], *echoed[i])) << "slot " << i;
+    for (const Tarvex::RecordSpec& slot : Tarvex::kRecordSpecs) {
+      if (slot.position > 20 || slot.data_real == nullptr) continue;
+      const Tarvex::InputSpec& input =
+          Tarvex::kInputSpecs[Tarvex::InputPosition(slot.name)];
+      EXPECT_TRUE(SameBits(r.*slot.data_real, in.*input.real)) << slot.name;
     }
     EXPECT_EQ(r.load_mode, in.load_mode);
     EXPECT_TRUE(SameBits(r.reserved_a, 0.0));

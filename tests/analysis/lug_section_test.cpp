@@ -295,10 +295,10 @@ constexpr Field kFields[] = {
 };
 
 SectionResult SectionOf(const SectionCase& c, std::int32_t geometry_mode) {
-  return LugSection(c.D, c.R, c.t, c.p, c.q, c.angle_1, c.angle_2,
-                    geometry_mode, c.user.v[0], c.user.v[1], c.user.v[2],
-                    c.user.v[3], c.user.v[4], c.user.v[5], c.user.v[6],
-                    c.user.v[7]);
+  return LugSection({c.D, c.R, c.t, c.p, c.q, c.angle_1, c.angle_2},
+                    geometry_mode,
+                    {c.user.v[0], c.user.v[1], c.user.v[2], c.user.v[3],
+                     c.user.v[4], c.user.v[5], c.user.v[6], c.user.v[7]});
 }
 
 TEST(LugSection, EveryQuantityOfEveryCase) {
@@ -364,7 +364,7 @@ TEST(LugSection, FormsEachLengthInItsOrderOfArithmetic) {
   const double D = in[0], R = in[1], t = in[2], p = in[3], q = in[4];
   const double theta_1 = in[5] * kDegToRad, theta_2 = in[6] * kDegToRad;
   const SectionResult s =
-      LugSection(D, R, t, p, q, in[5], in[6], 0, 0, 0, 0, 0, 0, 0, 0, 0);
+      LugSection({D, R, t, p, q, in[5], in[6]}, 0, {});
 
   const double r = D / 2;
   const double c45 = r * std::cos(kQuarterPi) + p;
@@ -395,9 +395,8 @@ TEST(LugSection, FormsEachLengthInItsOrderOfArithmetic) {
   volatile double radial_in[4] = {1.2, -0.2, 0.3, 15};
   const double radial_R = radial_in[0], radial_p = radial_in[1];
   const double radial_q = radial_in[2];
-  const SectionResult radial = LugSection(1, radial_R, 0.4, radial_p, radial_q,
-                                          5, radial_in[3], 0, 0, 0, 0, 0, 0,
-                                          0, 0, 0);
+  const SectionResult radial = LugSection(
+      {1, radial_R, 0.4, radial_p, radial_q, 5, radial_in[3]}, 0, {});
   EXPECT_EQ(radial.head_case, 2.0);
   EXPECT_TRUE(SameBits(radial.head_section,
                        radial_R - 0.5 -
@@ -408,8 +407,9 @@ TEST(LugSection, FormsEachLengthInItsOrderOfArithmetic) {
 TEST(LugSection, CallerValuesInArgumentOrder) {
   // a stands before e among the caller's values; each lands in its own
   // quantity and leaves the three codes at 0.
-  const SectionResult s = LugSection(2.385, kNaN, 0.5, kNaN, kNaN, kNaN, kNaN,
-                                     1, 1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8);
+  const SectionResult s =
+      LugSection({2.385, kNaN, 0.5, kNaN, kNaN, kNaN, kNaN}, 1,
+                 {1.1, 1.2, 1.3, 1.4, 1.5, 1.6, 1.7, 1.8});
   EXPECT_EQ(s.ligament_1, 1.1);
   EXPECT_EQ(s.section_45_2, 1.2);
   EXPECT_EQ(s.ligament_2, 1.3);

@@ -169,9 +169,9 @@ TEST(KTran, SelectorMatchesTheFactorRecord) {
   for (const TransverseCase& c : kCases) {
     const Tarvex::detail::TransverseResult r =
         Tarvex::detail::TransverseFactor(
-            c.hav_over_d, c.ftu, c.fty, c.ktr_adjust_pct, c.hole_dia,
-            c.thickness, c.ftu_factor, c.fty_factor, c.k_override_mode,
-            c.ktr_override);
+            c.hav_over_d, {c.hole_dia, c.thickness}, {c.ftu, c.fty, 0.0, 0.0},
+            {c.ftu_factor, c.fty_factor},
+            {c.ktr_adjust_pct, c.k_override_mode, c.ktr_override});
     const double fields[] = {r.ktr, r.ktr_ftu, r.p_tru, r.ktr_basis};
     for (int item = 1; item <= 4; ++item) {
       EXPECT_TRUE(SameBits(KTranAt(c, item), fields[item - 1]))

@@ -2,7 +2,7 @@
 # prefix inside the build tree and found there through its CMake package and
 # its pkg-config file, found in the build tree through export(), and called
 # from C and from Python. Everything stays inside the build directory and
-# needs no network. Included at the top level, hence the function.
+# needs no network. Included from tests/CMakeLists.txt.
 
 function(tarvex_lug_package_tests)
   set(here ${PROJECT_SOURCE_DIR}/tests/package)

@@ -6,9 +6,11 @@
 //                                      bit for bit, the record of main() for
 //                                      the same row of the input table
 //   lug_check json IN.json OUT.json    the same for a JSON object or array
-//   lug_check report IN.json OUT.txt   the text report shows each number of
-//                                      the record to six digits, and says
-//                                      the codes in words
+//   lug_check report IN.json OUT.txt   the text report echoes each input it
+//                                      reads, shows each number of the
+//                                      record to six digits, and says the
+//                                      codes in words
+//   lug_check tojson IN.csv OUT.json   the table as a JSON array of lugs
 //
 // Inputs are read here independently of the tool: a cell or key left out
 // takes tarvex_lug_default_inputs(), and a missing load_mode is 0 when
@@ -267,6 +269,55 @@ std::string Escaped(const std::string& s) {
   return std::regex_replace(s, special, R"(\$&)");
 }
 
+// The INPUTS part of the report echoes each input that the analysis reads
+// with its value to six digits, marked "(default)" when it was left out,
+// and no input that it does not read. Returns the number of faults.
+int CheckInputEcho(const std::string& report, const std::map<std::string, double>& given,
+                   const tarvex_lug_inputs& in, const std::string& report_path) {
+  const std::string inputs = report.substr(0, report.find("\nRESOLVED LOAD"));
+  struct Echo {
+    const char* name;
+    double value;
+    bool shown;
+  };
+  const bool polar = in.load_mode == 0;
+  const bool components = in.load_mode == 1;
+  const bool sections = in.geometry_mode == 1;
+  const bool factors = in.k_override_mode == 1;
+#define CHECK_ECHO_X(n) {#n, in.n, true},
+#define CHECK_ECHO_I(n) {#n, static_cast<double>(in.n), true},
+  std::vector<Echo> echoes = {CHECK_INPUTS(CHECK_ECHO_X, CHECK_ECHO_I)};
+#undef CHECK_ECHO_X
+#undef CHECK_ECHO_I
+  for (Echo& e : echoes) {
+    const std::string name = e.name;
+    if (name == "load_magnitude_in" || name == "load_angle_in") e.shown = polar;
+    if (name == "load_axial_in" || name == "load_transverse_in") e.shown = components;
+    if (name.starts_with("user_")) e.shown = sections;
+    if (name.ends_with("_override")) e.shown = factors;
+  }
+  int bad = 0;
+  for (const Echo& e : echoes) {
+    const std::string name = e.name;
+    std::string pattern = "\n    " + name + " +" + Escaped(Six(e.value));
+    if (name == "load_mode") {
+      pattern += given.count(name) ? "\n" : " +[(]set by the load form given[)]\n";
+    } else {
+      pattern += given.count(name) ? "( |\n)" : " [(]default[)]( |\n)";
+    }
+    const bool found = std::regex_search(inputs, std::regex(pattern));
+    const bool named = inputs.find("\n    " + name + " ") != std::string::npos;
+    if (e.shown && !found) {
+      std::cerr << report_path << ": input " << name << " not echoed as /" << pattern << "/\n";
+      ++bad;
+    } else if (!e.shown && named) {
+      std::cerr << report_path << ": input " << name << " echoed, but it is not read\n";
+      ++bad;
+    }
+  }
+  return bad;
+}
+
 int CheckReport(const std::string& input_path, const std::string& report_path) {
   const nlohmann::json input = ReadJson(input_path);
   std::map<std::string, double> given;
@@ -276,7 +327,7 @@ int CheckReport(const std::string& input_path, const std::string& report_path) {
   if (!in) Fail("cannot read " + report_path);
   const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 
-  int bad = 0;
+  int bad = CheckInputEcho(report, given, Inputs(given), report_path);
   auto expect = [&](const std::string& pattern, const std::string& what) {
     if (!std::regex_search(report, std::regex(pattern))) {
       std::cerr << report_path << ": no " << what << " (/" << pattern << "/)\n";
@@ -315,6 +366,15 @@ int CheckReport(const std::string& input_path, const std::string& report_path) {
                        {2.0, "net tension governs"}}, "axial_mode");
   words(r.margin_case, {{1.0, "combined axial and transverse load"}, {2.0, "axial load only"},
                         {3.0, "transverse load only"}}, "margin_case");
+  if (Inputs(given).geometry_mode == 1) {
+    // The caller's sections: the report says so instead of the flank and
+    // head-section words.
+    expect("ligament_1 .* side 1, caller's value", "caller's ligament_1");
+    expect("head_section .* head section: caller's value", "caller's head section");
+    if (bad) return 1;
+    std::cout << "the report shows the library's record\n";
+    return 0;
+  }
   words(r.side1_flank, {{0.0, "side 1, measured to the head circle"},
                         {1.0, "side 1, measured to the flank line"}}, "side1_flank");
   words(r.side2_flank, {{0.0, "side 2, measured to the head circle"},
@@ -389,6 +449,30 @@ int Generate(long count, unsigned long seed, const std::string& path) {
 
 }  // namespace
 
+// Each row an object of its cells: numbers as written, NaN and the
+// infinities as strings, empty cells left out.
+int ToJson(const std::string& input_path, const std::string& path) {
+  const auto rows = ReadCsv(input_path);
+  std::ofstream out(path);
+  if (!out) Fail("cannot write " + path);
+  out << "[";
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    out << (i > 1 ? ",\n " : "\n ") << "{";
+    const char* separator = "";
+    for (std::size_t j = 0; j < rows[i].size() && j < rows[0].size(); ++j) {
+      const std::string& cell = rows[i][j];
+      if (cell.empty()) continue;
+      const bool word = cell == "NaN" || cell == "Infinity" || cell == "-Infinity";
+      out << separator << "\"" << rows[0][j] << "\": " << (word ? "\"" + cell + "\"" : cell);
+      separator = ", ";
+    }
+    out << "}";
+  }
+  out << "\n]\n";
+  if (!out) Fail("cannot write " + path);
+  return 0;
+}
+
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 4 && args[0] == "generate") {
@@ -397,7 +481,8 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "csv") return CheckCsv(args[1], args[2]);
   if (args.size() == 3 && args[0] == "json") return CheckJson(args[1], args[2]);
   if (args.size() == 3 && args[0] == "report") return CheckReport(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "tojson") return ToJson(args[1], args[2]);
   std::cerr << "usage: lug_check generate N SEED OUT.csv | csv IN OUT | json IN OUT | "
-               "report IN.json OUT.txt\n";
+               "report IN.json OUT.txt | tojson IN.csv OUT.json\n";
   return 2;
 }

@@ -36,9 +36,9 @@ bool Same(double a, double b) {
 // Whether the record's sections are those its own outline inputs give.
 bool SectionsMatchOutline(const Record& r) {
   const Tarvex::detail::SectionResult s = Tarvex::detail::LugSection(
-      r.hole_dia, r.head_radius, r.thickness, r.hole_offset_axial,
-      r.hole_offset_lateral, r.side_angle_1, r.side_angle_2, 0, 0, 0, 0, 0, 0,
-      0, 0, 0);
+      {r.hole_dia, r.head_radius, r.thickness, r.hole_offset_axial,
+       r.hole_offset_lateral, r.side_angle_1, r.side_angle_2},
+      TARVEX_LUG_GEOMETRY_FROM_OUTLINE, {});
   return Same(s.ligament_1, r.ligament_1) &&
          Same(s.section_45_2, r.section_45_2) &&
          Same(s.ligament_2, r.ligament_2) &&

@@ -1,0 +1,132 @@
+// The tool's files: the input, read once from its start whatever it is, and
+// the outputs, which appear complete or not at all and never destroy what
+// sits at their path.
+#ifndef TARVEX_TOOLS_LUG_FILES_H
+#define TARVEX_TOOLS_LUG_FILES_H
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace tarvex_cli {
+
+// The output could not be written: the tool exits with 1.
+class IoFailure : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Installs the handlers that remove the outputs' temporary files when
+// SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE stops the run. A signal that
+// was ignored when the tool started (nohup, a shell's background job) stays
+// ignored.
+void InstallCleanupHandlers();
+
+// An input named on the command line ("-" for standard input), read in
+// blocks from where it starts. A table is read twice (checked whole, then
+// analysed): a regular file is read again from the same descriptor; anything
+// else (a pipe, a FIFO, a terminal, a process substitution) is copied to an
+// anonymous temporary file as it is read the first time, and read back from
+// there. Nothing is ever opened twice. Errors throw BadInput.
+class InputFile {
+ public:
+  explicit InputFile(const std::string& path);
+  ~InputFile();
+  InputFile(const InputFile&) = delete;
+  InputFile& operator=(const InputFile&) = delete;
+
+  const std::string& name() const { return name_; }
+  // Up to `size` further bytes into `data`; 0 at the end.
+  std::size_t Read(char* data, std::size_t size);
+  // The first `size` bytes (fewer at the end), for format detection,
+  // without consuming them.
+  const std::string& Peek(std::size_t size);
+  // What Peek holds, and one more read: false, adding nothing, at the end.
+  bool PeekMore();
+  // Back to the start, for the second pass.
+  void Rewind();
+  // Whether `other` (from stat) is this input's file.
+  bool IsFile(dev_t device, ino_t inode) const;
+
+ private:
+  [[noreturn]] void Failed(int error) const;
+  std::size_t ReadFd(char* data, std::size_t size);
+
+  std::string name_;
+  int fd_ = -1;
+  bool owned_ = false;     // fd_ is closed here (not standard input)
+  bool regular_ = false;   // read again from start_
+  off_t start_ = 0;
+  int spool_ = -1;         // copy of what a non-regular input gave
+  bool replay_ = false;    // reading the spool
+  std::string peeked_;     // read by Peek, not yet taken
+  std::size_t taken_ = 0;  // of peeked_
+  dev_t device_ = 0;
+  ino_t inode_ = 0;
+};
+
+// An output file, or standard output for an empty path.
+//
+// A new or existing regular file is written to a temporary file beside it,
+// named .NAME.tarvex-lug-tmp-XXXXXX, and renamed over it by Publish, so that
+// the file appears complete or not at all; an existing file keeps its mode
+// and, where the process may set them, its owner and group. A symbolic link
+// is followed: its target is replaced and the link stays. A file with
+// further hard links is copied into in place once complete, so that every
+// link sees the result. A device, FIFO or socket is written in place. An
+// existing file the user may not write, and a directory, are refused.
+//
+// Open checks all this and creates the temporary file; nothing is written
+// before Write.
+class OutputFile {
+ public:
+  explicit OutputFile(std::string path);
+  ~OutputFile();  // removes the temporary file unless published
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // The path as the user gave it ("standard output" for none).
+  std::string name() const;
+  // Where the result will be, resolved through symbolic links ("" for
+  // standard output): for comparing two outputs.
+  const std::string& target() const { return target_; }
+  // The device and inode of the existing regular file at the target (or
+  // behind standard output); false for a new file or anything else.
+  bool ExistingFile(dev_t& device, ino_t& inode) const;
+  // Whether both name the same file (through any link or spelling).
+  bool SameTarget(const OutputFile& other) const;
+
+  void Open();
+  void Write(std::string_view text);
+  // Everything written and flushed; throws IoFailure when anything failed.
+  void Finish();
+  // Moves the finished temporary file into place.
+  void Publish();
+
+ private:
+  [[noreturn]] void Failed(int error) const;
+  void Resolve();
+  void CreateTemporary();
+  void Flush();
+  void CopyInPlace();
+  void Discard();
+
+  std::string path_;
+  std::string target_;     // path_ with symbolic links followed
+  bool exists_ = false;
+  struct stat info_ {};    // of the existing target
+  int fd_ = -1;            // the temporary file, the file in place, or 1
+  bool in_place_ = false;  // not a regular file: written directly
+  bool copy_back_ = false; // further hard links: copied into on Publish
+  int slot_ = -1;          // in the signal handler's list of temporaries
+  std::string temporary_;
+  std::string buffer_;
+};
+
+}  // namespace tarvex_cli
+
+#endif  // TARVEX_TOOLS_LUG_FILES_H
