@@ -89,7 +89,7 @@ void Work(const BatchPlan& plan, std::size_t count, std::atomic<std::size_t>& ne
         cursor.Read(in[j]);
         cursor.Next();
       }
-      tarvex_lug_analyze_batch(in.data(), plan.records + k, n);
+      plan.entry(in.data(), static_cast<char*>(plan.results) + k * plan.result_size, n);
     }
   }
 }

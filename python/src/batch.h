@@ -22,15 +22,22 @@ struct InputColumn {
   std::vector<std::ptrdiff_t> strides;
 };
 
+// A batch entry of the library: tarvex_lug_analyze_batch or the like,
+// writing `count` results of `size` bytes each.
+using BatchEntry = std::size_t (*)(const tarvex_lug_inputs* inputs, void* results,
+                                   std::size_t count);
+
 struct BatchPlan {
-  tarvex_lug_inputs base{};            // the inputs that are the same for all
-  std::vector<InputColumn> columns;    // the inputs that vary
-  std::vector<std::size_t> shape;      // broadcast shape; empty: one analysis
-  tarvex_lug_result* records = nullptr;  // one per element, in C order
+  tarvex_lug_inputs base{};          // the inputs that are the same for all
+  std::vector<InputColumn> columns;  // the inputs that vary
+  std::vector<std::size_t> shape;    // broadcast shape; empty: one analysis
+  BatchEntry entry = nullptr;
+  std::size_t result_size = 0;       // bytes of one result
+  void* results = nullptr;           // one per element, in C order
 };
 
-// Analyses every element of the shape: records[k] is exactly
-// tarvex_lug_analyze_inputs of element k. Runs on at most `threads` threads
+// Runs the batch entry on every element of the shape: result k is that of
+// the inputs of element k. Runs on at most `threads` threads
 // (the calling one among them), fewer when the work is small or a thread
 // cannot be started. Never throws.
 void AnalyzeBatch(const BatchPlan& plan, unsigned threads) noexcept;

@@ -130,12 +130,14 @@ py::tuple AnalyzeOne(const py::sequence& values) {
   return record;
 }
 
-// values: the 38 inputs in order, each a scalar as for AnalyzeOne or a numpy
-// array (float64, int32 for a switch) of the broadcast `shape`. Fills
-// `records`, a C-ordered array of that shape whose elements are
-// tarvex_lug_result (the structured dtype of RECORD_LAYOUT).
-void AnalyzeArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,
-                   unsigned threads, py::array records) {
+// Runs `entry` over the inputs `values` (the 38 in order, each a scalar as
+// for AnalyzeOne or a numpy array, float64 or int32 for a switch, of the
+// broadcast `shape`) into `results`, a writeable C-ordered array of that
+// shape whose elements are `result_size` bytes, with the interpreter lock
+// released.
+void RunArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,
+               unsigned threads, py::array& results, BatchEntry entry,
+               std::size_t result_size) {
   if (values.size() != kInputs.size()) throw std::invalid_argument("38 inputs expected");
   BatchPlan plan;
   plan.base = tarvex_lug_default_inputs();
@@ -171,23 +173,32 @@ void AnalyzeArrays(const py::sequence& values, const std::vector<py::ssize_t>& s
     held.push_back(std::move(array));
   }
 
-  if (records.itemsize() != static_cast<py::ssize_t>(sizeof(tarvex_lug_result))) {
-    throw std::invalid_argument("records: not an array of tarvex_lug_result");
-  }
-  if (!(records.flags() & py::array::c_style) || !records.writeable() ||
-      records.ndim() != static_cast<py::ssize_t>(shape.size())) {
-    throw std::invalid_argument("records: not a writeable C-ordered array of the shape");
+  if (results.itemsize() != static_cast<py::ssize_t>(result_size) ||
+      !(results.flags() & py::array::c_style) || !results.writeable() ||
+      results.ndim() != static_cast<py::ssize_t>(shape.size())) {
+    throw std::invalid_argument("results: not a writeable C-ordered array of results");
   }
   for (std::size_t d = 0; d < shape.size(); ++d) {
-    if (records.shape(static_cast<py::ssize_t>(d)) != shape[d]) {
-      throw std::invalid_argument("records: not of the broadcast shape");
+    if (results.shape(static_cast<py::ssize_t>(d)) != shape[d]) {
+      throw std::invalid_argument("results: not of the broadcast shape");
     }
   }
-  plan.records = static_cast<tarvex_lug_result*>(records.mutable_data());
-  {
-    py::gil_scoped_release unlocked;
-    AnalyzeBatch(plan, threads);
-  }
+  plan.entry = entry;
+  plan.result_size = result_size;
+  plan.results = results.mutable_data();
+  py::gil_scoped_release unlocked;
+  AnalyzeBatch(plan, threads);
+}
+
+// Fills `records`, elements of RECORD_LAYOUT, with the analyses.
+void AnalyzeArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,
+                   unsigned threads, py::array records) {
+  RunArrays(values, shape, threads, records,
+            [](const tarvex_lug_inputs* inputs, void* results, std::size_t count) {
+              return tarvex_lug_analyze_batch(inputs, static_cast<tarvex_lug_result*>(results),
+                                              count);
+            },
+            sizeof(tarvex_lug_result));
 }
 
 }  // namespace
