@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "batch.h"
+#include "bindings.h"
 #include "tables.h"
 #include "tarvex/lug_c.h"
 #include "tarvex/lug_codes.h"
@@ -107,6 +108,8 @@ py::tuple RecordLayout() {
   return py::make_tuple(sizeof(tarvex_lug_result), fields);
 }
 
+}  // namespace
+
 void SetInput(tarvex_lug_inputs& in, const InputField& f, py::handle value) {
   if (f.IsSwitch()) {
     in.*f.integer = value.cast<std::int32_t>();
@@ -115,12 +118,14 @@ void SetInput(tarvex_lug_inputs& in, const InputField& f, py::handle value) {
   }
 }
 
-// values: the 38 inputs in order, each a float (an int for a switch).
-py::tuple AnalyzeOne(const py::sequence& values) {
+tarvex_lug_inputs InputsFrom(const py::sequence& values) {
   if (values.size() != kInputs.size()) throw std::invalid_argument("38 inputs expected");
   tarvex_lug_inputs in = tarvex_lug_default_inputs();
   for (std::size_t i = 0; i < kInputs.size(); ++i) SetInput(in, kInputs[i], values[i]);
-  const tarvex_lug_result r = tarvex_lug_analyze_inputs(&in);
+  return in;
+}
+
+py::tuple RecordTuple(const tarvex_lug_result& r) {
   py::tuple record(kRecord.size());
   for (std::size_t i = 0; i < kRecord.size(); ++i) {
     const RecordField& f = kRecord[i];
@@ -188,6 +193,14 @@ void RunArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape
   plan.results = results.mutable_data();
   py::gil_scoped_release unlocked;
   AnalyzeBatch(plan, threads);
+}
+
+namespace {
+
+// values: the 38 inputs in order, each a float (an int for a switch).
+py::tuple AnalyzeOne(const py::sequence& values) {
+  const tarvex_lug_inputs in = InputsFrom(values);
+  return RecordTuple(tarvex_lug_analyze_inputs(&in));
 }
 
 // Fills `records`, elements of RECORD_LAYOUT, with the analyses.
