@@ -15,6 +15,7 @@
 
 #include "lug_fields.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_codes.h"
 
 namespace tarvex_cli {
 

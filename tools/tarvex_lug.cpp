@@ -160,8 +160,8 @@ std::string Svg(const Case& lug, const std::string& source) {
   const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(
       tarvex_lug_analyze_inputs(&in));
   tarvex_svg::LugSvgOptions svg_options;
-  svg_options.caller_sections = in.geometry_mode == 1;
-  svg_options.caller_factors = in.k_override_mode == 1;
+  svg_options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
+  svg_options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
   svg_options.caption = "Lug: " + source;
   return tarvex_svg::LugReportSvg(record, svg_options);
 }

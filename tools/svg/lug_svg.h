@@ -21,6 +21,7 @@
 #include <string>
 
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_readings.h"
 
 namespace tarvex_svg {
 
@@ -38,6 +39,14 @@ struct LugSvgOptions {
   std::string caption;
 };
 
+// The page for an analysis and the library's readings of it
+// (Tarvex::ReadLug); options.caller_factors is not read, the readings say it.
+std::string LugReportSvg(const Tarvex::LugReadings& readings,
+                         const LugSvgOptions& options);
+// The page for a record alone: the readings are those the library gives for
+// the record's own values (Tarvex::ReadBearing, ReadTension,
+// ReadTransverse), with the record's factors as the caller's when
+// options.caller_factors.
 std::string LugReportSvg(const Tarvex::LugBearTarvex::lug_data& record);
 std::string LugReportSvg(const Tarvex::LugBearTarvex::lug_data& record,
                          const LugSvgOptions& options);
