@@ -348,8 +348,8 @@ void DrawCaptions(SvgWriter& w, const LugShape& g, Box panel) {
   }
   y += 15.0;
   Label(w, {panel.left + 12, y},
-        "Load on the lug through the pin, not to scale: axial component "
-        "toward the free end, transverse component toward side 2.",
+        "Load on the lug through the pin, not to scale: axial component + "
+        "toward the free end, transverse component + toward side 2.",
         Anchor::kStart, "small");
   y += 15.0;
   Label(w, {panel.left + 12, y},

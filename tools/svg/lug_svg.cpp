@@ -263,13 +263,31 @@ double DrawMarginTable(SvgWriter& w, const Record& r, const Factors& f,
   return b.bottom();
 }
 
-// Every note of every panel; returns the bottom of the box.
-double DrawNotes(SvgWriter& w, const std::vector<const Notes*>& all,
-                 double top) {
+// A note cut at spaces into lines that fit the width of the box.
+void AddWrapped(std::vector<std::string>& lines, const std::string& note) {
+  constexpr std::size_t kLineChars = 180;
+  std::size_t start = 0;
+  while (note.size() - start > kLineChars) {
+    std::size_t cut = note.rfind(' ', start + kLineChars);
+    if (cut == std::string::npos || cut <= start) cut = start + kLineChars;
+    lines.push_back(note.substr(start, cut - start));
+    start = cut + 1;
+  }
+  lines.push_back((start == 0 ? "" : "    ") + note.substr(start));
+}
+
+// Every finding of the check and every note of every panel; returns the
+// bottom of the box.
+double DrawNotes(SvgWriter& w, const Notes& check,
+                 const std::vector<const Notes*>& all, double top) {
   std::vector<std::string> lines;
+  for (const std::string& item : check.items()) {
+    AddWrapped(lines, check.panel() + ": " + item);
+  }
+  const std::size_t findings = lines.size();
   for (const Notes* n : all) {
     for (const std::string& item : n->items()) {
-      lines.push_back(n->panel() + ": " + item + ".");
+      AddWrapped(lines, n->panel() + ": " + item + ".");
     }
   }
   const double height =
@@ -277,10 +295,11 @@ double DrawNotes(SvgWriter& w, const std::vector<const Notes*>& all,
   const Box b{20, top, kPageWidth - 40, height};
   w.Open("g", {{"id", "notes"}});
   PanelFrame(w, b);
-  Label(w, {b.left + 12, b.top + 22},
-        lines.empty() ? "Notes: everything was drawn."
-                      : "Notes: what could not be drawn, and why",
-        Anchor::kStart, "panel-title");
+  const char* title = lines.empty()          ? "Notes: everything was drawn."
+                      : findings == 0        ? "Notes: what could not be drawn, and why"
+                      : findings == lines.size() ? "Notes: the findings of the check"
+                          : "Notes: the findings of the check, and what could not be drawn";
+  Label(w, {b.left + 12, b.top + 22}, title, Anchor::kStart, "panel-title");
   double y = b.top + 42;
   for (const std::string& line : lines) {
     w.Element("text", {{"x", b.left + 16}, {"y", y}, {"class", "note small"}},
@@ -295,6 +314,8 @@ double DrawNotes(SvgWriter& w, const std::vector<const Notes*>& all,
 // bottom of the notes.
 double DrawPageBody(SvgWriter& body, const Record& r, const Factors& f,
                     SectionSource source, const LugSvgOptions& options) {
+  Notes check_notes("Check");
+  for (const std::string& finding : options.findings) check_notes.Add(finding);
   Notes lug_notes("Lug drawing");
   Notes bearing_notes("Bearing curve");
   Notes tension_notes("Net-tension curves");
@@ -324,7 +345,8 @@ double DrawPageBody(SvgWriter& body, const Record& r, const Factors& f,
 
   const double table_bottom = DrawMarginTable(body, r, f, kTableTop);
   return DrawNotes(
-      body, {&lug_notes, &bearing_notes, &tension_notes, &transverse_notes},
+      body, check_notes,
+      {&lug_notes, &bearing_notes, &tension_notes, &transverse_notes},
       table_bottom + 20);
 }
 

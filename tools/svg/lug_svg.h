@@ -19,6 +19,7 @@
 #define TARVEX_TOOLS_SVG_LUG_SVG_H
 
 #include <string>
+#include <vector>
 
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_readings.h"
@@ -37,6 +38,9 @@ struct LugSvgOptions {
   bool caller_factors = false;
   // A line under the page title, e.g. the case name; empty for none.
   std::string caption;
+  // The findings of the engineering check (lug_check.h), one sentence each,
+  // most severe first; listed first under "Notes".
+  std::vector<std::string> findings;
 };
 
 // The page for an analysis and the library's readings of it
