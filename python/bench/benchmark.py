@@ -1,7 +1,8 @@
 """Analyses per second through tarvex_lug: a Python loop of scalar calls,
-the vectorised call on one core and on all cores, and the library's own
-batch entry (tarvex_lug_analyze_batch, one thread, inputs already packed)
-as the floor.
+the vectorised call (the check, and raw=True the analysis alone) on one
+core and on all cores, and the library's own batch entries
+(tarvex_lug_check_batch, tarvex_lug_analyze_batch: one thread, inputs
+already packed, results into memory already touched) as the floor.
 
     PYTHONPATH=build/python python3 python/bench/benchmark.py [cases [rounds]]
 
@@ -79,20 +80,24 @@ def main(count=100_000, repeats=9):
     for threads in (1, tarvex_lug.cores()):
         runs.append((f"vectorised analyze(), {threads} thread{'s' * (threads > 1)}", count,
                      lambda threads=threads: tarvex_lug.analyze(threads=threads, **cases)))
+    runs.append(("vectorised analyze(raw=True), 1 thread", count,
+                 lambda: tarvex_lug.analyze(threads=1, raw=True, **cases)))
 
     library = loaded_library()
     if library:
         lib = ctypes.CDLL(library)
-        lib.tarvex_lug_analyze_batch.restype = ctypes.c_size_t
         inputs = packed(cases, count)
-        records = np.empty(count, tarvex_lug.RECORD_DTYPE)
+        for entry, dtype, name in (
+                (lib.tarvex_lug_check_batch, tarvex_lug.CHECK_DTYPE, "C check batch"),
+                (lib.tarvex_lug_analyze_batch, tarvex_lug.RECORD_DTYPE, "C analyze batch")):
+            entry.restype = ctypes.c_size_t
+            results = np.empty(count, dtype)
 
-        def batch():
-            lib.tarvex_lug_analyze_batch(ctypes.c_void_p(inputs.ctypes.data),
-                                         ctypes.c_void_p(records.ctypes.data),
-                                         ctypes.c_size_t(count))
+            def batch(entry=entry, results=results):
+                entry(ctypes.c_void_p(inputs.ctypes.data), ctypes.c_void_p(results.ctypes.data),
+                      ctypes.c_size_t(count))
 
-        runs.append(("C batch entry, 1 thread (floor)", count, batch))
+            runs.append((f"{name}, 1 thread (floor)", count, batch))
 
     times = best([run for _, _, run in runs], repeats)
     rows = [(name, n / t) for (name, n, _), t in zip(runs, times)]
@@ -103,8 +108,8 @@ def main(count=100_000, repeats=9):
     for name, rate in rows:
         print(f"| {name:<40} | {rate:10.3g} | {1e9 / rate:7.0f} | {rate / loop_rate:13.0f}x |")
     if library:
-        print(f"\nvectorised on 1 thread / C batch: {rows[-1][1] / rows[1][1]:.2f}x the time")
-
+        print(f"\nvectorised on 1 thread / C batch, per analysis: checked "
+              f"{rows[4][1] / rows[1][1]:.2f}x, raw {rows[5][1] / rows[3][1]:.2f}x the time")
 
 if __name__ == "__main__":
     sys.exit(main(*(int(a) for a in sys.argv[1:3])))

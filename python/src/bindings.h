@@ -33,6 +33,9 @@ void RunArrays(const pybind11::sequence& values, const std::vector<pybind11::ssi
                unsigned threads, pybind11::array& results, BatchEntry entry,
                std::size_t result_size);
 
+// The check's names, layout and entries on the module (check.cpp).
+void DefineCheck(pybind11::module_& m);
+
 }  // namespace tarvex_python
 
 #endif  // TARVEX_PYTHON_BINDINGS_H

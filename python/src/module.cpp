@@ -235,5 +235,6 @@ PYBIND11_MODULE(_core, m) {
         "Fills `records` (RECORD_LAYOUT elements of the broadcast shape) from the "
         "38 checked inputs (scalars or arrays of that shape), on up to `threads` "
         "threads.");
+  DefineCheck(m);
   m.def("hardware_threads", [] { return std::thread::hardware_concurrency(); });
 }

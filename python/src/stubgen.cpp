@@ -1,8 +1,10 @@
 // Writes the type stubs of the tarvex_lug package: copies a template and
 // replaces each line that holds only a marker (@RECORD_ATTRIBUTES@,
-// @SCALAR_KEYWORDS@, @ARRAY_KEYWORDS@, @CODE_ENUMS@) with lines generated
-// from the library's field and code lists, indented as the marker was.
+// @SCALAR_KEYWORDS@, @ARRAY_KEYWORDS@, @CODE_ENUMS@, @CHECK_ENUMS@,
+// @CHECK_ALLOWABLES@) with lines generated from the library's field, code
+// and finding lists, indented as the marker was.
 //   tarvex_lug_stubgen <template> <output>
+#include <cctype>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -63,6 +65,52 @@ std::vector<std::string> CodeEnums() {
   return lines;
 }
 
+std::string Upper(std::string_view name) {
+  std::string upper(name);
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return upper;
+}
+
+// (value, name) for each value of 0 .. 63 that a naming function names.
+template <typename Name>
+void Enum(std::vector<std::string>& lines, std::string_view enum_name, Name name) {
+  lines.push_back("class " + std::string(enum_name) + "(enum.IntEnum):");
+  for (int value = 0; value < 64; ++value) {
+    if (const char* n = name(value)) {
+      lines.push_back("    " + Upper(n) + " = " + std::to_string(value));
+    }
+  }
+  lines.push_back("");
+}
+
+std::vector<std::string> CheckEnums() {
+  std::vector<std::string> lines;
+  Enum(lines, "Status", tarvex_lug_status_name);
+  Enum(lines, "Governing", tarvex_lug_governing_name);
+  Enum(lines, "Severity", tarvex_lug_severity_name);
+  lines.push_back("class Finding(enum.IntEnum):");
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    const char* n = tarvex_lug_finding_name(static_cast<tarvex_lug_finding>(code));
+    if (n) lines.push_back("    " + Upper(n) + " = " + std::to_string(code));
+  }
+  lines.push_back("    @property");
+  lines.push_back("    def severity(self) -> Severity: ...");
+  lines.push_back("    @property");
+  lines.push_back("    def meaning(self) -> str: ...");
+  lines.push_back("    @property");
+  lines.push_back("    def bit(self) -> int: ...");
+  lines.push_back("");
+  return lines;
+}
+
+std::vector<std::string> CheckAllowables() {
+  std::vector<std::string> lines;
+  for (const auto& f : tarvex_python::kCheckFields) {
+    if (f.name.starts_with("p_")) lines.push_back(std::string(f.name) + ": float");
+  }
+  return lines;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -92,6 +140,10 @@ int main(int argc, char** argv) {
       generated = Keywords(true);
     } else if (marker == "@CODE_ENUMS@") {
       generated = CodeEnums();
+    } else if (marker == "@CHECK_ENUMS@") {
+      generated = CheckEnums();
+    } else if (marker == "@CHECK_ALLOWABLES@") {
+      generated = CheckAllowables();
     } else {
       out << line << "\n";
       continue;

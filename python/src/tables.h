@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_check.h"
 #include "tarvex/lug_codes.h"
 #include "tarvex/lug_fields.h"
 
@@ -119,6 +120,39 @@ inline constexpr std::array<CodeKind, 9> kCodeKinds{{
 }};
 
 #undef TARVEX_PY_CODE
+
+// --- The check ---
+
+// One field of tarvex_lug_check_result that the package hands out beside
+// the record: its name, numpy format and byte offset in the struct.
+struct CheckField {
+  std::string_view name;
+  std::string_view format;  // "=i4", "=u8" or "=f8"
+  std::size_t offset;
+};
+
+#define TARVEX_PY_ALLOWABLE(name, member, basis)                                  \
+  CheckField {                                                                    \
+    name, "=f8", offsetof(tarvex_lug_check_result, member) +                      \
+                     offsetof(tarvex_lug_allowable, basis)                        \
+  }
+
+// In the order of the tool's JSON after the 65 record fields (status,
+// governing, reserve_factor, findings), then each allowable on both bases.
+inline constexpr std::array<CheckField, 10> kCheckFields{{
+    {"status", "=i4", offsetof(tarvex_lug_check_result, status)},
+    {"governing", "=i4", offsetof(tarvex_lug_check_result, governing)},
+    {"reserve_factor", "=f8", offsetof(tarvex_lug_check_result, reserve_factor)},
+    {"findings", "=u8", offsetof(tarvex_lug_check_result, findings)},
+    TARVEX_PY_ALLOWABLE("p_bru_ultimate", shear_bearing, ultimate),
+    TARVEX_PY_ALLOWABLE("p_bru_yield", shear_bearing, yield),
+    TARVEX_PY_ALLOWABLE("p_tu_ultimate", net_tension, ultimate),
+    TARVEX_PY_ALLOWABLE("p_tu_yield", net_tension, yield),
+    TARVEX_PY_ALLOWABLE("p_tru_ultimate", transverse, ultimate),
+    TARVEX_PY_ALLOWABLE("p_tru_yield", transverse, yield),
+}};
+
+#undef TARVEX_PY_ALLOWABLE
 
 }  // namespace tarvex_python
 

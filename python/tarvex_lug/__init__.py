@@ -17,10 +17,13 @@ without load_mode, the load form given sets it (magnitude and angle: 0,
 components: 1). No units are converted: use any consistent set, angles in
 degrees.
 
-Give any inputs as numpy arrays and they broadcast against each other and
-the scalars; the result is then a dict of arrays, one per record field,
-computed on all cores (threads=N to choose) without holding the interpreter
-lock. analyze_table() does the same for a pandas DataFrame of inputs.
+Every result goes through the library's engineering check: its status
+says whether a margin is claimed, its findings what a checker would flag
+(r.status, r.governing, r.reserve_factor, r.findings). Give any inputs as
+numpy arrays and they broadcast against each other and the scalars; the
+result is then a dict of arrays, one per field, computed on all cores
+(threads=N to choose) without holding the interpreter lock. analyze_table()
+does the same for a pandas DataFrame of inputs.
 """
 
 import os
@@ -29,7 +32,9 @@ import numpy as np
 
 from . import _core
 from ._inputs import DEFAULTS, INPUT_NAMES, prepare
-from ._result import CODE_OF_FIELD, CODES, RECORD_DTYPE, RECORD_NAMES, Result
+from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, RECORD_DTYPE,
+                      RECORD_NAMES, RESULT_NAMES, Finding, FindingReport, Governing, Result,
+                      Severity, Status, findings_in)
 from ._table import analyze_table
 
 Basis = CODES["Basis"]
@@ -43,8 +48,10 @@ GeometryMode = CODES["GeometryMode"]
 FactorSource = CODES["FactorSource"]
 
 __all__ = [
-    "INPUT_NAMES", "RECORD_NAMES", "RECORD_DTYPE", "DEFAULTS", "CODE_OF_FIELD", "Result",
-    "analyze", "analyze_table", "cores",
+    "INPUT_NAMES", "RECORD_NAMES", "CHECK_NAMES", "RESULT_NAMES", "RECORD_DTYPE",
+    "CHECK_DTYPE", "DEFAULTS", "CODE_OF_FIELD", "Result", "FindingReport",
+    "analyze", "analyze_table", "cores", "findings_in",
+    "Status", "Governing", "Severity", "Finding",
     "Basis", "Regime", "AxialMode", "MarginCase", "Flank", "HeadCase",
     "LoadMode", "GeometryMode", "FactorSource",
 ]
@@ -69,23 +76,39 @@ def _threads(threads):
     return min(threads, 4096)
 
 
-def _analyze(inputs, threads, locate=None):
+def _analyze(inputs, threads, raw, locate=None):
     count = _threads(threads)
     values, shape = prepare(inputs, locate)
     if shape is None:
-        return Result(_core.analyze_one(values))
-    records = np.empty(shape, RECORD_DTYPE)
-    _core.analyze_arrays(values, shape, count, records)
-    return {name: records[name] for name in RECORD_NAMES}
+        if raw:
+            return Result(_core.analyze_one(values))
+        return Result(check=_core.check_one(values))
+    if raw:
+        records = np.empty(shape, RECORD_DTYPE)
+        _core.analyze_arrays(values, shape, count, records)
+        return {name: records[name] for name in RECORD_NAMES}
+    checks = np.empty(shape, CHECK_DTYPE)
+    _core.check_arrays(values, shape, count, checks)
+    return {name: checks[name] for name in RESULT_NAMES}
 
 
-def analyze(*, threads=None, **inputs):
-    """The complete analysis of one lug, from its inputs by name: a Result.
+def analyze(*, threads=None, raw=False, **inputs):
+    """The check of one lug, from its inputs by name: a Result with the
+    record of the analysis as performed, the status, the governing mode, the
+    reserve factor, the findings and each allowable on both strength bases.
+    No margin is claimed (NaN) unless the status is Status.CHECKED.
 
     When any input is an array (or a list), the inputs broadcast together
-    and the result is a dict of arrays of the broadcast shape, one per record
-    field (float64; load_mode int32), element for element equal to the
-    scalar call's. Unknown names, booleans, values that are not numbers or do
-    not fit a double, switches that are not 32-bit whole numbers and missing
-    required inputs raise TypeError or ValueError naming the input."""
-    return _analyze(inputs, threads)
+    and the result is a dict of arrays of the broadcast shape, one per field
+    of RESULT_NAMES (float64; load_mode, status and governing int32, findings
+    a uint64 mask: findings_in() names them), element for element equal to
+    the scalar call's. With raw=True the analysis alone runs on the inputs as
+    given, as the library's analyze entry gives it: the 65 record fields and
+    no check.
+
+    Unknown names, booleans, values that are not numbers or do not fit a
+    double, switches that are not 32-bit whole numbers and missing required
+    inputs raise TypeError or ValueError naming the input."""
+    if not isinstance(raw, bool):
+        raise TypeError(f"raw must be True or False, not {type(raw).__name__}")
+    return _analyze(inputs, threads, raw)

@@ -34,6 +34,21 @@ def same_value(position, a, b):
     return bits(a) == bits(b)
 
 
+def flat(result):
+    """A result as the vectorised call gives each element: the record's raw
+    values, then (when checked) status, governing and the findings mask as
+    integers, the reserve factor and the allowables as floats."""
+    values = result.raw
+    if result.checked:
+        for name in result.keys():
+            if name not in values:
+                value = result[name]
+                if name == "findings":
+                    value = sum(1 << int(report.code) for report in value)
+                values[name] = int(value) if name in ("status", "governing") else value
+    return values
+
+
 def record_difference(names, a, b):
     """The first field in which records a and b differ, or None."""
     for position, name in enumerate(names):

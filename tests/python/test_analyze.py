@@ -31,7 +31,7 @@ def test_worked_lug_to_six_digits(field, expected):
 
 def test_worked_lug_exact_values_and_codes():
     r = tarvex_lug.analyze(**WORKED_LUG)
-    assert list(r) == list(tarvex_lug.RECORD_NAMES) and len(r) == 65
+    assert list(r) == list(tarvex_lug.RESULT_NAMES) and len(r) == 65 + len(tarvex_lug.CHECK_NAMES)
     for name, value in WORKED_LUG.items():  # echoed
         if name in r:
             assert r[name] == value and getattr(r, name) == value
@@ -65,17 +65,68 @@ def test_defaults_and_load_mode_from_the_load_form():
     assert tarvex_lug.analyze(**polar).load_mode is tarvex_lug.LoadMode.BY_MAGNITUDE
     r = tarvex_lug.analyze(**dict(WORKED_LUG, load_mode=7))  # no load
     assert r.load_mode == 7 and r.load_axial == 0 and r.load_transverse == 0
+    assert r.status is tarvex_lug.Status.CHECKED and r.margin == math.inf
+    assert [f.code for f in r.findings] == [tarvex_lug.Finding.NO_LOAD]
     for name in tarvex_lug.INPUT_NAMES:
         if name not in WORKED_LUG and name in r:
             assert r[name] == tarvex_lug.DEFAULTS[name], name
     assert math.isnan(tarvex_lug.DEFAULTS["ftu"]) and tarvex_lug.DEFAULTS["margin_factor_1"] == 1
 
 
-def test_ieee_values_pass_through():
-    r = tarvex_lug.analyze(**dict(WORKED_LUG, ftu=math.nan, hole_offset_lateral=-0.0,
-                                  kbr_adjust_pct=math.inf))
-    assert math.isnan(r.ftu) and math.copysign(1, r.hole_offset_lateral) == -1
-    assert r.kbr_adjust_pct == math.inf
+def test_ieee_values_pass_through_and_are_found():
+    inputs = dict(WORKED_LUG, ftu=math.nan, hole_offset_lateral=-0.0, kbr_adjust_pct=math.inf)
+    for r in (tarvex_lug.analyze(**inputs), tarvex_lug.analyze(raw=True, **inputs)):
+        assert math.isnan(r.ftu) and math.copysign(1, r.hole_offset_lateral) == -1
+        assert r.kbr_adjust_pct == math.inf
+    assert r.margin == -1  # the analysis alone claims a margin of -1
+    r = tarvex_lug.analyze(**inputs)
+    assert r.status is tarvex_lug.Status.INVALID_INPUT
+    assert math.isnan(r.margin) and math.isnan(r.reserve_factor)
+    assert tarvex_lug.Finding.NON_FINITE_INPUT in [f.code for f in r.findings]
+
+
+# (case, change to the worked lug, status, governing, finding codes)
+CHECK_CASES = [
+    ("worked lug", {}, "CHECKED", "NET_TENSION", []),
+    ("toward side 1", dict(load_transverse_in=-8), "CHECKED", "NET_TENSION",
+     ["TRANSVERSE_TOWARD_SIDE_1"]),
+    ("compression", dict(load_axial_in=-20), "OUTSIDE_METHOD", "NONE", ["AXIAL_COMPRESSION"]),
+    ("yield above ultimate", dict(fty=150), "INVALID_INPUT", "NONE", ["YIELD_ABOVE_ULTIMATE"]),
+    ("transverse dominates", dict(load_axial_in=2, load_transverse_in=30), "CHECKED",
+     "TRANSVERSE", []),
+]
+
+
+@pytest.mark.parametrize("change, status, governing, codes", [c[1:] for c in CHECK_CASES],
+                         ids=[c[0] for c in CHECK_CASES])
+def test_check(change, status, governing, codes):
+    r = tarvex_lug.analyze(**dict(WORKED_LUG, **change))
+    assert r.status is tarvex_lug.Status[status]
+    assert r.governing is tarvex_lug.Governing[governing]
+    assert [f.code.name for f in r.findings if f.severity > tarvex_lug.Severity.NOTE
+            or f.code.name in codes] == codes
+    assert all(f.message and f.severity is f.code.severity for f in r.findings)
+    assert r.governing_message
+    if status == "CHECKED":
+        assert r.reserve_factor == 1 + r.margin
+    else:
+        assert math.isnan(r.margin) and math.isnan(r.reserve_factor)
+
+
+def test_check_record_and_both_bases():
+    checked, raw = tarvex_lug.analyze(**WORKED_LUG), tarvex_lug.analyze(raw=True, **WORKED_LUG)
+    assert checked.raw == raw.raw  # toward side 2 in tension: the analysis record itself
+    assert not raw.checked and checked.checked
+    with pytest.raises(AttributeError, match="holds no check"):
+        raw.status
+    # The worked lug is on the yield basis: the allowables taken are the yield ones.
+    assert (checked.p_bru_yield, checked.p_tu_yield, checked.p_tru_yield) == \
+        (checked.p_bru, checked.p_tu, checked.p_tru)
+    assert checked.p_bru_ultimate > checked.p_bru_yield
+    # A symmetric lug gives the same margin for a load toward either side,
+    # and the record shows the load as given.
+    mirrored = tarvex_lug.analyze(**dict(WORKED_LUG, load_transverse_in=-8))
+    assert mirrored.margin == checked.margin and mirrored.load_transverse == -8
 
 
 def test_every_code_kind_is_named_as_the_library_says_it():
@@ -100,27 +151,42 @@ def test_stubs_name_every_field_and_input():
     classes = {node.name: node for node in tree.body if isinstance(node, ast.ClassDef)}
     attributes = [node.target.id for node in classes["Result"].body
                   if isinstance(node, ast.AnnAssign)]
-    assert attributes == list(tarvex_lug.RECORD_NAMES)
+    assert attributes == list(tarvex_lug.RESULT_NAMES)
     overloads = [node for node in tree.body
                  if isinstance(node, ast.FunctionDef) and node.name == "analyze"]
     assert len(overloads) == 2
     for node in overloads:
-        assert [a.arg for a in node.args.kwonlyargs] == ["threads", *tarvex_lug.INPUT_NAMES]
-    for name in ("Basis", "HeadCase", "LoadMode"):
+        assert [a.arg for a in node.args.kwonlyargs] == ["threads", "raw",
+                                                         *tarvex_lug.INPUT_NAMES]
+    for name in ("Basis", "HeadCase", "LoadMode", "Status", "Governing", "Finding"):
         members = [t.id for node in classes[name].body if isinstance(node, ast.Assign)
                    for t in node.targets]
         assert members == [m.name for m in getattr(tarvex_lug, name)]
     assert stub.with_name("py.typed").exists() and stub.with_name("_core.pyi").exists()
 
 
+def html_rows(result):
+    table = ET.fromstring(result._repr_html_())  # well formed, text escaped
+    return [[row.find("th").text] + [td.text or "" for td in row.findall("td")]
+            for row in table.iter("tr")]
+
+
 def test_jupyter_table():
-    page = tarvex_lug.analyze(**WORKED_LUG)._repr_html_()
-    table = ET.fromstring(page)  # well formed, text escaped
-    rows = {row.find("th").text: [td.text or "" for td in row.findall("td")]
-            for row in table.iter("tr")}
-    assert rows["margin of safety"][0] == "+0.640334"
-    assert rows["margin of safety"][1] == tarvex_lug.MarginCase.COMBINED.words
+    r = tarvex_lug.analyze(**WORKED_LUG)
+    rows = {row[0]: row[1:] for row in html_rows(r)}
+    assert rows["status"][0] == "checked"
+    assert rows["margin of safety"] == ["+0.640334", tarvex_lug.MarginCase.COMBINED.words]
+    assert rows["reserve factor"][0] == "1.64033"
+    assert rows["governing"] == ["net_tension", r.governing_message]
     assert rows["axial allowable"] == ["47.8142", "net tension governs"]
-    assert rows["shear-bearing allowable"] == ["56.6885", tarvex_lug.Basis.YIELD.words]
-    nan_page = tarvex_lug.analyze(**dict(WORKED_LUG, ftu=math.nan))._repr_html_()
-    assert ET.fromstring(nan_page) is not None
+    assert rows["shear-bearing allowable"][0] == "56.6885"
+    assert rows["shear-bearing allowable"][1].startswith(tarvex_lug.Basis.YIELD.words)
+    assert "ultimate 6" in rows["shear-bearing allowable"][1]
+    # Findings, the worst first, each with its sentence; no margin claimed.
+    rows = html_rows(tarvex_lug.analyze(**dict(WORKED_LUG, load_axial_in=-20, side_angle_1=-5)))
+    found = [row for row in rows if row[0] in ("note", "warning", "outside_method",
+                                               "invalid_input")]
+    assert found[0][:2] == ["outside_method", "axial_compression"] and found[0][2]
+    assert dict((row[0], row[1]) for row in rows)["margin of safety"] == "NaN"
+    raw_rows = {row[0] for row in html_rows(tarvex_lug.analyze(raw=True, **WORKED_LUG))}
+    assert "status" not in raw_rows and "margin of safety" in raw_rows

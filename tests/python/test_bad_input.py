@@ -91,7 +91,7 @@ def test_bad_thread_count(threads, error):
 
 def test_record_field_by_a_wrong_name():
     r = tarvex_lug.analyze(**WORKED_LUG)
-    with pytest.raises(KeyError, match="no record field 'margn'"):
+    with pytest.raises(KeyError, match="no field 'margn'"):
         r["margn"]
     with pytest.raises(AttributeError):
         r.margn

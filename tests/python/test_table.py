@@ -22,18 +22,34 @@ def cases(count=50):
 
 def test_table_equals_the_scalar_calls_row_by_row():
     frame = cases()
+    frame.loc[frame.index[:3], "load_axial_in"] = -20.0  # compression: no margin
     table = tarvex_lug.analyze_table(frame)
-    assert list(table.columns) == list(tarvex_lug.RECORD_NAMES)
+    assert list(table.columns) == list(tarvex_lug.RESULT_NAMES)
     assert table.index.equals(frame.index)
     assert table["load_mode"].dtype == np.int32
-    records = [tarvex_lug.analyze(**row).raw
+    results = [tarvex_lug.analyze(**row) for row in frame.astype(object).to_dict(orient="records")]
+    numbers = [n for n in tarvex_lug.RESULT_NAMES if n not in ("status", "governing", "findings")]
+    assert array_difference(numbers, table, [r for r in map(dict, results)]) is None
+    assert list(table["status"]) == [r.status.name.lower() for r in results]
+    assert list(table["governing"]) == [r.governing.name.lower() for r in results]
+    assert list(table["findings"]) == [";".join(f.code.name.lower() for f in r.findings)
+                                       for r in results]
+    assert table["status"].iloc[0] == "outside_method"
+    assert table["findings"].iloc[0].startswith("axial_compression;")  # the worst first
+
+
+def test_raw_table():
+    frame = cases()
+    table = tarvex_lug.analyze_table(frame, raw=True)
+    assert list(table.columns) == list(tarvex_lug.RECORD_NAMES)
+    records = [tarvex_lug.analyze(raw=True, **row).raw
                for row in frame.astype(object).to_dict(orient="records")]
     assert array_difference(tarvex_lug.RECORD_NAMES, table, records) is None
 
 
 def test_empty_table():
     table = tarvex_lug.analyze_table(cases().iloc[:0])
-    assert table.shape == (0, 65)
+    assert table.shape == (0, len(tarvex_lug.RESULT_NAMES))
 
 
 @pytest.mark.parametrize("change, error, pattern", [

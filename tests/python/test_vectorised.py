@@ -6,9 +6,10 @@ import pytest
 from hypothesis import given, settings, strategies as st
 
 import tarvex_lug
-from conftest import WORKED_LUG, array_difference
+from conftest import WORKED_LUG, array_difference, flat
 
-NAMES = tarvex_lug.RECORD_NAMES
+NAMES = tarvex_lug.RESULT_NAMES
+RECORD_NAMES = tarvex_lug.RECORD_NAMES
 
 
 def varied_cases(count, seed=20261222):
@@ -46,23 +47,27 @@ def varied_cases(count, seed=20261222):
     return cases
 
 
-def scalar_records(cases, count):
-    return [tarvex_lug.analyze(**{name: column[k] for name, column in cases.items()}).raw
+def scalar_records(cases, count, raw=False):
+    return [flat(tarvex_lug.analyze(raw=raw, **{name: column[k] for name, column in cases.items()}))
             for k in range(count)]
 
 
-def test_vectorised_equals_scalar_over_100000_cases():
+@pytest.mark.parametrize("raw", [False, True], ids=["checked", "raw"])
+def test_vectorised_equals_scalar_over_100000_cases(raw):
     count = 100_000
     cases = varied_cases(count)
-    arrays = tarvex_lug.analyze(**cases)
-    assert list(arrays) == list(NAMES)
+    names = RECORD_NAMES if raw else NAMES
+    arrays = tarvex_lug.analyze(raw=raw, **cases)
+    assert list(arrays) == list(names)
     assert all(a.shape == (count,) for a in arrays.values())
     assert arrays["load_mode"].dtype == np.int32 and arrays["margin"].dtype == np.float64
-    assert array_difference(NAMES, arrays, scalar_records(cases, count)) is None
+    assert array_difference(names, arrays, scalar_records(cases, count, raw)) is None
+    if not raw:  # the varied cases reach every status
+        assert set(np.unique(arrays["status"])) == {int(s) for s in tarvex_lug.Status}
     # The same on one thread and on an odd number of them.
     for threads in (1, 3):
-        again = tarvex_lug.analyze(threads=threads, **cases)
-        assert all(np.array_equal(again[n], arrays[n], equal_nan=True) for n in NAMES)
+        again = tarvex_lug.analyze(threads=threads, raw=raw, **cases)
+        assert all(np.array_equal(again[n], arrays[n], equal_nan=True) for n in names)
 
 
 def broadcast_case(name):
@@ -98,7 +103,7 @@ def test_broadcasting(name):
     arrays = tarvex_lug.analyze(**inputs)
     assert all(a.shape == shape for a in arrays.values())
     broadcast = {k: np.broadcast_to(np.asarray(v), shape) for k, v in inputs.items()}
-    records = [tarvex_lug.analyze(**{k: v[index].item() for k, v in broadcast.items()}).raw
+    records = [flat(tarvex_lug.analyze(**{k: v[index].item() for k, v in broadcast.items()}))
                for index in np.ndindex(*shape)]
     assert array_difference(NAMES, arrays, records) is None
 
@@ -119,4 +124,4 @@ switches = st.integers(-2 ** 31, 2 ** 31 - 1) | st.sampled_from([0, 1])
                               for name in tarvex_lug.INPUT_NAMES}))
 def test_any_inputs_same_as_scalar(inputs):
     arrays = tarvex_lug.analyze(**{k: [v] for k, v in inputs.items()})
-    assert array_difference(NAMES, arrays, [tarvex_lug.analyze(**inputs).raw]) is None
+    assert array_difference(NAMES, arrays, [flat(tarvex_lug.analyze(**inputs))]) is None
