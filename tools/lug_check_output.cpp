@@ -29,14 +29,19 @@ std::string Governing(const tarvex_lug_check_result& r) {
 
 // The findings of one severity, in code order.
 template <typename Each>
-void ForEachFinding(const tarvex_lug_check_result& r, tarvex_lug_severity severity,
-                    Each each) {
+void ForEachFinding(std::uint64_t findings, tarvex_lug_severity severity, Each each) {
   for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
     const auto f = static_cast<tarvex_lug_finding>(code);
-    if (tarvex_lug_has_finding(&r, f) && tarvex_lug_finding_severity(f) == severity) {
+    if ((findings & TARVEX_LUG_FINDING_BIT(code)) != 0 &&
+        tarvex_lug_finding_severity(f) == severity) {
       each(f);
     }
   }
+}
+template <typename Each>
+void ForEachFinding(const tarvex_lug_check_result& r, tarvex_lug_severity severity,
+                    Each each) {
+  ForEachFinding(r.findings, severity, each);
 }
 
 // Most severe first.
@@ -45,8 +50,12 @@ constexpr std::array<tarvex_lug_severity, 4> kBySeverity{
     TARVEX_LUG_SEVERITY_WARNING, TARVEX_LUG_SEVERITY_NOTE};
 
 template <typename Each>
+void ForEachFinding(std::uint64_t findings, Each each) {
+  for (const tarvex_lug_severity s : kBySeverity) ForEachFinding(findings, s, each);
+}
+template <typename Each>
 void ForEachFinding(const tarvex_lug_check_result& r, Each each) {
-  for (const tarvex_lug_severity s : kBySeverity) ForEachFinding(r, s, each);
+  ForEachFinding(r.findings, each);
 }
 
 std::string SeverityWords(tarvex_lug_severity s) {
@@ -144,17 +153,33 @@ std::string BasesText(const tarvex_lug_allowable& a) {
 
 std::string_view CheckCsvHeader() { return ",status,governing,reserve_factor,findings"; }
 
-std::string CheckCsv(const tarvex_lug_check_result& r) {
+std::string FindingCodes(std::uint64_t findings) {
   std::string text;
-  Out out(text);
-  fmt::format_to(out, ",{},{},{},", tarvex_lug_status_name(r.status),
-                 tarvex_lug_governing_name(r.governing), RoundTrip(r.reserve_factor));
-  const char* separator = "";
-  ForEachFinding(r, [&](tarvex_lug_finding f) {
-    fmt::format_to(out, "{}{}", separator, tarvex_lug_finding_name(f));
-    separator = ";";
+  ForEachFinding(findings, [&](tarvex_lug_finding f) {
+    if (!text.empty()) text += ';';
+    text += tarvex_lug_finding_name(f);
   });
   return text;
+}
+
+std::string FindingsJson(const tarvex_lug_check_result& r) {
+  std::string text = "[";
+  Out out(text);
+  const char* comma = "";
+  ForEachFinding(r, [&](tarvex_lug_finding f) {
+    fmt::format_to(out, "{}{{\"code\": \"{}\", \"severity\": \"{}\", \"message\": {}}}",
+                   comma, tarvex_lug_finding_name(f),
+                   tarvex_lug_severity_name(tarvex_lug_finding_severity(f)),
+                   JsonString(Message(f, r)));
+    comma = ", ";
+  });
+  return text + "]";
+}
+
+std::string CheckCsv(const tarvex_lug_check_result& r) {
+  return fmt::format(",{},{},{},{}", tarvex_lug_status_name(r.status),
+                     tarvex_lug_governing_name(r.governing), RoundTrip(r.reserve_factor),
+                     FindingCodes(r.findings));
 }
 
 std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separator) {
@@ -164,16 +189,7 @@ std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separat
   fmt::format_to(out, "{}\"governing\": \"{}\"", separator,
                  tarvex_lug_governing_name(r.governing));
   fmt::format_to(out, "{}\"reserve_factor\": {}", separator, JsonNumber(r.reserve_factor));
-  fmt::format_to(out, "{}\"findings\": [", separator);
-  const char* comma = "";
-  ForEachFinding(r, [&](tarvex_lug_finding f) {
-    fmt::format_to(out, "{}{{\"code\": \"{}\", \"severity\": \"{}\", \"message\": {}}}",
-                   comma, tarvex_lug_finding_name(f),
-                   tarvex_lug_severity_name(tarvex_lug_finding_severity(f)),
-                   JsonString(Message(f, r)));
-    comma = ", ";
-  });
-  fmt::format_to(out, "]");
+  fmt::format_to(out, "{}\"findings\": {}", separator, FindingsJson(r));
   return text;
 }
 

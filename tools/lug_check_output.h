@@ -3,6 +3,7 @@
 #ifndef TARVEX_TOOLS_LUG_CHECK_OUTPUT_H
 #define TARVEX_TOOLS_LUG_CHECK_OUTPUT_H
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,14 @@ std::string CheckCsv(const tarvex_lug_check_result& r);
 // "status", "governing", "reserve_factor" and "findings", an array of
 // {code, severity, message}.
 std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separator);
+
+// The codes of a set of findings joined by ';', most severe first (empty
+// when none): the CSV cell.
+std::string FindingCodes(std::uint64_t findings);
+
+// The findings as a JSON array of {code, severity, message}, most severe
+// first.
+std::string FindingsJson(const tarvex_lug_check_result& r);
 
 // One line per finding, most severe first: "warning thin_lug: D/t = ...".
 std::vector<std::string> FindingLines(const tarvex_lug_check_result& r);

@@ -20,6 +20,7 @@
 #include "lug_files.h"
 #include "lug_input.h"
 #include "lug_report.h"
+#include "lug_solve.h"
 #include "lug_svg.h"
 
 #ifndef TARVEX_LUG_VERSION
@@ -252,6 +253,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace tarvex_cli;
+  // tarvex-lug solve ..., --sweep, --envelope: the studies (lug_solve.cpp).
+  if (const std::optional<int> status = RunStudy(argc, argv)) return *status;
   Options options;
   CLI::App app(
       "Static strength analysis of pin-loaded lugs: the section geometry, the\n"
@@ -259,7 +262,8 @@ int main(int argc, char** argv) {
       "allowable loads, and the margin of safety under the combined load.\n\n"
       "  tarvex-lug lug.json                  report for one lug\n"
       "  tarvex-lug --format json lug.json    its full record\n"
-      "  tarvex-lug cases.csv -o results.csv  a table of load cases, all cores\n",
+      "  tarvex-lug cases.csv -o results.csv  a table of load cases, all cores\n"
+      "  tarvex-lug solve --help              sizing: solve, --sweep, --envelope\n",
       "tarvex-lug");
   app.add_option("input", options.input,
                  "lug as JSON, or table of load cases as CSV; - reads standard input")
