@@ -13,6 +13,7 @@
 #include "batch.h"
 #include "tables.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_check.h"
 
 namespace tarvex_python {
 
@@ -35,6 +36,12 @@ void RunArrays(const pybind11::sequence& values, const std::vector<pybind11::ssi
 
 // The check's names, layout and entries on the module (check.cpp).
 void DefineCheck(pybind11::module_& m);
+
+// A check result as the package's Result takes it (check.cpp).
+pybind11::tuple CheckTuple(const tarvex_lug_check_result& c);
+
+// Solve and sweep on the module (study.cpp), when the study library is built.
+void DefineStudy(pybind11::module_& m);
 
 }  // namespace tarvex_python
 

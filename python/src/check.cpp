@@ -68,13 +68,12 @@ std::string Sentence(Write write) {
   return text;
 }
 
-// values: the 38 inputs in order, checked and converted by the package.
-// Returns (record, status, governing, reserve_factor, findings mask,
-// (p_bru, p_tu, p_tru on the ultimate and the yield basis), ((code,
-// message), ...), governing message).
-py::tuple CheckOne(const py::sequence& values) {
-  const tarvex_lug_inputs in = InputsFrom(values);
-  const tarvex_lug_check_result c = tarvex_lug_check(&in);
+}  // namespace
+
+// (record, status, governing, reserve_factor, findings mask, (p_bru, p_tu,
+// p_tru on the ultimate and the yield basis), ((code, message), ...),
+// governing message).
+py::tuple CheckTuple(const tarvex_lug_check_result& c) {
   py::list messages;
   for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
     const auto f = static_cast<tarvex_lug_finding>(code);
@@ -91,6 +90,14 @@ py::tuple CheckOne(const py::sequence& values) {
       py::make_tuple(c.shear_bearing.ultimate, c.shear_bearing.yield, c.net_tension.ultimate,
                      c.net_tension.yield, c.transverse.ultimate, c.transverse.yield),
       py::tuple(messages), governing);
+}
+
+namespace {
+
+// values: the 38 inputs in order, checked and converted by the package.
+py::tuple CheckOne(const py::sequence& values) {
+  const tarvex_lug_inputs in = InputsFrom(values);
+  return CheckTuple(tarvex_lug_check(&in));
 }
 
 void CheckArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,

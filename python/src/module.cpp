@@ -236,5 +236,8 @@ PYBIND11_MODULE(_core, m) {
         "38 checked inputs (scalars or arrays of that shape), on up to `threads` "
         "threads.");
   DefineCheck(m);
+#ifdef TARVEX_PY_STUDY
+  DefineStudy(m);
+#endif
   m.def("hardware_threads", [] { return std::thread::hardware_concurrency(); });
 }

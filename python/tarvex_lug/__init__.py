@@ -35,6 +35,7 @@ from ._inputs import DEFAULTS, INPUT_NAMES, prepare
 from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, RECORD_DTYPE,
                       RECORD_NAMES, RESULT_NAMES, Finding, FindingReport, Governing, Result,
                       Severity, Status, findings_in)
+from ._study import STUDIED_INPUTS, Solution, SolveStatus, solve, sweep
 from ._table import analyze_table
 
 Basis = CODES["Basis"]
@@ -50,7 +51,8 @@ FactorSource = CODES["FactorSource"]
 __all__ = [
     "INPUT_NAMES", "RECORD_NAMES", "CHECK_NAMES", "RESULT_NAMES", "RECORD_DTYPE",
     "CHECK_DTYPE", "DEFAULTS", "CODE_OF_FIELD", "Result", "FindingReport",
-    "analyze", "analyze_table", "cores", "findings_in",
+    "analyze", "analyze_table", "solve", "sweep", "cores", "findings_in",
+    "Solution", "SolveStatus", "STUDIED_INPUTS",
     "Status", "Governing", "Severity", "Finding",
     "Basis", "Regime", "AxialMode", "MarginCase", "Flank", "HeadCase",
     "LoadMode", "GeometryMode", "FactorSource",

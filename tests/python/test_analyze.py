@@ -158,7 +158,8 @@ def test_stubs_name_every_field_and_input():
     for node in overloads:
         assert [a.arg for a in node.args.kwonlyargs] == ["threads", "raw",
                                                          *tarvex_lug.INPUT_NAMES]
-    for name in ("Basis", "HeadCase", "LoadMode", "Status", "Governing", "Finding"):
+    for name in ("Basis", "HeadCase", "LoadMode", "Status", "Governing", "Finding",
+                 "SolveStatus"):
         members = [t.id for node in classes[name].body if isinstance(node, ast.Assign)
                    for t in node.targets]
         assert members == [m.name for m in getattr(tarvex_lug, name)]
