@@ -1,4 +1,11 @@
-"""tarvex-lug from Python: the lug analysis through the library's C interface.
+"""Binding the library's C interface from a foreign-function interface, here
+Python's ctypes: an example for hosts that can only call C (spreadsheet
+macros, Fortran, C#, another language's FFI), standard library only.
+
+This is not the Python interface. That is the package tarvex_lug (python/,
+installed with the library): native, vectorised over numpy arrays, with
+named codes and checked inputs. This file has the package's name, so a
+script in this folder (worked_lug.py) imports it instead of the package.
 
     import tarvex_lug
     record = tarvex_lug.analyze(ftu=100, fty=72, ductility_k1=10000,
@@ -27,6 +34,7 @@ import ctypes
 import ctypes.util
 import difflib
 import math
+import numbers
 import operator
 import os
 import sys
@@ -151,11 +159,9 @@ class _Library:
         for name, value in inputs.items():
             if name in _INT32_FIELDS:
                 value = _int32(name, value)
-            try:
-                setattr(record, name, value)
-            except TypeError:
-                raise TypeError(f"input {name} must be a number, not "
-                                f"{type(value).__name__}") from None
+            else:
+                value = _double(name, value)
+            setattr(record, name, value)
         result = self._analyze_inputs(ctypes.byref(record))
         return {name: getattr(result, name) for name in RESULT_NAMES}
 
@@ -181,8 +187,23 @@ def _unknown_message(name):
     return message + (f" (did you mean {close[0]!r}?)" if close else "")
 
 
+def _double(name, value):
+    # ctypes would take True as 1.0 and raise a bare OverflowError for an
+    # integer beyond a double.
+    if isinstance(value, bool) or not isinstance(value, numbers.Real):
+        raise TypeError(f"input {name} must be a number, not "
+                        f"{type(value).__name__}")
+    try:
+        return float(value)
+    except OverflowError:
+        raise ValueError(f"input {name} = {str(value)[:20]}... does not fit a "
+                         f"double") from None
+
+
 def _int32(name, value):
     # ctypes would wrap an out-of-range integer silently.
+    if isinstance(value, bool):
+        raise TypeError(f"input {name} must be an integer, not bool")
     try:
         value = operator.index(value)
     except TypeError:

@@ -1,4 +1,6 @@
-"""The worked lug through the Python binding: prints its margin of safety.
+"""The worked lug through the ctypes example binding (tarvex_lug.py beside
+this file): prints its margin of safety. The same lines run unchanged on the
+package tarvex_lug.
 
     TARVEX_LUG_LIBRARY=/opt/tarvex/lib/libtarvex_lug.so python3 worked_lug.py
 

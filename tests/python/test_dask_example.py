@@ -1,0 +1,38 @@
+"""The Dask example: partitions analysed on Dask's local schedulers give the
+in-process records."""
+
+import importlib.util
+import os
+import pathlib
+import subprocess
+import sys
+
+import pytest
+
+pytest.importorskip("dask.dataframe",
+                    reason="python3-dask is not installed: the Dask example is not run")
+
+EXAMPLE = pathlib.Path(os.environ.get("TARVEX_LUG_SOURCE_DIR", pathlib.Path(__file__).parents[2]),
+                       "examples", "python", "dask_table.py")
+
+
+def test_example_runs_and_agrees():
+    import tarvex_lug
+    package_root = pathlib.Path(tarvex_lug.__file__).parents[1]
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(
+        [str(package_root)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
+    run = subprocess.run([sys.executable, str(EXAMPLE), "20000", "7"],
+                         capture_output=True, text=True, check=False, env=env)
+    assert run.returncode == 0, run.stderr
+    assert "20000 load cases in 7 partitions: the same records as in process" in run.stdout
+
+
+@pytest.mark.parametrize("scheduler", ["threads", "sync", "processes"])
+def test_partitions_on_each_local_scheduler(scheduler):
+    spec = importlib.util.spec_from_file_location("dask_table", EXAMPLE)
+    dask_table = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(dask_table)
+    cases = dask_table.load_cases(3001)
+    by_dask = dask_table.analyse(cases, 4, threads=2, scheduler=scheduler)
+    import tarvex_lug
+    assert dask_table.same_records(by_dask, tarvex_lug.analyze_table(cases))

@@ -1,0 +1,82 @@
+"""solve() and sweep(): the study library through the package."""
+
+import math
+import re
+
+import numpy as np
+import pytest
+
+import tarvex_lug
+from conftest import WORKED_LUG, same_value
+
+if not tarvex_lug.STUDIED_INPUTS:
+    pytest.skip("the study library is not built (TARVEX_LUG_STUDY=OFF)",
+                allow_module_level=True)
+
+
+def margin(**change):
+    return tarvex_lug.analyze(**dict(WORKED_LUG, **change)).margin
+
+
+# (input, target): the least value that meets the target (sizes), the
+# largest load the lug takes (a load component).
+@pytest.mark.parametrize("name, target", [("thickness", 0.0), ("hole_dia", 0.25),
+                                          ("load_axial_in", 0.0), ("fty", 0.5)])
+def test_solution_is_where_the_checked_margin_crosses(name, target):
+    s = tarvex_lug.solve(name, target, **WORKED_LUG)
+    assert s.status is tarvex_lug.SolveStatus.SOLVED
+    assert s.check.status is tarvex_lug.Status.CHECKED
+    assert margin(**{name: s.value}) == s.margin == s.check.margin >= target
+    # The neighbouring double on the far side of the crossing misses it.
+    beyond = np.nextafter(s.value, -math.inf if s.direction > 0 else math.inf)
+    assert margin(**{name: beyond}) < target
+
+
+def test_no_solution_in_the_range():
+    s = tarvex_lug.solve("thickness", 50.0, lo=0.1, hi=2.0, **WORKED_LUG)
+    assert s.status is tarvex_lug.SolveStatus.NO_SOLUTION and math.isnan(s.value)
+    assert (s.lo, s.hi) == (0.1, 2.0)
+
+
+@pytest.mark.parametrize("y", [None, ("load_transverse_in", -12.0, 12.0, 4)])
+def test_sweep_points_are_the_checks_of_their_inputs(y):
+    grid = tarvex_lug.sweep(("thickness", 0.25, 0.75, 5), y, **WORKED_LUG)
+    shape = (4, 5) if y else (5,)
+    assert all(grid[k].shape == shape for k in ("x", "y", "margin", "status", "findings"))
+    assert grid["x"].reshape(-1)[[0, 4]].tolist() == [0.25, 0.75]  # ends exact
+    for index in np.ndindex(*shape):
+        change = {"thickness": grid["x"][index]}
+        if y:
+            change["load_transverse_in"] = grid["y"][index]
+        r = tarvex_lug.analyze(**dict(WORKED_LUG, **change))
+        assert same_value(58, grid["margin"][index], r.margin)
+        assert grid["status"][index] == r.status and grid["governing"][index] == r.governing
+        assert grid["findings"][index] == sum(1 << int(f.code) for f in r.findings)
+
+
+BAD = [
+    (lambda: tarvex_lug.solve("thicknes", **WORKED_LUG), TypeError, r"did you mean 'thickness'"),
+    (lambda: tarvex_lug.solve("kbr_adjust_pct", **WORKED_LUG), ValueError,
+     r"'kbr_adjust_pct': only these inputs may be studied"),
+    (lambda: tarvex_lug.solve("load_magnitude_in", **WORKED_LUG), ValueError,
+     r"cannot solve for 'load_magnitude_in'"),
+    (lambda: tarvex_lug.solve("thickness", lo=0.1, **WORKED_LUG), TypeError, r"both lo and hi"),
+    (lambda: tarvex_lug.solve("thickness", True, **WORKED_LUG), TypeError,
+     r"'target_margin'.*boolean"),
+    (lambda: tarvex_lug.solve("thickness", **dict(WORKED_LUG, ftu=[100, 110])), TypeError,
+     r"one lug"),
+    (lambda: tarvex_lug.sweep(("thickness", 0.2, 1.0, 0), **WORKED_LUG), ValueError,
+     r"count must be at least 1"),
+    (lambda: tarvex_lug.sweep(("thickness", 0.2, 1.0, 3), ("thickness", 0, 1, 2), **WORKED_LUG),
+     ValueError, r"same input"),
+    (lambda: tarvex_lug.sweep(("thickness", 0.2, math.inf, 3), **WORKED_LUG), ValueError,
+     r"not finite"),
+    (lambda: tarvex_lug.sweep("thickness", **WORKED_LUG), TypeError, r"\(input name, lo, hi"),
+]
+
+
+@pytest.mark.parametrize("call, error, pattern", BAD)
+def test_bad_study(call, error, pattern):
+    with pytest.raises(error) as raised:
+        call()
+    assert re.search(pattern, str(raised.value)), str(raised.value)
