@@ -202,8 +202,8 @@ Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, con
   const auto F = [&](double v) { return u.With(v, UnitKind::kForce); };
   const auto Fn = [&](double v) { return Term(u.Shown(v, UnitKind::kForce)); };
   if (in.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS) {
-    s.note = "Given as axial and transverse components (load_mode 1); x along the lug axis "
-             "toward the base, the transverse direction + toward side 2.";
+    s.note = "Given as axial and transverse components (load_mode 1); the axial "
+             "component + toward the free end (tension), the transverse + toward side 2.";
     s.steps.push_back({"P_ax, axial component", "as given", "", F(r.load_axial)});
     s.steps.push_back({"P_tr, transverse component", "as given", "", F(r.load_transverse)});
     s.steps.push_back({"P, magnitude", "√(P_ax² + P_tr²) (0 unless the load points strictly "

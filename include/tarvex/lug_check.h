@@ -13,8 +13,8 @@
  *   - each allowable on both strength bases, and which one the method takes;
  *   - the record of the analysis as performed.
  *
- * Loads, by sign (x along the lug axis toward the base, the transverse
- * direction + toward side 2):
+ * Loads, by sign (the axial component + when the pin pulls the lug toward
+ * its free end, i.e. tension; the transverse component + toward side 2):
  *   - A transverse component toward side 1 (negative) is analysed on the
  *     mirror image of the lug: flank angles swapped, lateral offset negated,
  *     the caller's side-1 and side-2 sections swapped, and the component
