@@ -40,6 +40,14 @@ struct Flank {
   double tan_theta;
 };
 
+// The sine of a flank angle, needed by one head construction only. Kept out
+// of line so that the compiler does not fold it with the flank's cosine
+// into a joint sine and cosine for every flank, which costs nearly two
+// cosines; the value is the same either way.
+[[gnu::noinline]] double FlankSine(double theta) noexcept {
+  return std::sin(theta);
+}
+
 Flank FlankOf(double side_angle) noexcept {
   const double theta = side_angle * kDegToRad;
   return {side_angle, theta, std::cos(theta), std::tan(theta)};
@@ -97,7 +105,7 @@ HeadSection HeadSectionTowardSide(double R, double r, double p,
   // Hole edge to the tangent point of the flank, and hole edge
   // perpendicular to the flank line through the ligament. Both use the
   // signed angle; for a converging flank the ligament ends on the circle.
-  const double tangent_dx = p + R * std::sin(flank.theta);
+  const double tangent_dx = p + R * FlankSine(flank.theta);
   const double tangent_dy = q_toward - R * flank.cos_theta;
   const double h_tan =
       std::sqrt(tangent_dx * tangent_dx + tangent_dy * tangent_dy) - r;
