@@ -172,10 +172,12 @@ BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
                       std::optional<OutputFile>& picture) {
   BatchOptions batch;
   batch.source = input.name();
-  batch.jobs = options.jobs != 0 ? options.jobs
-                                 : std::max(1u, std::thread::hardware_concurrency());
   batch.progress = !options.no_progress && isatty(STDERR_FILENO);
   const auto cases = OpenCases(input, json, batch.batch);
+  // One lug is one chunk: it runs on this thread, with no threads started.
+  batch.jobs = !batch.batch          ? 1u
+               : options.jobs != 0 ? options.jobs
+                                   : std::max(1u, std::thread::hardware_concurrency());
   if (picture && batch.batch) {
     throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
                                input.name()));
@@ -258,7 +260,13 @@ int main(int argc, char** argv) {
                "no progress bar (drawn on stderr when it is a terminal and a\n"
                "table takes more than half a second)");
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
-  app.footer("\n" + InputsHelp() + kNotes);
+  // Built only when the help is printed. CLI11 ends a generated footer
+  // with a line break of its own, so the notes' last one is left off.
+  app.footer([] {
+    std::string footer = "\n" + InputsHelp() + kNotes;
+    footer.pop_back();
+    return footer;
+  });
 
   try {
     app.parse(argc, argv);
