@@ -1,7 +1,10 @@
 // The text report and the JSON and CSV records.
 #include "lug_report.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
+
+#include <charconv>
 
 #include <cmath>
 #include <iterator>
@@ -19,9 +22,51 @@ namespace {
 
 // --- numbers ---------------------------------------------------------------
 
-std::string NonFinite(double value) {
+const char* NonFinite(double value) {
   if (std::isnan(value)) return "NaN";
   return value > 0 ? "Infinity" : "-Infinity";
+}
+
+// --- the record's fields, each formatted once, straight into the text ------
+
+// The shortest text that reads back to the same double, in fmt's layout (the
+// one "{}" gives), or NaN, Infinity, -Infinity.
+void AppendRoundTrip(std::string& text, double value) {
+  if (!std::isfinite(value)) {
+    text += NonFinite(value);
+    return;
+  }
+  char buffer[32];
+  text.append(buffer, fmt::format_to(buffer, FMT_COMPILE("{}"), value));
+}
+
+void AppendField(std::string& text, const tarvex_lug_result& r, const RecordField& f) {
+  if (f.real) {
+    AppendRoundTrip(text, r.*f.real);
+    return;
+  }
+  char buffer[16];
+  text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, r.*f.integer).ptr);
+}
+
+// JSON has no NaN or infinity of its own: they are written as the strings
+// "NaN", "Infinity" and "-Infinity". A negative zero is written -0.0, since
+// many JSON readers take -0 for the integer 0.
+void AppendJsonField(std::string& text, const tarvex_lug_result& r, const RecordField& f) {
+  if (f.real) {
+    const double v = r.*f.real;
+    if (!std::isfinite(v)) {
+      text += '"';
+      text += NonFinite(v);
+      text += '"';
+      return;
+    }
+    if (v == 0 && std::signbit(v)) {
+      text += "-0.0";
+      return;
+    }
+  }
+  AppendField(text, r, f);
 }
 
 // Six significant digits for the report.
@@ -33,22 +78,6 @@ std::string Short(double value) {
 std::string Signed(double value) {
   if (std::isnan(value)) return "NaN";
   return fmt::format("{}{}", value >= 0 ? "+" : "", Short(value));
-}
-
-std::string FieldText(const tarvex_lug_result& r, const RecordField& f) {
-  return f.real ? RoundTrip(r.*f.real) : fmt::format("{}", r.*f.integer);
-}
-
-// JSON has no NaN or infinity of its own: they are written as the strings
-// "NaN", "Infinity" and "-Infinity". A negative zero is written -0.0, since
-// many JSON readers take -0 for the integer 0.
-std::string JsonValue(const tarvex_lug_result& r, const RecordField& f) {
-  if (f.real) {
-    const double v = r.*f.real;
-    if (!std::isfinite(v)) return fmt::format("\"{}\"", NonFinite(v));
-    if (v == 0 && std::signbit(v)) return "-0.0";
-  }
-  return FieldText(r, f);
 }
 
 // --- the words for the codes -------------------------------------------------
@@ -273,8 +302,9 @@ void Report(Out out, const Case& c, const tarvex_lug_result& r, std::string_view
 }  // namespace
 
 std::string RoundTrip(double value) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  return fmt::format("{}", value);
+  std::string text;
+  AppendRoundTrip(text, value);
+  return text;
 }
 
 void AppendPrologue(std::string& text, Format format, bool batch) {
@@ -292,27 +322,38 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
                 const tarvex_lug_result& r, std::string_view source) {
   Out out(text);
   switch (format) {
-    case Format::kCsv:
-      fmt::format_to(out, "{}", c.number);
-      for (const RecordField& f : kRecord) fmt::format_to(out, ",{}", FieldText(r, f));
-      fmt::format_to(out, "\n");
+    case Format::kCsv: {
+      char number[24];
+      text.append(number, std::to_chars(number, number + sizeof number, c.number).ptr);
+      for (const RecordField& f : kRecord) {
+        text += ',';
+        AppendField(text, r, f);
+      }
+      text += '\n';
       break;
+    }
     case Format::kJson:
       if (batch) {
         // One object a line, so that a long array stays readable line by line.
-        fmt::format_to(out, "{}\n  {{", c.number > 1 ? "," : "");
+        text += c.number > 1 ? ",\n  {" : "\n  {";
         for (std::size_t i = 0; i < kRecord.size(); ++i) {
-          fmt::format_to(out, "{}\"{}\": {}", i > 0 ? ", " : "", kRecord[i].name,
-                         JsonValue(r, kRecord[i]));
+          if (i > 0) text += ", ";
+          text += '"';
+          text += kRecord[i].name;
+          text += "\": ";
+          AppendJsonField(text, r, kRecord[i]);
         }
-        fmt::format_to(out, "}}");
+        text += '}';
       } else {
-        fmt::format_to(out, "{{\n");
+        text += "{\n";
         for (std::size_t i = 0; i < kRecord.size(); ++i) {
-          fmt::format_to(out, "  \"{}\": {}{}\n", kRecord[i].name,
-                         JsonValue(r, kRecord[i]), i + 1 < kRecord.size() ? "," : "");
+          text += "  \"";
+          text += kRecord[i].name;
+          text += "\": ";
+          AppendJsonField(text, r, kRecord[i]);
+          text += i + 1 < kRecord.size() ? ",\n" : "\n";
         }
-        fmt::format_to(out, "}}\n");
+        text += "}\n";
       }
       break;
     case Format::kText:
