@@ -1,9 +1,9 @@
 // The text report and the JSON and CSV records.
 #include "lug_report.h"
 
-#include <fmt/compile.h>
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <charconv>
 
 #include <cmath>
@@ -29,45 +29,130 @@ const char* NonFinite(double value) {
 
 // --- the record's fields, each formatted once, straight into the text ------
 
-// The shortest text that reads back to the same double, in fmt's layout (the
-// one "{}" gives), or NaN, Infinity, -Infinity.
-void AppendRoundTrip(std::string& text, double value) {
+// A finite double as the shortest text that reads back to it, laid out as
+// fmt's "{}" lays it out: the shortest digits, then positional notation for
+// decimal exponents -4 to 15 (1, 0.0001, 1234.5, 1000000000000000) and
+// d.ddde+XX beyond (1e-05, 1e+16, 1.5e+300). The digits come from fmt's own
+// shortest-digit search (the Dragonbox algorithm behind "{}"), called
+// directly: the general formatter around it costs twice as much again.
+// Returns the end of the text; 26 characters are enough.
+char* WriteShortest(char* out, double value) {
+  if (std::signbit(value)) *out++ = '-';
+  char digits[20];
+  int n = 1;
+  int exp = 0;
+  if (value == 0) {
+    digits[0] = '0';
+  } else {
+    const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+    n = static_cast<int>(
+        std::to_chars(digits, digits + sizeof digits, decimal.significand).ptr - digits);
+    exp = decimal.exponent + n - 1;  // of the first digit
+  }
+  if (exp < -4 || exp >= 16) {
+    *out++ = digits[0];
+    if (n > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + n, out);
+    }
+    *out++ = 'e';
+    *out++ = exp < 0 ? '-' : '+';
+    int magnitude = exp < 0 ? -exp : exp;
+    if (magnitude >= 100) {
+      *out++ = static_cast<char>('0' + magnitude / 100);
+      magnitude %= 100;
+    }
+    *out++ = static_cast<char>('0' + magnitude / 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
+  }
+  if (exp < 0) {  // 0.000ddd
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -exp - 1, '0');
+    return std::copy(digits, digits + n, out);
+  }
+  if (exp >= n - 1) {  // an integer: ddd000
+    out = std::copy(digits, digits + n, out);
+    return std::fill_n(out, exp - (n - 1), '0');
+  }
+  out = std::copy(digits, digits + exp + 1, out);  // ddd.ddd
+  *out++ = '.';
+  return std::copy(digits + exp + 1, digits + n, out);
+}
+
+// The shortest text that reads back to the same double, or NaN, Infinity,
+// -Infinity.
+char* WriteRoundTrip(char* out, double value) {
   if (!std::isfinite(value)) {
-    text += NonFinite(value);
-    return;
+    const std::string_view word = NonFinite(value);
+    return std::copy(word.begin(), word.end(), out);
   }
-  char buffer[32];
-  text.append(buffer, fmt::format_to(buffer, FMT_COMPILE("{}"), value));
+  return WriteShortest(out, value);
 }
 
-void AppendField(std::string& text, const tarvex_lug_result& r, const RecordField& f) {
-  if (f.real) {
-    AppendRoundTrip(text, r.*f.real);
-    return;
-  }
-  char buffer[16];
-  text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, r.*f.integer).ptr);
-}
+// One row of a record written straight into the text: room for the longest
+// row is made at the end of the text, the row is written into it and the
+// text cut back to what was written.
+class RowWriter {
+ public:
+  // The longest row: every field named, quoted and separated, with the
+  // longest number (26 characters) or word (11, quoted), and the case number.
+  static constexpr std::size_t kLongest = [] {
+    std::size_t size = 64;
+    for (const RecordField& f : kRecord) size += f.name.size() + 8 + 26;
+    return size;
+  }();
 
-// JSON has no NaN or infinity of its own: they are written as the strings
-// "NaN", "Infinity" and "-Infinity". A negative zero is written -0.0, since
-// many JSON readers take -0 for the integer 0.
-void AppendJsonField(std::string& text, const tarvex_lug_result& r, const RecordField& f) {
-  if (f.real) {
-    const double v = r.*f.real;
-    if (!std::isfinite(v)) {
-      text += '"';
-      text += NonFinite(v);
-      text += '"';
-      return;
-    }
-    if (v == 0 && std::signbit(v)) {
-      text += "-0.0";
-      return;
+  explicit RowWriter(std::string& text) : text_(text), start_(text.size()) {
+    text_.resize(start_ + kLongest);
+    p_ = text_.data() + start_;
+  }
+  ~RowWriter() { text_.resize(static_cast<std::size_t>(p_ - text_.data())); }
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+
+  void Put(char c) { *p_++ = c; }
+  void Put(std::string_view s) { p_ = std::copy(s.begin(), s.end(), p_); }
+  template <typename Int>
+  void Integer(Int value) {
+    p_ = std::to_chars(p_, p_ + 24, value).ptr;
+  }
+
+  // A field as CSV writes it.
+  void Field(const tarvex_lug_result& r, const RecordField& f) {
+    if (f.real) {
+      p_ = WriteRoundTrip(p_, r.*f.real);
+    } else {
+      Integer(r.*f.integer);
     }
   }
-  AppendField(text, r, f);
-}
+
+  // JSON has no NaN or infinity of its own: they are written as the strings
+  // "NaN", "Infinity" and "-Infinity". A negative zero is written -0.0, since
+  // many JSON readers take -0 for the integer 0.
+  void JsonField(const tarvex_lug_result& r, const RecordField& f) {
+    if (f.real) {
+      const double v = r.*f.real;
+      if (!std::isfinite(v)) {
+        Put('"');
+        Put(NonFinite(v));
+        Put('"');
+        return;
+      }
+      if (v == 0 && std::signbit(v)) {
+        Put("-0.0");
+        return;
+      }
+    }
+    Field(r, f);
+  }
+
+ private:
+  std::string& text_;
+  std::size_t start_;
+  char* p_;
+};
 
 // Six significant digits for the report.
 std::string Short(double value) {
@@ -302,9 +387,8 @@ void Report(Out out, const Case& c, const tarvex_lug_result& r, std::string_view
 }  // namespace
 
 std::string RoundTrip(double value) {
-  std::string text;
-  AppendRoundTrip(text, value);
-  return text;
+  char buffer[32];
+  return std::string(buffer, WriteRoundTrip(buffer, value));
 }
 
 void AppendPrologue(std::string& text, Format format, bool batch) {
@@ -323,39 +407,41 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
   Out out(text);
   switch (format) {
     case Format::kCsv: {
-      char number[24];
-      text.append(number, std::to_chars(number, number + sizeof number, c.number).ptr);
+      RowWriter row(text);
+      row.Integer(c.number);
       for (const RecordField& f : kRecord) {
-        text += ',';
-        AppendField(text, r, f);
+        row.Put(',');
+        row.Field(r, f);
       }
-      text += '\n';
+      row.Put('\n');
       break;
     }
-    case Format::kJson:
+    case Format::kJson: {
+      RowWriter row(text);
       if (batch) {
         // One object a line, so that a long array stays readable line by line.
-        text += c.number > 1 ? ",\n  {" : "\n  {";
+        row.Put(c.number > 1 ? ",\n  {" : "\n  {");
         for (std::size_t i = 0; i < kRecord.size(); ++i) {
-          if (i > 0) text += ", ";
-          text += '"';
-          text += kRecord[i].name;
-          text += "\": ";
-          AppendJsonField(text, r, kRecord[i]);
+          if (i > 0) row.Put(", ");
+          row.Put('"');
+          row.Put(kRecord[i].name);
+          row.Put("\": ");
+          row.JsonField(r, kRecord[i]);
         }
-        text += '}';
+        row.Put('}');
       } else {
-        text += "{\n";
+        row.Put("{\n");
         for (std::size_t i = 0; i < kRecord.size(); ++i) {
-          text += "  \"";
-          text += kRecord[i].name;
-          text += "\": ";
-          AppendJsonField(text, r, kRecord[i]);
-          text += i + 1 < kRecord.size() ? ",\n" : "\n";
+          row.Put("  \"");
+          row.Put(kRecord[i].name);
+          row.Put("\": ");
+          row.JsonField(r, kRecord[i]);
+          row.Put(i + 1 < kRecord.size() ? ",\n" : "\n");
         }
-        text += "}\n";
+        row.Put("}\n");
       }
       break;
+    }
     case Format::kText:
       if (batch && c.number > 1) fmt::format_to(out, "\n{:=<78}\n\n", "");
       Report(out, c, r, source, batch);
