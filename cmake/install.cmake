@@ -1,7 +1,8 @@
-# Install and export rules of the library: the library itself (with its
-# version and SONAME), the two public headers, a CMake package
-# (find_package(TarvexLug) gives Tarvex::lug) and a pkg-config file
-# (tarvex-lug). The build tree is exported as well, so that a consumer can
+# Install and export rules of the libraries: the library itself (with its
+# version and SONAME), its public headers, a CMake package
+# (find_package(TarvexLug) gives Tarvex::lug, and Tarvex::lug_study) and a
+# pkg-config file (tarvex-lug); the study library beside it with its header
+# and a pkg-config file of its own (tarvex-lug-study). The build tree is exported as well, so that a consumer can
 # point TarvexLug_DIR at an uninstalled build directory.
 #
 # The internal static library and the object library behind both are
@@ -23,9 +24,23 @@ if(TARVEX_LUG_INSTALL)
             NAMELINK_COMPONENT TarvexLug_Development
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT TarvexLug_Development
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+  # The study library, in the same package: Tarvex::lug_study.
+  if(TARGET tarvex_lug_study)
+    set_target_properties(tarvex_lug_study PROPERTIES EXPORT_NAME lug_study)
+    install(TARGETS tarvex_lug_study EXPORT TarvexLugTargets
+      RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT TarvexLug_Runtime
+      LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT TarvexLug_Runtime
+              NAMELINK_COMPONENT TarvexLug_Development
+      ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT TarvexLug_Development
+      INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/include/tarvex/lug_study.h
+      DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvex
+      COMPONENT TarvexLug_Development)
+  endif()
   install(FILES
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_bear_tarvex.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_c.h
+      ${PROJECT_SOURCE_DIR}/include/tarvex/lug_check.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_codes.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_export.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_fields.h
@@ -96,4 +111,20 @@ if(TARVEX_LUG_INSTALL)
   install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/tarvex-lug.pc
     DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
     COMPONENT TarvexLug_Development)
+  if(TARGET tarvex_lug_study)
+    set(tarvex_pc_study_cflags "")
+    if(NOT BUILD_SHARED_LIBS)
+      set(tarvex_pc_study_cflags " -DTARVEX_LUG_STUDY_STATIC")
+    endif()
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/tarvex-lug-study.pc.in
+                   ${PROJECT_BINARY_DIR}/pkgconfig/tarvex-lug-study.pc.in @ONLY)
+    install(CODE "
+      set(tarvex_pc_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+      configure_file(\"${PROJECT_BINARY_DIR}/pkgconfig/tarvex-lug-study.pc.in\"
+                     \"${PROJECT_BINARY_DIR}/pkgconfig/tarvex-lug-study.pc\" @ONLY)"
+      COMPONENT TarvexLug_Development)
+    install(FILES ${PROJECT_BINARY_DIR}/pkgconfig/tarvex-lug-study.pc
+      DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+      COMPONENT TarvexLug_Development)
+  endif()
 endif()

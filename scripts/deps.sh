@@ -1,6 +1,6 @@
 # Sourced by the other scripts: installs, with apt-get, whatever the build
 # needs and this machine lacks. Nothing is installed when all is present.
-tarvex_packages=(cmake ninja-build g++ make binutils libgtest-dev libbenchmark-dev pkg-config nlohmann-json3-dev libcli11-dev libfmt-dev libcsv-dev)
+tarvex_packages=(cmake ninja-build g++ make binutils libgtest-dev libbenchmark-dev pkg-config nlohmann-json3-dev libcli11-dev libfmt-dev libcsv-dev libboost-dev)
 
 tarvex_install_missing() {
   local missing=()

@@ -9,6 +9,8 @@
 // case in input order is the one reported, whichever worker met it first.
 #include "lug_batch.h"
 
+#include "lug_check_output.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -103,8 +105,10 @@ struct Work {
       for (std::size_t i = 0; i < slot.chunk.count; ++i) {
         source.Get(slot.chunk, i, c);
         if (format) {
-          const tarvex_lug_result r = tarvex_lug_analyze_inputs(&c.inputs);
-          AppendCase(slot.text, format->format, format->batch, c, r, format->source);
+          const tarvex_lug_check_result r = CaseResult(c.inputs, format->raw);
+          AppendCase(slot.text, format->format, format->batch, c, r, format->raw,
+                     format->source);
+          if (format->strict_failed && FailsStrict(r)) *format->strict_failed = true;
         }
       }
     } catch (...) {

@@ -2,6 +2,7 @@
 #ifndef TARVEX_TOOLS_LUG_BATCH_H
 #define TARVEX_TOOLS_LUG_BATCH_H
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 
@@ -19,6 +20,9 @@ struct BatchOptions {
   std::string source;        // the input's name, for the text report
   std::uint64_t total = 0;   // number of cases, for the progress bar
   bool progress = false;     // draw a progress bar on stderr
+  bool raw = false;          // the analysis record alone (see AppendCase)
+  // Set when a case fails --strict (FailsStrict); any thread may set it.
+  std::atomic<bool>* strict_failed = nullptr;
 };
 
 // Reads every case of `source` and checks it, analysing nothing and writing

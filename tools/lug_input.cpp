@@ -236,14 +236,15 @@ void CompleteCase(Case& c, const Where& where, std::span<const std::size_t> colu
           "load_axial_in and load_transverse_in (or load_mode other than 0 and 1 "
           "for no load)", where()));
     }
-    c.inputs.load_mode = polar ? 0 : 1;
+    c.inputs.load_mode =
+        polar ? TARVEX_LUG_LOAD_BY_MAGNITUDE : TARVEX_LUG_LOAD_BY_COMPONENTS;
   }
   const char* why = c.given[kLoadMode] ? "" : " (the load form given sets load_mode)";
-  if (c.inputs.load_mode == 0) {
+  if (c.inputs.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
     for (std::size_t i : {kLoadMagnitude, kLoadAngle}) {
       if (!c.given[i]) throw missing(i, fmt::format(" in load_mode 0{}", why));
     }
-  } else if (c.inputs.load_mode == 1) {
+  } else if (c.inputs.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS) {
     for (std::size_t i : {kLoadAxial, kLoadTransverse}) {
       if (!c.given[i]) throw missing(i, fmt::format(" in load_mode 1{}", why));
     }

@@ -16,6 +16,7 @@
 
 #include "lug_fields.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_codes.h"
 
 namespace tarvex_cli {
 
@@ -104,6 +105,10 @@ bool ParseSwitch(std::string_view text, std::int32_t& value);
 // 1-based CSV column of input i (0 for none), named in the message of a
 // missing value.
 void CompleteCase(Case& c, const Where& where, std::span<const std::size_t> column = {});
+inline void CompleteCase(Case& c, const std::string& where,
+                         std::span<const std::size_t> column = {}) {
+  CompleteCase(c, Where([&] { return where; }), column);
+}
 
 class InputFile;
 

@@ -1,6 +1,8 @@
 // The text report and the JSON and CSV records.
 #include "lug_report.h"
 
+#include "lug_check_output.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -304,13 +306,21 @@ std::string FactorSource(bool overridden, std::string_view curve, double adjust_
   return fmt::format("from {}, adjusted by {} %", curve, Short(adjust_pct));
 }
 
-void Factors(Out out, const tarvex_lug_result& r, const Tarvex::LugReadings& readings) {
+// Under each allowable, unless raw: its value on both bases.
+void Bases(Out out, const tarvex_lug_allowable* a) {
+  if (a) fmt::format_to(out, "{}", BasesText(*a));
+}
+
+void Factors(Out out, const tarvex_lug_check_result& check, bool raw,
+             const Tarvex::LugReadings& readings) {
+  const tarvex_lug_result& r = check.record;
   Heading(out, "SHEAR-BEARING");
   Line(out, "kbr", Short(r.kbr),
        "bearing factor, " + FactorSource(readings.bearing.overridden, "the bearing curve at e/D",
                                         r.kbr_adjust_pct));
   Line(out, "kbr_ftu", Short(r.kbr_ftu), "effective bearing factor × ftu (strength)");
   Line(out, "p_bru", Short(r.p_bru), "shear-bearing allowable load");
+  Bases(out, raw ? nullptr : &check.shear_bearing);
   Line(out, "kbr_regime", Short(r.kbr_regime), Words(TARVEX_LUG_CODE_REGIME, r.kbr_regime));
   Line(out, "kbr_basis", Short(r.kbr_basis), Words(TARVEX_LUG_CODE_BASIS, r.kbr_basis));
 
@@ -320,6 +330,7 @@ void Factors(Out out, const tarvex_lug_result& r, const Tarvex::LugReadings& rea
                                             r.kt_adjust_pct));
   Line(out, "kt_ftu", Short(r.kt_ftu), "tension factor × ftu (strength)");
   Line(out, "p_tu", Short(r.p_tu), "net-tension allowable load");
+  Bases(out, raw ? nullptr : &check.net_tension);
   Line(out, "kt_basis", Short(r.kt_basis), Words(TARVEX_LUG_CODE_BASIS, r.kt_basis));
   Line(out, "yield_ratio", Short(r.yield_ratio), "fty/ftu, clamped to 0.6 .. 1");
   Line(out, "ductility_ratio", Short(r.ductility_ratio),
@@ -334,13 +345,19 @@ void Factors(Out out, const tarvex_lug_result& r, const Tarvex::LugReadings& rea
                         r.ktr_adjust_pct));
   Line(out, "ktr_ftu", Short(r.ktr_ftu), "ultimate-curve transverse factor × ftu (strength)");
   Line(out, "p_tru", Short(r.p_tru), "transverse allowable load");
+  Bases(out, raw ? nullptr : &check.transverse);
   Line(out, "ktr_basis", Short(r.ktr_basis), Words(TARVEX_LUG_CODE_BASIS, r.ktr_basis));
 }
 
-void Margin(Out out, const tarvex_lug_result& r) {
+void Margin(Out out, const tarvex_lug_check_result& check, bool raw) {
+  const tarvex_lug_result& r = check.record;
   Heading(out, "MARGIN OF SAFETY");
   Line(out, "p_axial", Short(r.p_axial), "governing axial allowable load");
-  Line(out, "axial_mode", Short(r.axial_mode), Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode));
+  // Which axial allowable is the smaller; what governs the margin is said
+  // by the closing line.
+  Line(out, "axial_mode", Short(r.axial_mode),
+       raw ? Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode)
+           : "axial allowable: " + Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode));
   Line(out, "r_axial", Short(r.r_axial), "axial load ratio, load_axial / p_axial");
   Line(out, "r_transverse", Short(r.r_transverse),
        "transverse load ratio, load_transverse / p_tru");
@@ -349,6 +366,10 @@ void Margin(Out out, const tarvex_lug_result& r) {
   Line(out, "margin", Signed(r.margin),
        "1 / (margin_factor_1 × margin_factor_2 × ratio) - 1");
 
+  if (!raw) {
+    fmt::format_to(out, "{}", VerdictText(check));
+    return;
+  }
   std::string verdict;
   if (std::isnan(r.margin)) {
     verdict = "undefined (NaN)";
@@ -363,8 +384,9 @@ void Margin(Out out, const tarvex_lug_result& r) {
                  Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode));
 }
 
-void Report(Out out, const Case& c, const tarvex_lug_result& r, std::string_view source,
-            bool batch) {
+void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool raw,
+            std::string_view source, bool batch) {
+  const tarvex_lug_result& r = check.record;
   fmt::format_to(out, "tarvex-lug {}: static strength of a pin-loaded lug\n",
                  TARVEX_LUG_VERSION);
   if (!batch) {
@@ -374,14 +396,17 @@ void Report(Out out, const Case& c, const tarvex_lug_result& r, std::string_view
   } else {
     fmt::format_to(out, "Lug: {}, case {}\n", source, c.number);
   }
+  if (!raw) fmt::format_to(out, "{}", FindingsText(check));
   // How the factors were read, from the library: the record passed in is
-  // the same analysis.
+  // the same analysis, or that of its mirror image for a load toward side 1;
+  // what is taken from the readings here (a caller's factor, a degenerate
+  // outline) is the same for both.
   const Tarvex::LugReadings readings = Tarvex::ReadLug(c.inputs);
   Inputs(out, c);
   Load(out, r);
   Geometry(out, r, c.inputs, readings);
-  Factors(out, r, readings);
-  Margin(out, r);
+  Factors(out, check, raw, readings);
+  Margin(out, check, raw);
 }
 
 }  // namespace
@@ -391,11 +416,18 @@ std::string RoundTrip(double value) {
   return std::string(buffer, WriteRoundTrip(buffer, value));
 }
 
-void AppendPrologue(std::string& text, Format format, bool batch) {
+tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw) {
+  tarvex_lug_check_result r = tarvex_lug_check(&inputs);
+  if (raw) r.record = tarvex_lug_analyze_inputs(&inputs);
+  return r;
+}
+
+void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
   Out out(text);
   if (format == Format::kCsv) {
     fmt::format_to(out, "case");
     for (const RecordField& f : kRecord) fmt::format_to(out, ",{}", f.name);
+    if (!raw) fmt::format_to(out, "{}", CheckCsvHeader());
     fmt::format_to(out, "\n");
   } else if (format == Format::kJson && batch) {
     fmt::format_to(out, "[");
@@ -403,48 +435,60 @@ void AppendPrologue(std::string& text, Format format, bool batch) {
 }
 
 void AppendCase(std::string& text, Format format, bool batch, const Case& c,
-                const tarvex_lug_result& r, std::string_view source) {
+                const tarvex_lug_check_result& check, bool raw, std::string_view source) {
+  const tarvex_lug_result& r = check.record;
   Out out(text);
   switch (format) {
-    case Format::kCsv: {
-      RowWriter row(text);
-      row.Integer(c.number);
-      for (const RecordField& f : kRecord) {
-        row.Put(',');
-        row.Field(r, f);
+    case Format::kCsv:
+      {
+        RowWriter row(text);
+        row.Integer(c.number);
+        for (const RecordField& f : kRecord) {
+          row.Put(',');
+          row.Field(r, f);
+        }
       }
-      row.Put('\n');
+      if (!raw) text += CheckCsv(check);
+      text += '\n';
       break;
-    }
-    case Format::kJson: {
-      RowWriter row(text);
+    case Format::kJson:
       if (batch) {
-        // One object a line, so that a long array stays readable line by line.
-        row.Put(c.number > 1 ? ",\n  {" : "\n  {");
-        for (std::size_t i = 0; i < kRecord.size(); ++i) {
-          if (i > 0) row.Put(", ");
-          row.Put('"');
-          row.Put(kRecord[i].name);
-          row.Put("\": ");
-          row.JsonField(r, kRecord[i]);
+        {
+          RowWriter row(text);
+          // One object a line, so that a long array stays readable line by line.
+          row.Put(c.number > 1 ? ",\n  {" : "\n  {");
+          for (std::size_t i = 0; i < kRecord.size(); ++i) {
+            if (i > 0) row.Put(", ");
+            row.Put('"');
+            row.Put(kRecord[i].name);
+            row.Put("\": ");
+            row.JsonField(r, kRecord[i]);
+          }
         }
-        row.Put('}');
+        if (!raw) text += CheckJson(check, ", ");
+        text += '}';
       } else {
-        row.Put("{\n");
-        for (std::size_t i = 0; i < kRecord.size(); ++i) {
-          row.Put("  \"");
-          row.Put(kRecord[i].name);
-          row.Put("\": ");
-          row.JsonField(r, kRecord[i]);
-          row.Put(i + 1 < kRecord.size() ? ",\n" : "\n");
+        {
+          RowWriter row(text);
+          row.Put("{\n");
+          for (std::size_t i = 0; i < kRecord.size(); ++i) {
+            row.Put("  \"");
+            row.Put(kRecord[i].name);
+            row.Put("\": ");
+            row.JsonField(r, kRecord[i]);
+            row.Put(i + 1 < kRecord.size() || !raw ? ",\n" : "\n");
+          }
         }
-        row.Put("}\n");
+        if (!raw) {
+          text += CheckJson(check, ",\n  ").substr(2);
+          text += '\n';
+        }
+        text += "}\n";
       }
       break;
-    }
     case Format::kText:
       if (batch && c.number > 1) fmt::format_to(out, "\n{:=<78}\n\n", "");
-      Report(out, c, r, source, batch);
+      Report(out, c, check, raw, source, batch);
       break;
   }
 }

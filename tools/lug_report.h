@@ -8,6 +8,7 @@
 
 #include "lug_input.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_check.h"
 
 namespace tarvex_cli {
 
@@ -21,10 +22,18 @@ std::string RoundTrip(double value);
 // batch is the result of several cases (a CSV table, a JSON array): JSON then
 // writes an array, text a report per case under a heading. A case's text
 // depends on nothing but the case, so cases may be formatted on any thread.
-void AppendPrologue(std::string& out, Format format, bool batch);
+// Every output shows the check of the case (lug_check.h): its record, then
+// the status, governing mode, reserve factor and findings. `raw` writes the
+// analysis record of the inputs as given instead (`r.record` must hold it),
+// nothing added, as legacy hosts read it.
+void AppendPrologue(std::string& out, Format format, bool batch, bool raw);
 void AppendCase(std::string& out, Format format, bool batch, const Case& c,
-                const tarvex_lug_result& r, std::string_view source);
+                const tarvex_lug_check_result& r, bool raw, std::string_view source);
 void AppendEpilogue(std::string& out, Format format, bool batch);
+
+// The result that AppendCase shows: the check, or with `raw` the check with
+// the analysis record of the inputs as given in place of its own.
+tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw);
 
 // The table of inputs with their defaults, for --help.
 std::string InputsHelp();

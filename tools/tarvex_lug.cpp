@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cctype>
 #include <memory>
@@ -15,9 +16,11 @@
 #include <thread>
 
 #include "lug_batch.h"
+#include "lug_check_output.h"
 #include "lug_files.h"
 #include "lug_input.h"
 #include "lug_report.h"
+#include "lug_solve.h"
 #include "lug_svg.h"
 
 #ifndef TARVEX_LUG_VERSION
@@ -47,11 +50,18 @@ INPUT
   written: a bad row stops the run with no output.
 
 OUTPUT
-  text  the report (default for one lug)
-  json  the 65 fields of the record as an object; for a table or an array
-        of lugs, an array of such objects (default for an array of lugs)
-  csv   a header row of "case" and the 65 field names, then one row per
-        case, numbered from 1 in input order (default for a CSV table)
+  text  the report (default for one lug): the findings first, the closing
+        line with the status, margin, reserve factor and governing mode
+  json  the 65 fields of the record as an object, then "status",
+        "governing", "reserve_factor" and "findings" (an array of {code,
+        severity, message}); for a table or an array of lugs, an array of
+        such objects (default for an array of lugs)
+  csv   a header row of "case", the 65 field names and status, governing,
+        reserve_factor, findings (codes joined by ;), then one row per case,
+        numbered from 1 in input order (default for a CSV table)
+  Unless the status is checked, margin and reserve_factor are NaN. --raw
+  writes the 65 fields (and the report) of the analysis alone on the inputs
+  as given, nothing added.
   Without --format, an output file ending in .json, .csv or .txt picks its
   format. JSON and CSV numbers read back to the same double; JSON writes NaN
   and infinities as the strings "NaN", "Infinity", "-Infinity" (and a
@@ -71,7 +81,9 @@ PICTURE
   with the -o file: both or neither.
 
 EXIT STATUS
-  0 success, 1 the output could not be written, 2 bad input or usage.
+  0 success (findings or not, unless --strict), 1 the output could not be
+  written, 2 bad input or usage, 3 with --strict: a case has a status other
+  than checked, or a warning (the output is written in full all the same).
 )";
 
 std::string Extension(const std::string& path) {
@@ -91,6 +103,8 @@ struct Options {
   std::string svg;
   unsigned jobs = 0;
   bool no_progress = false;
+  bool raw = false;
+  bool strict = false;
 };
 
 Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
@@ -157,12 +171,16 @@ std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) 
 // The picture of one lug.
 std::string Svg(const Case& lug, const std::string& source) {
   const tarvex_lug_inputs& in = lug.inputs;
-  const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(
-      tarvex_lug_analyze_inputs(&in));
+  // The record of the analysis as performed, as every output shows it: the
+  // load as given, no margin where the method does not cover the case, and
+  // the findings in the notes.
+  const tarvex_lug_check_result check = tarvex_lug_check(&in);
+  const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(check.record);
   tarvex_svg::LugSvgOptions svg_options;
-  svg_options.caller_sections = in.geometry_mode == 1;
-  svg_options.caller_factors = in.k_override_mode == 1;
+  svg_options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
+  svg_options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
   svg_options.caption = "Lug: " + source;
+  svg_options.findings = FindingLines(check);
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
 
@@ -195,7 +213,7 @@ void WriteAll(const BatchOptions& batch, InputFile& input, bool json, OutputFile
   bool is_batch = false;
   const auto cases = OpenCases(input, json, is_batch);
   std::string text;
-  AppendPrologue(text, batch.format, batch.batch);
+  AppendPrologue(text, batch.format, batch.batch, batch.raw);
   report.Write(text);
   RunCases(*cases, batch, report);
   text.clear();
@@ -219,14 +237,17 @@ int Run(const Options& options) {
   report.Open();
   if (picture) picture->Open();
 
-  const BatchOptions batch = CheckAll(options, input, json, picture);
+  BatchOptions batch = CheckAll(options, input, json, picture);
+  std::atomic<bool> strict_failed{false};
+  batch.raw = options.raw;
+  batch.strict_failed = &strict_failed;
   WriteAll(batch, input, json, report);
 
   report.Finish();
   if (picture) picture->Finish();
   if (picture) picture->Publish();
   report.Publish();
-  return 0;
+  return options.strict && strict_failed ? 3 : 0;
 }
 
 }  // namespace
@@ -234,6 +255,8 @@ int Run(const Options& options) {
 
 int main(int argc, char** argv) {
   using namespace tarvex_cli;
+  // tarvex-lug solve ..., --sweep, --envelope: the studies (lug_solve.cpp).
+  if (const std::optional<int> status = RunStudy(argc, argv)) return *status;
   Options options;
   CLI::App app(
       "Static strength analysis of pin-loaded lugs: the section geometry, the\n"
@@ -241,7 +264,8 @@ int main(int argc, char** argv) {
       "allowable loads, and the margin of safety under the combined load.\n\n"
       "  tarvex-lug lug.json                  report for one lug\n"
       "  tarvex-lug --format json lug.json    its full record\n"
-      "  tarvex-lug cases.csv -o results.csv  a table of load cases, all cores\n",
+      "  tarvex-lug cases.csv -o results.csv  a table of load cases, all cores\n"
+      "  tarvex-lug solve --help              sizing: solve, --sweep, --envelope\n",
       "tarvex-lug");
   app.add_option("input", options.input,
                  "lug as JSON, or table of load cases as CSV; - reads standard input")
@@ -259,12 +283,18 @@ int main(int argc, char** argv) {
   app.add_flag("--no-progress", options.no_progress,
                "no progress bar (drawn on stderr when it is a terminal and a\n"
                "table takes more than half a second)");
+  app.add_flag("--raw", options.raw,
+               "write the analysis record of the inputs as given, nothing added\n"
+               "(no check, no findings: for comparison with legacy hosts)");
+  app.add_flag("--strict", options.strict,
+               "exit with 3 when a case has a status other than checked or any\n"
+               "warning (see FINDINGS)");
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
   // Built only when the help is printed. CLI11 ends a generated footer
-  // with a line break of its own, so the notes' last one is left off.
+  // with a line break of its own, so the text's last one is left off.
   app.footer([] {
-    std::string footer = "\n" + InputsHelp() + kNotes;
-    footer.pop_back();
+    std::string footer = "\n" + InputsHelp() + kNotes + CheckHelp();
+    if (!footer.empty() && footer.back() == '\n') footer.pop_back();
     return footer;
   });
 

@@ -140,7 +140,10 @@ typedef struct tarvex_lug_result {
  * load_mode, geometry_mode and k_override_mode 0; the caller's section
  * values and factors 0. The required values (ftu, fty, ductility_k1,
  * ductility_k2, hole_dia, head_radius, thickness and the four load inputs)
- * are NaN, so that one left unset shows in every result it reaches. */
+ * are NaN. A NaN does not always show in the results it reaches: a NaN
+ * strength gives allowables 0 with basis 0 and so a margin of -1 under load,
+ * and a NaN ratio reads the first point of a curve. tarvex_lug_check
+ * (lug_check.h) names every input left unset. */
 TARVEX_LUG_C_API tarvex_lug_inputs tarvex_lug_default_inputs(void);
 
 /* The complete analysis from named inputs (`inputs` points to a filled

@@ -51,6 +51,10 @@
 #define TARVEX_LUG_FACTORS_FROM_CURVES 0  /* read from the design curves (any value but 1) */
 #define TARVEX_LUG_FACTORS_FROM_CALLER 1  /* the caller's *_override factors */
 
+/* --- Constants of the method */
+#define TARVEX_LUG_YIELD_BASIS_RATIO 1.304  /* yield basis when ftu > 1.304 x fty */
+#define TARVEX_LUG_SHORT_EDGE_LIMIT 1.5     /* below this e/D, K is scaled by a/D */
+
 /* --- Strength basis of an allowable (kbr_basis, kt_basis, ktr_basis) */
 #define TARVEX_LUG_BASIS_NONE 0.0      /* ftu or fty NaN: allowable 0 */
 #define TARVEX_LUG_BASIS_ULTIMATE 1.0  /* ftu <= 1.304 x fty: on ftu */

@@ -23,6 +23,7 @@
 
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_codes.h"
 #include "tarvex/lug_export.h"
 
 namespace Tarvex {
@@ -30,10 +31,10 @@ namespace Tarvex {
 // Ultimate over yield factor of safety, 1.5 / 1.15 rounded as the design
 // charts use it: an allowable is on the yield basis, 1.304 x fty, when ftu
 // exceeds 1.304 x fty.
-inline constexpr double kYieldBasisRatio = 1.304;
+inline constexpr double kYieldBasisRatio = TARVEX_LUG_YIELD_BASIS_RATIO;
 
 // Below this e/D the bearing factor is scaled by a/D (short edge distance).
-inline constexpr double kShortEdgeLimit = 1.5;
+inline constexpr double kShortEdgeLimit = TARVEX_LUG_SHORT_EDGE_LIMIT;
 
 // One digitised point of a design curve: abscissa x, ordinate y.
 struct CurvePoint {
@@ -95,12 +96,12 @@ struct TensionReading {
   double ductility_ratio;  // ftu / (k1 x k2), not held
   // The yield family: the upper and lower yield nodes around the ratio
   // (0.8 < ratio <= 1.0 upper family, 0.6 <= ratio <= 0.8 lower); only a NaN
-  // ratio has none.
+  // ratio has none, and then both positions are 0.
   bool in_family;
   std::size_t yield_high;  // position of the upper yield node (0 or 1)
   std::size_t yield_low;   // yield_high + 1
   // The ductility bracket [lo, hi) (the last one closed at 1.0); none below
-  // 0, above 1 or NaN: the material is off the grid.
+  // 0, above 1 or NaN (both positions 0): the material is off the grid.
   bool in_bracket;
   std::size_t ductility_low;
   std::size_t ductility_high;  // ductility_low + 1

@@ -64,18 +64,20 @@ template <bool kRead>
   const std::optional<std::size_t> family = YieldFamily(yield_ratio);
   if constexpr (kRead) {
     // The bracket is found for the reading even without a family, so that
-    // a picture can say which bound was missed.
+    // a picture can say which bound was missed. *reading starts zeroed.
     const std::optional<std::size_t> bracket =
         DuctilityBracket(ductility_ratio);
     reading->in_family = family.has_value();
-    reading->yield_high = family.value_or(0);
-    reading->yield_low = family.value_or(0) + 1;
     reading->in_bracket = bracket.has_value();
-    reading->ductility_low = bracket.value_or(0);
-    reading->ductility_high = bracket.value_or(0) + 1;
     reading->on_grid = family && bracket;
-    if (!family) reading->yield_high = reading->yield_low = 0;
-    if (!bracket) reading->ductility_low = reading->ductility_high = 0;
+    if (family) {
+      reading->yield_high = *family;
+      reading->yield_low = *family + 1;
+    }
+    if (bracket) {
+      reading->ductility_low = *bracket;
+      reading->ductility_high = *bracket + 1;
+    }
   }
   if (!family) return 0.0;
   const std::optional<std::size_t> bracket = DuctilityBracket(ductility_ratio);

@@ -1,7 +1,8 @@
 // libFuzzer target: arbitrary bytes become the 38 inputs of one analysis
 // (any doubles, NaN payloads and infinities included, any ints), and the
 // record's invariants are checked: the echoed inputs bit for bit, the
-// reserved slots 0.0, every code in its set.
+// reserved slots 0.0, every code in its set; and the check of the same lug
+// claims no margin unless its status is checked.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_check.h"
 
 namespace {
 
@@ -121,5 +123,43 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
             std::memcmp(&c.load_magnitude, &r.load_magnitude,
                         sizeof(r) - offsetof(tarvex_lug_result, load_magnitude)) == 0,
         "C interface gives the same record");
+
+  // The check of the same lug: never a margin it does not claim, every code
+  // in its set, every sentence written within the buffer.
+  tarvex_lug_inputs named{};
+  double* const reals[] = {
+      &named.ftu, &named.fty, &named.ductility_k1, &named.ductility_k2,
+      &named.ftu_factor_bearing, &named.ftu_factor_tension,
+      &named.fty_factor_bearing, &named.fty_factor_tension, &named.hole_dia,
+      &named.head_radius, &named.thickness, &named.hole_offset_axial,
+      &named.hole_offset_lateral, &named.side_angle_1, &named.side_angle_2,
+      &named.margin_factor_1, &named.margin_factor_2, &named.load_magnitude_in,
+      &named.load_angle_in, &named.load_axial_in, &named.load_transverse_in,
+      &named.kbr_adjust_pct, &named.kt_adjust_pct, &named.ktr_adjust_pct,
+      &named.user_ligament_1, &named.user_section_45_2, &named.user_ligament_2,
+      &named.user_head_section, &named.user_section_45_1, &named.user_a_dist,
+      &named.user_e_dist, &named.user_width, &named.kbr_override,
+      &named.kt_override, &named.ktr_override};
+  for (int i = 0; i < 35; ++i) *reals[i] = d[i];
+  named.load_mode = load_mode;
+  named.geometry_mode = geometry_mode;
+  named.k_override_mode = k_override_mode;
+  const tarvex_lug_check_result k = tarvex_lug_check(&named);
+  Check(tarvex_lug_status_name(k.status) != nullptr, "status in its set");
+  Check(tarvex_lug_governing_name(k.governing) != nullptr, "governing in its set");
+  Check((k.findings >> TARVEX_LUG_FINDING_COUNT) == 0, "finding codes in their set");
+  if (k.status != TARVEX_LUG_STATUS_CHECKED) {
+    Check(k.margin != k.margin && k.reserve_factor != k.reserve_factor &&
+              k.record.margin != k.record.margin,
+          "no margin unless checked");
+  }
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    const auto f = static_cast<tarvex_lug_finding>(code);
+    if (!tarvex_lug_has_finding(&k, f)) continue;
+    char small[24];
+    const std::size_t n = tarvex_lug_finding_message(f, &k, small, sizeof small);
+    Check(n > 0 && std::strlen(small) == (n < sizeof small ? n : sizeof small - 1),
+          "a finding's sentence, cut to the buffer");
+  }
   return 0;
 }

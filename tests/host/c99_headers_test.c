@@ -1,10 +1,12 @@
 /* The public C headers as a C99 program sees them: the codes compare with
  * the record's double fields, the X-macro lists expand to tables of names,
- * and the words of a code come from the library. */
+ * the words of a code come from the library, and the check says what it
+ * found. */
 #include <stdio.h>
 #include <string.h>
 
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_check.h"
 #include "tarvex/lug_codes.h"
 #include "tarvex/lug_fields.h"
 
@@ -25,6 +27,8 @@ static void expect(int ok, const char* what) {
 int main(void) {
   tarvex_lug_inputs in = tarvex_lug_default_inputs();
   tarvex_lug_result r;
+  tarvex_lug_check_result c;
+  char sentence[256];
   in.ftu = 100; in.fty = 72; in.ductility_k1 = 10000; in.ductility_k2 = 0.03;
   in.hole_dia = 1; in.head_radius = 1.2; in.thickness = 0.5;
   in.hole_offset_axial = 0.17; in.side_angle_1 = 10; in.side_angle_2 = 10;
@@ -56,6 +60,19 @@ int main(void) {
   expect(r.p_bru == 0.0 && r.kbr_basis == TARVEX_LUG_BASIS_NONE, "NULL reads the defaults");
   expect(tarvex_lug_analyze_batch(NULL, &r, 1) == 0, "batch without inputs");
   expect(tarvex_lug_analyze_batch(&in, &r, 1) == 1 && r.margin > 0.640333, "batch of one");
+
+  c = tarvex_lug_check(&in);
+  expect(c.status == TARVEX_LUG_STATUS_CHECKED && c.findings == 0, "worked lug checked, no finding");
+  expect(c.governing == TARVEX_LUG_GOVERNING_NET_TENSION, "net tension governs");
+  expect(c.reserve_factor > 1.640333 && c.reserve_factor < 1.640335, "reserve factor 1.640334");
+  in.load_axial_in = -20;
+  c = tarvex_lug_check(&in);
+  expect(c.status == TARVEX_LUG_STATUS_OUTSIDE_METHOD && c.margin != c.margin, "compression: no margin");
+  expect((c.findings & TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_AXIAL_COMPRESSION)) != 0, "axial_compression");
+  expect(strcmp(tarvex_lug_finding_name(TARVEX_LUG_FINDING_AXIAL_COMPRESSION), "axial_compression") == 0,
+         "finding name");
+  expect(tarvex_lug_finding_message(TARVEX_LUG_FINDING_AXIAL_COMPRESSION, &c, sentence, sizeof sentence) > 0 &&
+         strstr(sentence, "-20") != NULL, "the message names the component");
 
   if (failures == 0) printf("C99 headers: every check passed\n");
   return failures == 0 ? 0 : 1;

@@ -10,15 +10,20 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <limits>
 #include <map>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "analysis_inputs.h"
+#include "clearance.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_codes.h"
+#include "tarvex/lug_readings.h"
 
 namespace {
 
@@ -154,10 +159,38 @@ void ExpectNoNonFiniteText(const std::string& svg) {
   });
 }
 
+// A directory of its own under the temporary directory, for the files one
+// test writes, removed with them at its end; tests run in parallel (and from
+// several build trees) must not share file names.
+class ScratchDir {
+ public:
+  ScratchDir() {
+    std::string pattern = ::testing::TempDir() + "lug_svg_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) {
+      ADD_FAILURE() << "cannot make a directory from " << pattern;
+      pattern = ::testing::TempDir();
+    }
+    path_ = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  ScratchDir(const ScratchDir&) = delete;
+  ScratchDir& operator=(const ScratchDir&) = delete;
+  std::filesystem::path File(const std::string& name) const {
+    return path_ / name;
+  }
+
+ private:
+  std::filesystem::path path_;
+};
+
 // Well-formed XML by xmllint, when the build found it.
-void ExpectWellFormed(const std::string& svg, const std::string& name) {
+void ExpectWellFormed(const std::string& svg, const std::string& name,
+                      const ScratchDir& dir) {
 #ifdef TARVEX_XMLLINT
-  const std::string path = ::testing::TempDir() + "lug_svg_" + name + ".svg";
+  const std::string path = dir.File(name + ".svg").string();
   {
     std::ofstream out(path, std::ios::binary);
     out << svg;
@@ -165,10 +198,10 @@ void ExpectWellFormed(const std::string& svg, const std::string& name) {
   const std::string command =
       std::string("\"") + TARVEX_XMLLINT + "\" --noout \"" + path + "\"";
   EXPECT_EQ(std::system(command.c_str()), 0) << name << ": " << path;
-  std::remove(path.c_str());
 #else
   (void)svg;
   (void)name;
+  (void)dir;
   GTEST_SKIP() << "xmllint not found at configure time";
 #endif
 }
@@ -195,12 +228,18 @@ tarvex_lug_inputs With(tarvex_lug_inputs in, double D, double R, double p,
 std::vector<Lug> Lugs() {
   const tarvex_lug_inputs w = WorkedLug();
   return {
-      {"worked", w, 8},
-      {"perpendicular-2", With(w, 1, 1.2, 0.1, 0.15, 10, 20), 1},
-      {"converging-2", With(w, 1, 1.2, 0.1, 0.15, 10, -20), 3},
-      {"radial-1", With(w, 1, 1.2, -0.1, -0.15, 15, 5), 6},
-      {"converging-1", With(w, 1, 1.2, 0.1, -0.15, -20, 10), 7},
-      {"radial-2-short-edge", With(w, 1, 0.95, -0.15, 0.1, 15, 5), 2},
+      {"worked", w, TARVEX_LUG_HEAD_LATERAL},
+      {"perpendicular-2", With(w, 1, 1.2, 0.1, 0.15, 10, 20),
+       TARVEX_LUG_HEAD_PERPENDICULAR_2},
+      {"converging-2", With(w, 1, 1.2, 0.1, 0.15, 10, -20),
+       TARVEX_LUG_HEAD_CONVERGING_2},
+      {"radial-1", With(w, 1, 1.2, -0.1, -0.15, 15, 5),
+       TARVEX_LUG_HEAD_RADIAL_1},
+      {"converging-1", With(w, 1, 1.2, 0.1, -0.15, -20, 10),
+       TARVEX_LUG_HEAD_CONVERGING_1},
+      {"radial-2-short-edge", With(w, 1, 0.95, -0.15, 0.1, 15, 5),
+       TARVEX_LUG_HEAD_RADIAL_2},
+      {"long", With(w, 1, 1.2, 2.0, 0, 10, 10), TARVEX_LUG_HEAD_LATERAL},
   };
 }
 
@@ -262,7 +301,7 @@ TEST(LugSvgPage, HoleAndSectionsSitWhereTheOutlinePutsThem) {
       EXPECT_NEAR(Distance(s->start, s->end), l.length, tol);
       EXPECT_NEAR(s->end.x, s->start.x, tol);  // perpendicular to the axis
       const double flank = l.side == 0 ? r.side1_flank : r.side2_flank;
-      if (l.ligament && flank == 0.0) {
+      if (l.ligament && flank == TARVEX_LUG_FLANK_TO_HEAD_CIRCLE) {
         // Converging side: the ligament ends on the head circle.
         EXPECT_NEAR(std::hypot(s->end.x, s->end.y), R, 2 * tol);
       } else {
@@ -273,26 +312,104 @@ TEST(LugSvgPage, HoleAndSectionsSitWhereTheOutlinePutsThem) {
     const std::optional<Segment> head = ReadSection(svg, v, "section-head");
     ASSERT_TRUE(head);
     EXPECT_NEAR(Distance(head->start, head->end), r.head_section, tol);
-    const int hc = static_cast<int>(lug.head_case);
-    if (hc == 8) {
-      // The lateral section at the arc-centre station, to the head circle.
-      EXPECT_NEAR(head->end.x, 0.0, tol);
-      EXPECT_NEAR(std::fabs(head->end.y), R, tol);
-    } else {
-      EXPECT_NEAR(Distance(head->start, centre), D / 2, tol);
-      const int side = hc < 4 ? 1 : 0;
-      switch (hc % 4) {
-        case 0:  // to the tangent point
-          EXPECT_NEAR(Distance(head->end, outline.Tangent(side)), 0, 2 * tol);
-          break;
-        case 1:  // perpendicular to the flank line
-        case 3:  // perpendicular to the converging flank line
-          EXPECT_NEAR(head->end.y, outline.FlankY(side, head->end.x), 2 * tol);
-          break;
-        case 2:  // radial, to the head circle
-          EXPECT_NEAR(std::hypot(head->end.x, head->end.y), R, 2 * tol);
-          break;
+    const double hc = lug.head_case;
+    // Every head section starts on the hole edge.
+    EXPECT_NEAR(Distance(head->start, centre), D / 2, tol);
+    // Side 2 (index 1) is the side of a positive lateral offset.
+    const int side = hc == TARVEX_LUG_HEAD_TANGENT_2 ||
+                             hc == TARVEX_LUG_HEAD_PERPENDICULAR_2 ||
+                             hc == TARVEX_LUG_HEAD_RADIAL_2 ||
+                             hc == TARVEX_LUG_HEAD_CONVERGING_2
+                         ? 1
+                         : 0;
+    if (hc == TARVEX_LUG_HEAD_LATERAL) {
+      // R - r - |q|: across the axis, on the free-end side of the ligament,
+      // away from the side of the offset (side 2 for q >= 0, at -y).
+      EXPECT_NEAR(head->end.x, head->start.x, tol);
+      EXPECT_LT(head->start.x, p);
+      EXPECT_LT(head->end.y, head->start.y);
+    } else if (hc == TARVEX_LUG_HEAD_TANGENT_1 ||
+               hc == TARVEX_LUG_HEAD_TANGENT_2) {
+      EXPECT_NEAR(Distance(head->end, outline.Tangent(side)), 0, 2 * tol);
+    } else if (hc == TARVEX_LUG_HEAD_RADIAL_1 ||
+               hc == TARVEX_LUG_HEAD_RADIAL_2) {
+      EXPECT_NEAR(std::hypot(head->end.x, head->end.y), R, 2 * tol);
+    } else {  // perpendicular to the flank line, converging or not
+      EXPECT_NEAR(head->end.y, outline.FlankY(side, head->end.x), 2 * tol);
+    }
+  }
+}
+
+// The labels of the lug drawing as drawn: the text elements of the group
+// "lug-labels", each turned to the box it fills.
+std::vector<tarvex_svg::TextBox> LugLabels(const std::string& svg) {
+  std::vector<tarvex_svg::TextBox> boxes;
+  const std::size_t begin = svg.find(" id=\"lug-labels\"");
+  if (begin == std::string::npos) return boxes;
+  const std::size_t end = svg.find("</g>", begin);
+  for (std::size_t at = svg.find("<text", begin); at < end;
+       at = svg.find("<text", at + 1)) {
+    const std::size_t open_end = svg.find('>', at);
+    const Attributes a = ParseAttributes(svg.substr(at, open_end - at));
+    const std::string text =
+        svg.substr(open_end + 1, svg.find("</text>", at) - open_end - 1);
+    const std::string& cls = a.at("class");
+    const double font = cls.find("small") != std::string::npos       ? 10.0
+                        : cls.find("load-text") != std::string::npos ? 12.0
+                                                                     : 11.5;
+    const std::string& anchor = a.at("text-anchor");
+    double angle = 0.0;
+    if (a.count("transform") != 0) {
+      angle = std::strtod(a.at("transform").c_str() + 7, nullptr);
+    }
+    boxes.push_back(
+        tarvex_svg::LabelBox({Number(a, "x"), Number(a, "y")}, text,
+                             anchor == "start"    ? tarvex_svg::Anchor::kStart
+                             : anchor == "middle" ? tarvex_svg::Anchor::kMiddle
+                                                  : tarvex_svg::Anchor::kEnd,
+                             font, angle, 0.0));
+  }
+  return boxes;
+}
+
+TEST(LugSvgPage, LugLabelsCoverNoSectionNoLoadArrowAndNoOtherLabel) {
+  const tarvex_lug_inputs w = WorkedLug();
+  std::vector<Lug> lugs = Lugs();
+  // A short lug whose radial head section lies beside the load arrow, and
+  // lugs whose flank-angle labels would sit on the lateral sections' ends.
+  lugs.push_back({"short-edge", With(w, 1, 0.95, -0.15, 0.1, 15, 5),
+                  TARVEX_LUG_HEAD_RADIAL_2});
+  lugs.push_back(
+      {"mid", With(w, 1, 1.2, 1.0, 0, 10, 10), TARVEX_LUG_HEAD_LATERAL});
+  lugs.push_back({"mid-offset", With(w, 1, 1.2, 0.7, 0.2, 20, 5),
+                  TARVEX_LUG_HEAD_PERPENDICULAR_2});
+  lugs.push_back({"offset", With(w, 1, 1.2, 0.3, 0.3, 10, 10),
+                  TARVEX_LUG_HEAD_PERPENDICULAR_2});
+  for (const Lug& lug : lugs) {
+    SCOPED_TRACE(lug.name);
+    tarvex_lug_inputs in = lug.inputs;
+    in.load_mode = 0;
+    in.load_magnitude_in = 25;
+    in.load_angle_in = 35;
+    const std::string svg = LugReportSvg(Analyze(in));
+    const std::vector<tarvex_svg::TextBox> labels = LugLabels(svg);
+    ASSERT_GE(labels.size(), 10u);  // T1, T2, ..., five sections, the load
+    tarvex_svg::Clearance lines;
+    for (const char* id :
+         {"section-ligament-1", "section-ligament-2", "section-45-1",
+          "section-45-2", "section-head", "load-arrow"}) {
+      const std::optional<Attributes> line = ElementById(svg, id);
+      ASSERT_TRUE(line) << id;
+      lines.AddLine({Number(*line, "x1"), Number(*line, "y1")},
+                    {Number(*line, "x2"), Number(*line, "y2")});
+    }
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      EXPECT_EQ(lines.Conflicts(labels[i]), 0) << "label " << i;
+      tarvex_svg::Clearance others;
+      for (std::size_t j = 0; j < labels.size(); ++j) {
+        if (j != i) others.AddBox(labels[j]);
       }
+      EXPECT_EQ(others.Conflicts(labels[i]), 0) << "label " << i;
     }
   }
 }
@@ -318,7 +435,7 @@ TEST(LugSvgPage, DesignPointsSitAtTheRecordsValues) {
     EXPECT_NEAR(transverse.y, r.ktr, tol);
 
     // The short-edge rule's effective factor beside the curve value.
-    const bool short_edge = r.kbr_regime == 1.0;
+    const bool short_edge = r.kbr_regime == TARVEX_LUG_REGIME_SHORT_EDGE;
     const std::optional<Attributes> effective =
         ElementById(svg, "effective-point-bearing");
     ASSERT_EQ(effective.has_value(), short_edge);
@@ -391,10 +508,11 @@ TEST(LugSvgPage, DegenerateLugsStillGiveAPageThatSaysWhatIsMissing) {
       {"all-nan", With(w, kNaN, kNaN, kNaN, kNaN, kNaN, kNaN),
        "nothing of the lug can be drawn", false},
   };
+  const ScratchDir dir;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string svg = LugReportSvg(Analyze(c.inputs));
-    ExpectWellFormed(svg, c.name);
+    ExpectWellFormed(svg, c.name, dir);
     ExpectNoNonFiniteText(svg);
     const std::optional<Attributes> notes = ElementById(svg, "notes");
     ASSERT_TRUE(notes);
@@ -412,15 +530,16 @@ TEST(LugSvgPage, DegenerateLugsStillGiveAPageThatSaysWhatIsMissing) {
   tarvex_lug_inputs no_material = w;
   no_material.ftu = kNaN;
   const std::string nan_page = LugReportSvg(Analyze(no_material));
-  ExpectWellFormed(nan_page, "nan-material");
+  ExpectWellFormed(nan_page, "nan-material", dir);
   ExpectNoNonFiniteText(nan_page);
 }
 
 TEST(LugSvgPage, PagesAreWellFormedAndSelfContained) {
+  const ScratchDir dir;
   for (const Lug& lug : Lugs()) {
     SCOPED_TRACE(lug.name);
     const std::string svg = LugReportSvg(Analyze(lug.inputs));
-    ExpectWellFormed(svg, lug.name);
+    ExpectWellFormed(svg, lug.name, dir);
     ExpectNoNonFiniteText(svg);
     EXPECT_EQ(svg.find("<script"), std::string::npos);
     EXPECT_EQ(svg.find("<image"), std::string::npos);
@@ -470,6 +589,35 @@ TEST(LugSvgPage, SaysWhenTheSectionsAreNotThoseOfTheOutline) {
   EXPECT_EQ(outline.find(kUnknown), std::string::npos);
 }
 
+TEST(LugSvgPage, ARecordAloneGivesThePageOfItsAnalysisReadings) {
+  // The record's own values read again give the readings of the analysis:
+  // the page is the same, with curve factors and with the caller's.
+  std::vector<tarvex_lug_inputs> cases;
+  for (const Lug& lug : Lugs()) cases.push_back(lug.inputs);
+  tarvex_lug_inputs adjusted = WorkedLug();
+  adjusted.kbr_adjust_pct = -12.5;
+  adjusted.kt_adjust_pct = 7.5;
+  adjusted.ktr_adjust_pct = -3.25;
+  cases.push_back(adjusted);
+  tarvex_lug_inputs caller = WorkedLug();
+  caller.k_override_mode = 1;
+  caller.kbr_override = 1.1;
+  caller.kt_override = 0.8;
+  caller.ktr_override = 0.9;
+  cases.push_back(caller);
+  for (const tarvex_lug_inputs& in : cases) {
+    LugSvgOptions options;
+    options.caller_factors = in.k_override_mode == 1;
+    const Tarvex::LugReadings readings = Tarvex::ReadLug(in);
+    EXPECT_EQ(LugReportSvg(readings, options),
+              LugReportSvg(readings.record, options))
+        << in.hole_offset_axial << " " << in.k_override_mode;
+  }
+  // The caller's factors are labelled as such.
+  const std::string page = LugReportSvg(Tarvex::ReadLug(caller), {});
+  EXPECT_NE(page.find("caller&apos;s factor"), std::string::npos);
+}
+
 TEST(LugSvgPage, MarginTableSaysWhichAllowableGovernsInWords) {
   const std::string svg = LugReportSvg(Analyze(WorkedLug()));
   const std::string table = svg.substr(svg.find(" id=\"margin-table\""));
@@ -478,7 +626,7 @@ TEST(LugSvgPage, MarginTableSaysWhichAllowableGovernsInWords) {
         "0.177758", "0.640334",
         "positive: the allowable exceeds the factored "
         "load by 64.0334 %",
-        "combined load"}) {
+        "combined axial and transverse load"}) {
     EXPECT_NE(table.find(text), std::string::npos) << text;
   }
 }

@@ -3,9 +3,14 @@
 //   lug_check generate N SEED OUT.csv  a table of N varied load cases, every
 //                                      input in its own column
 //   lug_check csv IN.csv OUT.csv       each row of the tool's CSV output holds,
-//                                      bit for bit, the record of main() for
-//                                      the same row of the input table
+//                                      bit for bit, the record of the check
+//                                      (tarvex_lug_check) for the same row
+//                                      of the input table, then its status,
+//                                      governing mode, reserve factor and
+//                                      findings
 //   lug_check json IN.json OUT.json    the same for a JSON object or array
+//   lug_check raw-csv IN.csv OUT.csv   --raw: the record of main() alone, bit
+//   lug_check raw-json IN.json OUT     for bit, the 65 fields and no more
 //   lug_check report IN.json OUT.txt   the text report echoes each input it
 //                                      reads, shows each number of the
 //                                      record to six digits, and says the
@@ -15,6 +20,7 @@
 // Inputs are read here independently of the tool: a cell or key left out
 // takes tarvex_lug_default_inputs(), and a missing load_mode is 0 when
 // load_magnitude_in is given, else 1. Exit status 0 when all agree.
+#include <algorithm>
 #include <bit>
 #include <cinttypes>
 #include <cmath>
@@ -34,6 +40,7 @@
 #include "record_fields.h"
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_check.h"
 
 namespace {
 
@@ -94,6 +101,28 @@ Record Analyze(const tarvex_lug_inputs& in) {
       in.user_ligament_2, in.user_head_section, in.user_section_45_1, in.user_a_dist,
       in.user_e_dist, in.user_width, in.kbr_override, in.kt_override, in.ktr_override);
 }
+
+// What the tool writes without --raw: the check, whose record is main()'s
+// for a load toward side 2 in tension.
+tarvex_lug_check_result Check(const tarvex_lug_inputs& in) { return tarvex_lug_check(&in); }
+
+Record Expected(const tarvex_lug_inputs& in, bool raw) {
+  return raw ? Analyze(in) : std::bit_cast<Record>(Check(in).record);
+}
+
+// The names of the check's findings, sorted.
+std::vector<std::string> FindingNames(const tarvex_lug_check_result& r) {
+  std::vector<std::string> names;
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    const auto f = static_cast<tarvex_lug_finding>(code);
+    if (tarvex_lug_has_finding(&r, f)) names.push_back(tarvex_lug_finding_name(f));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+const std::vector<std::string> kCheckColumns = {"status", "governing", "reserve_factor",
+                                                "findings"};
 
 // The record's field names in record order, and each field's value.
 std::vector<std::string> RecordNames() {
@@ -177,13 +206,44 @@ int CompareRecord(const Record& expected, const std::map<std::string, double>& a
   return bad;
 }
 
-int CheckCsv(const std::string& input_path, const std::string& output_path) {
+// The check's cells of a CSV row (status, governing, reserve_factor,
+// findings) against the library's check; returns the number of faults.
+int CompareCheckCells(const tarvex_lug_check_result& expected,
+                      const std::vector<std::string>& cells, const std::string& where) {
+  int bad = 0;
+  auto differ = [&](const std::string& what, const std::string& actual,
+                    const std::string& wanted) {
+    std::cerr << where << ": " << what << " is \"" << actual << "\", the library gives \""
+              << wanted << "\"\n";
+    ++bad;
+  };
+  const std::string status = tarvex_lug_status_name(expected.status);
+  const std::string governing = tarvex_lug_governing_name(expected.governing);
+  if (cells[0] != status) differ("status", cells[0], status);
+  if (cells[1] != governing) differ("governing", cells[1], governing);
+  if (!Same(Number(cells[2]), expected.reserve_factor)) {
+    differ("reserve_factor", cells[2], Show(expected.reserve_factor));
+  }
+  std::vector<std::string> codes;
+  std::istringstream list(cells[3]);
+  for (std::string code; std::getline(list, code, ';');) codes.push_back(code);
+  std::sort(codes.begin(), codes.end());
+  if (codes != FindingNames(expected)) differ("findings", cells[3], "another set");
+  return bad;
+}
+
+int CheckCsv(const std::string& input_path, const std::string& output_path, bool raw) {
   const auto input = ReadCsv(input_path);
   const auto output = ReadCsv(output_path);
   if (input.empty() || output.empty()) Fail("empty table");
   std::vector<std::string> header = RecordNames();
   header.insert(header.begin(), "case");
-  if (output[0] != header) Fail(output_path + ": header is not case and the 65 fields in order");
+  if (!raw) header.insert(header.end(), kCheckColumns.begin(), kCheckColumns.end());
+  if (output[0] != header) {
+    Fail(output_path + ": header is not case, the 65 fields in order" +
+         (raw ? "" : " and the check's columns"));
+  }
+  const std::size_t fields = raw ? header.size() : header.size() - kCheckColumns.size();
   if (output.size() != input.size()) {
     Fail(output_path + ": " + std::to_string(output.size() - 1) + " rows for " +
          std::to_string(input.size() - 1) + " cases");
@@ -200,8 +260,13 @@ int CheckCsv(const std::string& input_path, const std::string& output_path) {
     if (output[row].size() != header.size()) Fail(where + ": wrong number of cells");
     if (output[row][0] != std::to_string(row)) Fail(where + ": case " + output[row][0]);
     std::map<std::string, double> actual;
-    for (std::size_t j = 1; j < header.size(); ++j) actual[header[j]] = Number(output[row][j]);
-    bad += CompareRecord(Analyze(Inputs(given)), actual, where);
+    for (std::size_t j = 1; j < fields; ++j) actual[header[j]] = Number(output[row][j]);
+    const tarvex_lug_inputs in = Inputs(given);
+    bad += CompareRecord(Expected(in, raw), actual, where);
+    if (!raw) {
+      bad += CompareCheckCells(Check(in), {output[row].begin() + static_cast<long>(fields),
+                                           output[row].end()}, where);
+    }
   }
   if (bad) return 1;
   std::cout << input.size() - 1 << " rows agree with the library to the bit\n";
@@ -224,7 +289,43 @@ double JsonNumber(const nlohmann::json& v) {
   return v.get<double>();
 }
 
-int CheckJson(const std::string& input_path, const std::string& output_path) {
+// The check's members of a JSON record against the library's check.
+int CompareCheckJson(const tarvex_lug_check_result& expected, const nlohmann::json& out,
+                     const std::string& where) {
+  int bad = 0;
+  auto expect = [&](bool ok, const std::string& what) {
+    if (!ok) {
+      std::cerr << where << ": " << what << " differs from the library's check\n";
+      ++bad;
+    }
+  };
+  for (const std::string& key : kCheckColumns) {
+    if (!out.contains(key)) Fail(where + ": no " + key);
+  }
+  expect(out["status"] == tarvex_lug_status_name(expected.status), "status");
+  expect(out["governing"] == tarvex_lug_governing_name(expected.governing), "governing");
+  expect(Same(JsonNumber(out["reserve_factor"]), expected.reserve_factor), "reserve_factor");
+  std::vector<std::string> codes;
+  for (const nlohmann::json& f : out["findings"]) {
+    const std::string code = f.at("code").get<std::string>();
+    codes.push_back(code);
+    for (int k = 0; k < TARVEX_LUG_FINDING_COUNT; ++k) {
+      const auto finding = static_cast<tarvex_lug_finding>(k);
+      if (code != tarvex_lug_finding_name(finding)) continue;
+      char message[1024];
+      tarvex_lug_finding_message(finding, &expected, message, sizeof message);
+      expect(f.at("message") == message, code + " message");
+      expect(f.at("severity") ==
+                 tarvex_lug_severity_name(tarvex_lug_finding_severity(finding)),
+             code + " severity");
+    }
+  }
+  std::sort(codes.begin(), codes.end());
+  expect(codes == FindingNames(expected), "the set of findings");
+  return bad;
+}
+
+int CheckJson(const std::string& input_path, const std::string& output_path, bool raw) {
   const nlohmann::json input = ReadJson(input_path);
   const nlohmann::json output = ReadJson(output_path);
   const bool batch = input.is_array();
@@ -238,9 +339,16 @@ int CheckJson(const std::string& input_path, const std::string& output_path) {
     std::map<std::string, double> given;
     for (const auto& [key, value] : lug.items()) given[key] = JsonNumber(value);
     std::map<std::string, double> actual;
-    for (const auto& [key, value] : out.items()) actual[key] = JsonNumber(value);
-    bad += CompareRecord(Analyze(Inputs(given)), actual,
-                         output_path + " record " + std::to_string(i + 1));
+    for (const auto& [key, value] : out.items()) {
+      if (raw || std::find(kCheckColumns.begin(), kCheckColumns.end(), key) ==
+                     kCheckColumns.end()) {
+        actual[key] = JsonNumber(value);
+      }
+    }
+    const tarvex_lug_inputs in = Inputs(given);
+    const std::string where = output_path + " record " + std::to_string(i + 1);
+    bad += CompareRecord(Expected(in, raw), actual, where);
+    if (!raw) bad += CompareCheckJson(Check(in), out, where);
   }
   // The fields come in record order (the parser above sorts them away).
   std::ifstream text(output_path);
@@ -322,7 +430,8 @@ int CheckReport(const std::string& input_path, const std::string& report_path) {
   const nlohmann::json input = ReadJson(input_path);
   std::map<std::string, double> given;
   for (const auto& [key, value] : input.items()) given[key] = JsonNumber(value);
-  const Record r = Analyze(Inputs(given));
+  const tarvex_lug_check_result check = Check(Inputs(given));
+  const Record r = std::bit_cast<Record>(check.record);
   std::ifstream in(report_path);
   if (!in) Fail("cannot read " + report_path);
   const std::string report((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -389,6 +498,13 @@ int CheckReport(const std::string& input_path, const std::string& report_path) {
                       {7.0, "head section: perpendicular to the converging flank line of side 1"},
                       {8.0, "head section: lateral"}},
         "head_case");
+  // The check: its status on the closing line, each finding by its name.
+  expect(std::string("\nMargin of safety [^\n]* [(]status ") +
+             tarvex_lug_status_name(check.status) + "[)]",
+         "closing line with the status");
+  for (const std::string& name : FindingNames(check)) {
+    expect("\nFINDINGS\n(  .*\n)*  [a-z ]+ " + name + ": ", "finding " + name);
+  }
   if (bad) return 1;
   std::cout << "the report shows the library's record\n";
   return 0;
@@ -478,11 +594,13 @@ int main(int argc, char** argv) {
   if (args.size() == 4 && args[0] == "generate") {
     return Generate(std::stol(args[1]), std::stoul(args[2]), args[3]);
   }
-  if (args.size() == 3 && args[0] == "csv") return CheckCsv(args[1], args[2]);
-  if (args.size() == 3 && args[0] == "json") return CheckJson(args[1], args[2]);
+  if (args.size() == 3 && args[0] == "csv") return CheckCsv(args[1], args[2], false);
+  if (args.size() == 3 && args[0] == "json") return CheckJson(args[1], args[2], false);
+  if (args.size() == 3 && args[0] == "raw-csv") return CheckCsv(args[1], args[2], true);
+  if (args.size() == 3 && args[0] == "raw-json") return CheckJson(args[1], args[2], true);
   if (args.size() == 3 && args[0] == "report") return CheckReport(args[1], args[2]);
   if (args.size() == 3 && args[0] == "tojson") return ToJson(args[1], args[2]);
-  std::cerr << "usage: lug_check generate N SEED OUT.csv | csv IN OUT | json IN OUT | "
-               "report IN.json OUT.txt | tojson IN.csv OUT.json\n";
+  std::cerr << "usage: lug_check generate N SEED OUT.csv | [raw-]csv IN OUT | "
+               "[raw-]json IN OUT | report IN.json OUT.txt | tojson IN.csv OUT.json\n";
   return 2;
 }

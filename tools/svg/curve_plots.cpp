@@ -1,26 +1,24 @@
 #include "curve_plots.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "constants.h"
-#include "curves/bearing_curve.h"
-#include "curves/curve.h"
-#include "curves/tension_curves.h"
-#include "curves/transverse_curves.h"
+#include "clearance.h"
+#include "tarvex/lug_codes.h"
+#include "tarvex/lug_readings.h"
 
 namespace tarvex_svg {
 namespace {
 
-using Tarvex::LugBearTarvex;
-using Tarvex::detail::Curve;
-using Tarvex::detail::CurveValue;
-using Tarvex::detail::LinearBetween;
+// The points of one design curve, ascending in x.
+using Points = std::span<const Tarvex::CurvePoint>;
 
 // Space around the data rectangle inside a panel (px).
 constexpr double kPlotLeft = 66.0;
@@ -50,6 +48,9 @@ class Plot {
                 (y - y_.min) / (y_.max - y_.min) * area_.height};
   }
   const Box& area() const { return area_; }
+  // The readout lines and the labels on the plot so far, against which a new
+  // label is placed.
+  Clearance& room() const { return room_; }
   const Axis& x() const { return x_; }
   const Axis& y() const { return y_; }
 
@@ -97,12 +98,24 @@ class Plot {
     clip_ = "url(#" + clip + ")";
   }
 
+  // Keeps point labels off the curve, within the frame.
+  void KeepClear(Points curve) const {
+    std::vector<Pt> points;
+    if (curve.front().x > x_.min) points.push_back(At(x_.min, curve.front().y));
+    for (const auto& point : curve) points.push_back(At(point.x, point.y));
+    if (curve.back().x < x_.max) points.push_back(At(x_.max, curve.back().y));
+    for (Pt& p : points) {
+      p.y = std::clamp(p.y, area_.top, area_.bottom());
+    }
+    room_.AddPolyline(points);
+  }
+
   // Opens a group clipped to the data rectangle.
   void OpenClipped(SvgWriter& w) const { w.Open("g", {{"clip-path", clip_}}); }
 
   // The curve through its points, straight between them, and dotted where
   // it is held at its end values out to the frame.
-  void DrawCurve(SvgWriter& w, Curve curve, std::string_view cls,
+  void DrawCurve(SvgWriter& w, Points curve, std::string_view cls,
                  std::string_view id = {}) const {
     std::vector<Pt> points;
     for (const auto& point : curve) points.push_back(At(point.x, point.y));
@@ -130,6 +143,7 @@ class Plot {
   Axis x_;
   Axis y_;
   mutable std::string clip_;
+  mutable Clearance room_;
 };
 
 // Marker shapes; each reads in black and white by its form.
@@ -216,18 +230,79 @@ bool Mark(SvgWriter& w, const Plot& plot, double x, double y, Shape shape,
 
 // Dashed lines from a marked point to both axes.
 void Readout(SvgWriter& w, const Plot& plot, Pt at) {
-  Line(w, at, {at.x, plot.area().bottom()}, "readout");
-  Line(w, at, {plot.area().left, at.y}, "readout");
+  const Pt down{at.x, plot.area().bottom()};
+  const Pt left{plot.area().left, at.y};
+  Line(w, at, down, "readout");
+  Line(w, at, left, "readout");
+  plot.room().AddLine(at, down);
+  plot.room().AddLine(at, left);
 }
 
-// Text beside a marked point: to its right when it fits inside the frame,
-// else to its left.
-void PointLabel(SvgWriter& w, const Plot& plot, Pt at, std::string_view text,
-                double dy = 4.0) {
-  const bool right = at.x + 13.0 + TextWidth(text) <= plot.area().right() ||
-                     at.x < plot.area().left + 0.3 * plot.area().width;
-  Label(w, at + Pt{right ? 13.0 : -13.0, dy}, text,
-        right ? Anchor::kStart : Anchor::kEnd);
+// Text beside a marked point, one or more lines 14 px apart, the first `dy`
+// px below the point's centre by preference; inside the frame where it
+// covers no readout line and no earlier label: to the point's right, else to
+// its left, else above or below it on either side. Empty lines are left out.
+void PointLabel(SvgWriter& w, const Plot& plot, Pt at,
+                const std::vector<std::string>& text, double dy = 4.0) {
+  constexpr double kFontPx = 11.5;  // the page's text size
+  constexpr double kLinePx = 14.0;
+  std::vector<std::string> lines;
+  for (const std::string& line : text) {
+    if (!line.empty()) lines.push_back(line);
+  }
+  if (lines.empty()) return;
+  const double up = -9.0 - kLinePx * static_cast<double>(lines.size() - 1);
+  const struct {
+    double dx;
+    double dy;
+    Anchor anchor;
+  } spots[] = {
+      {13.0, dy, Anchor::kStart},        {-13.0, dy, Anchor::kEnd},
+      {-13.0, up, Anchor::kEnd},         {13.0, up, Anchor::kStart},
+      {-13.0, up - 16.0, Anchor::kEnd},  {13.0, up - 16.0, Anchor::kStart},
+      {13.0, dy + 16.0, Anchor::kStart}, {-13.0, dy + 16.0, Anchor::kEnd},
+      {13.0, 16.0, Anchor::kStart},      {-13.0, 16.0, Anchor::kEnd}};
+  const Box& area = plot.area();
+  const auto boxes = [&](Pt first, Anchor anchor) {
+    std::vector<TextBox> list;
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      list.push_back(LabelBox(first + Pt{0, kLinePx * static_cast<double>(k)},
+                              lines[k], anchor, kFontPx));
+    }
+    return list;
+  };
+  const auto inside = [&](const TextBox& box) {
+    for (const Pt& c : box.corner) {
+      if (c.x < area.left || c.x > area.right() || c.y < area.top ||
+          c.y > area.bottom()) {
+        return false;
+      }
+    }
+    return true;
+  };
+  // A spot that leaves the frame counts as covering more than any inside.
+  Clearance& room = plot.room();
+  std::size_t best = 0;
+  int least = -1;
+  for (std::size_t i = 0; i < std::size(spots) && least != 0; ++i) {
+    int conflicts = 0;
+    for (const TextBox& box :
+         boxes(at + Pt{spots[i].dx, spots[i].dy}, spots[i].anchor)) {
+      conflicts += room.Conflicts(box) + (inside(box) ? 0 : 1000);
+    }
+    if (least < 0 || conflicts < least) {
+      least = conflicts;
+      best = i;
+    }
+  }
+  const Pt first = at + Pt{spots[best].dx, spots[best].dy};
+  for (const TextBox& box : boxes(first, spots[best].anchor)) {
+    room.AddBox(box, kLabelWeight);
+  }
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    Label(w, first + Pt{0, kLinePx * static_cast<double>(k)}, lines[k],
+          spots[best].anchor);
+  }
 }
 
 // A legend entry: a line of a class or a marker, and its text.
@@ -237,9 +312,17 @@ struct Entry {
   std::string text;
 };
 
+constexpr double kLegendRow = 17.0;
+
+// Keeps the room of a legend of up to `rows` entries, drawn over the point
+// labels, free of them.
+void ReserveLegend(const Plot& plot, Pt top_left, double width, int rows) {
+  plot.room().AddBox(RectBox(top_left, width, kLegendRow * rows + 8.0), 100);
+}
+
 void Legend(SvgWriter& w, Pt top_left, double width,
             const std::vector<Entry>& entries) {
-  const double row = 17.0;
+  const double row = kLegendRow;
   w.Leaf("rect", {{"x", top_left.x},
                   {"y", top_left.y},
                   {"width", width},
@@ -278,18 +361,14 @@ void Extend(double& lo, double& hi, std::initializer_list<double> values,
   }
 }
 
-// How the factor used relates to the curve reading, for its label.
-std::string FactorOrigin(double used, double reading, double adjusted,
-                         double pct, bool caller_factors) {
-  if (caller_factors) return " (caller's factor)";
+// How the factor used came from the curve reading, for its label: the
+// caller's, the reading itself (nothing said), or the reading adjusted.
+std::string FactorOrigin(bool overridden, double used, double reading,
+                         double adjusted, double pct) {
+  if (overridden) return "caller's factor";
   if (Same(used, reading)) return "";
-  if (Same(used, adjusted))
-    return " (curve value " + Value(pct) + " % adjusted)";
-  return " (not the curve value)";
-}
-
-double Adjusted(double reading, double pct) {
-  return reading * (pct / 100.0 + 1.0);
+  if (Same(used, adjusted)) return "curve value " + Value(pct) + " % adjusted";
+  return "not the curve value";
 }
 
 }  // namespace
@@ -308,208 +387,445 @@ Axis NiceAxis(double lo, double hi, int ticks) {
           std::ceil(hi / step - 1e-9) * step, step};
 }
 
-void DrawBearingPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
-                     Box panel, Notes& notes) {
-  using Tarvex::detail::kBearingCurve;
-  using Tarvex::detail::kShortEdgeLimit;
-  const double ed = r.e_over_d;
-  const double k = r.kbr;
-  const bool short_edge = IsCode(r.kbr_regime, 1);
-  const double k_effective = r.kbr_ftu / r.ftu;
+// --- Shear bearing -----------------------------------------------------------
 
-  double x_lo = kBearingCurve.front().x, x_hi = kBearingCurve.back().x;
+namespace {
+
+using Tarvex::kShortEdgeLimit;
+
+// The axes take the curve, the lug's e/D and its factors, with room around.
+Plot BearingAxes(const LugRecord& r, const Tarvex::BearingReading& b,
+                 Box panel) {
+  const Points curve = Tarvex::BearingCurve().points;
+  double x_lo = curve.front().x, x_hi = curve.back().x;
   double y_lo = 1e300, y_hi = -1e300;
-  for (const auto& point : kBearingCurve) {
+  for (const auto& point : curve) {
     y_lo = std::min(y_lo, point.y);
     y_hi = std::max(y_hi, point.y);
   }
-  Extend(x_lo, x_hi, {ed}, 0.0, 4.0);
-  Extend(y_lo, y_hi, {k, short_edge ? k_effective : k}, 0.0, 4.0);
+  Extend(x_lo, x_hi, {r.e_over_d}, 0.0, 4.0);
+  Extend(y_lo, y_hi, {b.factor, b.factor_effective}, 0.0, 4.0);
   const Axis x_axis = NiceAxis(x_lo - 0.1, x_hi + 0.1, 8);
   const double pad = 0.06 * (y_hi - y_lo);
   const Axis y_axis = NiceAxis(y_lo - pad, y_hi + pad, 6);
-  const Plot plot(DataArea(panel), x_axis, y_axis);
+  return Plot(DataArea(panel), x_axis, y_axis);
+}
 
+// Title, axes, the curve and the short-edge limit; opens the plot's group.
+void DrawBearingCurve(SvgWriter& w, const Plot& plot, Box panel) {
   Title(w, panel, "Shear-bearing factor K over e/D",
         "One curve for all materials, held at its end values beyond them.");
   plot.Open(w, "plot-bearing", "e/D  (hole centre to free end / hole diameter)",
             "bearing factor K");
   plot.OpenClipped(w);
-  const Pt limit_low = plot.At(kShortEdgeLimit, y_axis.min);
+  const Pt limit_low = plot.At(kShortEdgeLimit, plot.y().min);
   Line(w, limit_low, {limit_low.x, plot.area().top}, "limit");
-  plot.DrawCurve(w, kBearingCurve, "curve", "curve-bearing");
+  plot.DrawCurve(w, Tarvex::BearingCurve().points, "curve", "curve-bearing");
   w.Close();
-  Label(w, {limit_low.x + 4, plot.area().bottom() - 8},
-        "e/D = " + Value(kShortEdgeLimit) + ": below, K is scaled by a/D",
-        Anchor::kStart, "small");
+  plot.KeepClear(Tarvex::BearingCurve().points);
+  const Pt limit_at{limit_low.x + 4, plot.area().bottom() - 8};
+  const std::string limit_text =
+      "e/D = " + Value(kShortEdgeLimit) + ": below, K is scaled by a/D";
+  Label(w, limit_at, limit_text, Anchor::kStart, "small");
+  plot.room().AddLine(limit_low, {limit_low.x, plot.area().top});
+  plot.room().AddBox(LabelBox(limit_at, limit_text, Anchor::kStart, 10.0),
+                     kLabelWeight);
+}
 
-  // The curve's own reading at e/D, and with the percentage applied.
-  const double reading = CurveValue(ed, kBearingCurve);
-  const double adjusted = Adjusted(reading, r.kbr_adjust_pct);
+// The two curve points the reading fell between (one, held at an end).
+void MarkBracket(SvgWriter& w, const Plot& plot,
+                 const Tarvex::CurveReading& c) {
+  for (const Pt& p : {Pt{c.x0, c.y0}, Pt{c.x1, c.y1}}) {
+    if (Finite(p)) DrawShape(w, plot.At(p.x, p.y), Shape::kHigh);
+  }
+}
+
+// Under the short-edge rule, the effective factor K x a/D, with an arrow
+// from the design point at `at` when they stand apart.
+void MarkShortEdge(SvgWriter& w, const Plot& plot, const LugRecord& r,
+                   const Tarvex::BearingReading& b, Pt at,
+                   std::vector<Entry>& legend, Notes& notes) {
+  Pt eff_at{};
+  if (!Mark(w, plot, r.e_over_d, b.factor_effective, Shape::kDiamond,
+            "effective-point-bearing", "short-edge effective factor", notes,
+            &eff_at)) {
+    return;
+  }
+  if (Finite(at) && std::fabs(eff_at.y - at.y) > 20.0) {
+    const Pt from = at + Pt{0, eff_at.y > at.y ? 10.0 : -10.0};
+    const Pt to = eff_at + Pt{0, eff_at.y > at.y ? -8.0 : 8.0};
+    Line(w, from, to, "dim");
+    Arrowhead(w, to, to - from, "dim-head", 7.0, 2.6);
+  }
+  PointLabel(w, plot, eff_at,
+             {"short edge: K \u00B7 a/D = " + Value(b.factor_effective),
+              "a/D = " + Value(r.a_over_d)});
+  legend.push_back(
+      {{},
+       Shape::kDiamond,
+       "effective K \u00B7 a/D (e/D below " + Value(kShortEdgeLimit) + ")"});
+}
+
+}  // namespace
+
+void DrawBearingPlot(SvgWriter& w, const LugRecord& r,
+                     const Tarvex::BearingReading& b, Box panel, Notes& notes) {
+  const double ed = r.e_over_d;
+  const double k = b.factor;
+  const double reading = b.curve.value;
+  const Plot plot = BearingAxes(r, b, panel);
+  DrawBearingCurve(w, plot, panel);
+
+  const Pt legend_at{plot.area().left + plot.area().width * 0.30,
+                     plot.area().top + 8};
+  ReserveLegend(plot, legend_at, 236.0, 5);
   std::vector<Entry> legend{{"curve", Shape::kDesign, "bearing curve"},
+                            {{}, Shape::kHigh, "curve points read between"},
                             {{}, Shape::kDesign, "K used at the lug's e/D"}};
+  MarkBracket(w, plot, b.curve);
   // The design point goes on top of the markers beside it.
   SvgWriter top;
   Pt at{};
   if (Mark(top, plot, ed, k, Shape::kDesign, "design-point-bearing",
            "bearing design point", notes, &at)) {
     Readout(w, plot, at);
-    PointLabel(w, plot, at,
-               "K = " + Value(k) +
-                   FactorOrigin(k, reading, adjusted, r.kbr_adjust_pct,
-                                caller_factors) +
-                   " at e/D = " + Value(ed));
+    PointLabel(
+        w, plot, at,
+        {"K = " + Value(k) + " at e/D = " + Value(ed),
+         FactorOrigin(b.overridden, k, reading, b.adjusted, r.kbr_adjust_pct)});
   }
   if (!Same(k, reading) && std::isfinite(reading) && std::isfinite(ed)) {
     Pt curve_at{};
     if (Mark(w, plot, ed, reading, Shape::kSquare, {}, "bearing curve value",
              notes, &curve_at)) {
-      PointLabel(w, plot, curve_at, "curve " + Value(reading), 16.0);
+      PointLabel(w, plot, curve_at, {"curve " + Value(reading)}, 16.0);
       legend.push_back({{}, Shape::kSquare, "curve value at e/D"});
     }
   }
-  if (short_edge) {
-    Pt eff_at{};
-    if (Mark(w, plot, ed, k_effective, Shape::kDiamond,
-             "effective-point-bearing", "short-edge effective factor", notes,
-             &eff_at)) {
-      if (Finite(at) && std::fabs(eff_at.y - at.y) > 20.0) {
-        const Pt from = at + Pt{0, eff_at.y > at.y ? 10.0 : -10.0};
-        const Pt to = eff_at + Pt{0, eff_at.y > at.y ? -8.0 : 8.0};
-        Line(w, from, to, "dim");
-        Arrowhead(w, to, to - from, "dim-head", 7.0, 2.6);
-      }
-      PointLabel(w, plot, eff_at,
-                 "short edge: K \u00B7 a/D = " + Value(k_effective) +
-                     " (kbr_ftu / ftu)");
-      legend.push_back(
-          {{}, Shape::kDiamond, "effective K \u00B7 a/D (e/D below 1.5)"});
-    }
-  }
+  if (b.short_edge) MarkShortEdge(w, plot, r, b, at, legend, notes);
   w.Raw(top.Finish());
-  Legend(w, {plot.area().left + plot.area().width * 0.30, plot.area().top + 8},
-         236.0, legend);
+  Legend(w, legend_at, 236.0, legend);
   w.Close();  // plot-bearing
 }
 
-void DrawTransversePlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
-                        Box panel, Notes& notes) {
-  using Tarvex::detail::kTransverseUltimateCurve;
-  using Tarvex::detail::kTransverseYieldCurve;
+// --- Transverse --------------------------------------------------------------
+
+namespace {
+
+// Title, axes and both curves with their points; opens the plot's group.
+void DrawTransverseCurves(SvgWriter& w, const Plot& plot, Box panel) {
+  Title(w, panel, "Transverse factor K over Aav/Abr",
+        "Ultimate curve with ftu, yield curve with " +
+            Value(Tarvex::kYieldBasisRatio) +
+            " \u00D7 fty; the basis picks one.");
+  plot.Open(w, "plot-transverse",
+            "Aav/Abr  (average section / bearing area D\u00B7t)",
+            "transverse factor K");
+  plot.OpenClipped(w);
+  const Points ultimate = Tarvex::TransverseUltimateCurve().points;
+  const Points yield = Tarvex::TransverseYieldCurve().points;
+  plot.DrawCurve(w, ultimate, "curve", "curve-transverse-ultimate");
+  plot.DrawCurve(w, yield, "curve-alt", "curve-transverse-yield");
+  for (const auto& point : ultimate) {
+    DrawShape(w, plot.At(point.x, point.y), Shape::kHigh);
+  }
+  for (const auto& point : yield) {
+    DrawShape(w, plot.At(point.x, point.y), Shape::kLow);
+  }
+  w.Close();
+  plot.KeepClear(ultimate);
+  plot.KeepClear(yield);
+}
+
+// On the yield basis the ultimate factor Ku is still reported (ktr_ftu is
+// Ku x ftu), unless it is the factor used (the caller's for both); its label
+// is placed clear of the design point's.
+void MarkUltimateFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
+                        const Tarvex::TransverseReading& t,
+                        std::vector<Entry>& legend, Notes& notes) {
+  if (!std::isfinite(t.ultimate_factor) || Same(t.ultimate_factor, t.factor)) {
+    return;
+  }
+  Pt u_at{};
+  if (Mark(w, plot, r.hav_over_d, t.ultimate_factor, Shape::kSquare, {},
+           "ultimate transverse factor", notes, &u_at)) {
+    PointLabel(w, plot, u_at,
+               {"ultimate Ku = " + Value(t.ultimate_factor),
+                "ktr_ftu = Ku \u00B7 ftu"});
+    legend.push_back({{}, Shape::kSquare, "ultimate factor, reported only"});
+  }
+}
+
+}  // namespace
+
+void DrawTransversePlot(SvgWriter& w, const LugRecord& r,
+                        const Tarvex::TransverseReading& t, Box panel,
+                        Notes& notes) {
   const double x = r.hav_over_d;
-  const double k = r.ktr;
-  const bool yield_basis = IsCode(r.ktr_basis, 2);
+  const double k = t.factor;
+  const bool yield_basis = t.allowable.basis == TARVEX_LUG_BASIS_YIELD;
 
   double x_lo = 0.0, x_hi = 1.5, y_lo = 0.0, y_hi = 1.5;
   Extend(x_lo, x_hi, {x}, 0.0, 4.0);
   Extend(y_lo, y_hi, {k}, 0.0, 4.0);
   const Plot plot(DataArea(panel), NiceAxis(x_lo, x_hi, 8),
                   NiceAxis(y_lo, y_hi, 6));
+  DrawTransverseCurves(w, plot, panel);
 
-  Title(w, panel, "Transverse factor K over Aav/Abr",
-        "Ultimate curve with ftu, yield curve with 1.304 \u00D7 fty; "
-        "the basis picks one.");
-  plot.Open(w, "plot-transverse",
-            "Aav/Abr  (average section / bearing area D\u00B7t)",
-            "transverse factor K");
-  plot.OpenClipped(w);
-  plot.DrawCurve(w, kTransverseUltimateCurve, "curve",
-                 "curve-transverse-ultimate");
-  plot.DrawCurve(w, kTransverseYieldCurve, "curve-alt",
-                 "curve-transverse-yield");
-  for (const auto& point : kTransverseUltimateCurve) {
-    DrawShape(w, plot.At(point.x, point.y), Shape::kHigh);
-  }
-  for (const auto& point : kTransverseYieldCurve) {
-    DrawShape(w, plot.At(point.x, point.y), Shape::kLow);
-  }
-  w.Close();
-
-  const double ultimate = CurveValue(x, kTransverseUltimateCurve);
-  const double yield = CurveValue(x, kTransverseYieldCurve);
-  const double reading = yield_basis ? yield : ultimate;
-  const double adjusted = Adjusted(reading, r.ktr_adjust_pct);
-  const std::string basis_words = yield_basis ? "yield curve"
-                                  : IsCode(r.ktr_basis, 1)
-                                      ? "ultimate curve"
-                                      : "no basis: strengths unordered";
+  // The reading on the curve of the basis, and with the percentage applied.
+  const double reading =
+      yield_basis ? t.yield_curve.value : t.ultimate_curve.value;
+  const double adjusted = yield_basis ? t.yield_adjusted : t.ultimate_adjusted;
+  const Pt legend_at{plot.area().left + 10, plot.area().top + 8};
+  ReserveLegend(plot, legend_at, 250.0, 4);
+  // The curve the factor was read from; the caller's factor was read from
+  // none, and enters on the basis named.
+  const std::string_view read_from = t.overridden ? " basis" : " curve";
+  const std::string basis_words =
+      yield_basis ? "yield" + std::string(read_from)
+      : t.allowable.basis == TARVEX_LUG_BASIS_ULTIMATE
+          ? "ultimate" + std::string(read_from)
+          : CodeWords(TARVEX_LUG_CODE_BASIS, t.allowable.basis);
   SvgWriter top;  // the design point, on top of the marker beside it
   Pt at{};
   if (Mark(top, plot, x, k, Shape::kDesign, "design-point-transverse",
            "transverse design point", notes, &at)) {
     Readout(w, plot, at);
-    PointLabel(w, plot, at,
-               "K = " + Value(k) + " (" + basis_words + ")" +
-                   FactorOrigin(k, reading, adjusted, r.ktr_adjust_pct,
-                                caller_factors));
+    PointLabel(
+        w, plot, at,
+        {"K = " + Value(k) + " (" + basis_words + ")",
+         FactorOrigin(t.overridden, k, reading, adjusted, r.ktr_adjust_pct)});
   }
   std::vector<Entry> legend{
       {"curve", Shape::kDesign, "ultimate curve (points: open circles)"},
       {"curve-alt", Shape::kDesign, "yield curve (points: filled squares)"},
       {{}, Shape::kDesign, "K used at the lug's Aav/Abr"}};
-  // On the yield basis the ultimate factor is still reported (ktr_ftu); its
-  // label goes above the design point's, clear of it.
-  const double ultimate_used = r.ktr_ftu / r.ftu;
-  if (yield_basis && std::isfinite(ultimate_used)) {
-    Pt u_at{};
-    if (Mark(w, plot, x, ultimate_used, Shape::kSquare, {},
-             "ultimate transverse factor", notes, &u_at)) {
-      const double gap = Finite(at) ? at.y - u_at.y : 100.0;
-      PointLabel(w, plot, u_at,
-                 "ultimate " + Value(ultimate_used) + " (ktr_ftu / ftu)",
-                 gap >= 16.0 ? 4.0 : gap - 14.0);
-      legend.push_back({{}, Shape::kSquare, "ultimate factor, reported only"});
-    }
-  }
+  if (yield_basis) MarkUltimateFactor(w, plot, r, t, legend, notes);
   w.Raw(top.Finish());
-  Legend(w, {plot.area().left + 10, plot.area().top + 8}, 250.0, legend);
+  Legend(w, legend_at, 250.0, legend);
   w.Close();  // plot-transverse
 }
 
-void DrawTensionPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
-                     Box panel, Box legend_box, Notes& notes) {
-  using Tarvex::detail::kDuctilityRatioNodes;
-  using Tarvex::detail::kTensionCurves;
-  using Tarvex::detail::kYieldRatioNodes;
-  using Tarvex::detail::TensionCurve;
-  const double x = r.d_over_w;
-  const double k = r.kt;
-  const double yr = r.yield_ratio;
-  const double dr = r.ductility_ratio;
+// --- Net tension -------------------------------------------------------------
 
-  // The two yield nodes around the material's yield ratio: upper family
-  // 0.8 < yr <= 1.0, lower family 0.6 <= yr <= 0.8 (0.8 itself falls here).
-  std::size_t high = 0, low = 0;
-  bool family = true;
-  if (yr > kYieldRatioNodes[1] && yr <= kYieldRatioNodes[0]) {
-    high = 0;
-    low = 1;
-  } else if (yr >= kYieldRatioNodes[2] && yr <= kYieldRatioNodes[1]) {
-    high = 1;
-    low = 2;
-  } else {
-    family = false;
+namespace {
+
+// A node of the grid as a number, by its position.
+double YieldNode(std::size_t i) { return Tarvex::YieldRatioNodes()[i]; }
+double DuctilityNode(std::size_t i) { return Tarvex::DuctilityRatioNodes()[i]; }
+
+// The dash of a grid curve by its yield node: solid, dashed, dotted.
+std::string_view Dash(double yield_node) {
+  return yield_node == YieldNode(0)   ? "dash-10"
+         : yield_node == YieldNode(1) ? "dash-08"
+                                      : "dash-06";
+}
+
+// The four curves the interpolation read, in the library's order: (upper
+// yield node, upper ductility node), (upper, lower), (lower, upper),
+// (lower, lower).
+bool UpperNode(const Tarvex::TensionReading& t, int i) {
+  return t.grid[i].yield_node == t.yield_high;
+}
+bool UpperBracket(const Tarvex::TensionReading& t, int i) {
+  return t.grid[i].ductility_node == t.ductility_high;
+}
+
+std::string UsedClass(const Tarvex::TensionReading& t, int i) {
+  return std::string(UpperNode(t, i) ? "used-high " : "used-low ") +
+         std::string(Dash(YieldNode(t.grid[i].yield_node)));
+}
+
+Shape NodeShape(const Tarvex::TensionReading& t, int i) {
+  return UpperBracket(t, i) ? Shape::kHigh : Shape::kLow;
+}
+
+const Tarvex::DesignCurve& GridCurve(const Tarvex::TensionReading& t, int i) {
+  return Tarvex::TensionCurve(t.grid[i].yield_node, t.grid[i].ductility_node);
+}
+
+// The 21 curves in grey, and over them the four the interpolation read with
+// their points, clipped to the data rectangle.
+void DrawTensionCurves(SvgWriter& w, const Plot& plot,
+                       const Tarvex::TensionReading& t) {
+  plot.OpenClipped(w);
+  for (const Tarvex::DesignCurve& curve : Tarvex::DesignCurves()) {
+    if (std::isnan(curve.yield_node)) continue;  // not on the grid
+    plot.DrawCurve(w, curve.points,
+                   "family " + std::string(Dash(curve.yield_node)));
   }
-  // The ductility bracket [lo, hi): the last one is closed at 1.0.
-  std::size_t lo = 0;
-  bool bracket = false;
-  for (std::size_t j = 0; j + 1 < kDuctilityRatioNodes.size(); ++j) {
-    const bool last = j + 2 == kDuctilityRatioNodes.size();
-    if (dr >= kDuctilityRatioNodes[j] &&
-        (last ? dr <= kDuctilityRatioNodes[j + 1]
-              : dr < kDuctilityRatioNodes[j + 1])) {
-      lo = j;
-      bracket = true;
-      break;
+  if (t.on_grid) {
+    for (int i = 0; i < 4; ++i) {
+      const Points c = GridCurve(t, i).points;
+      plot.DrawCurve(w, c, UsedClass(t, i));
+      for (const auto& point : c) {
+        DrawShape(w, plot.At(point.x, point.y), NodeShape(t, i));
+      }
     }
   }
-  const bool on_grid = family && bracket;
-  const std::size_t hi = lo + 1;
+  w.Close();
+}
 
-  double y_hi = 1.0;
-  double x_lo = 0.0, x_hi = 1.0, y_lo = 0.0;
-  Extend(y_lo, y_hi, {k}, 0.0, 2.0);
-  Extend(x_lo, x_hi, {x}, 0.0, 1.5);
+// The four readings and the two blends on the vertical line at D/W.
+void MarkGridReadings(SvgWriter& w, const Plot& plot, double x,
+                      const Tarvex::TensionReading& t) {
+  if (!std::isfinite(x)) return;
+  const double x_at = std::clamp(x, plot.x().min, plot.x().max);
+  const Pt low = plot.At(x_at, plot.y().min);
+  const Pt high = plot.At(x_at, plot.y().max);
+  Line(w, low, high, "readout");
+  plot.room().AddLine(low, high);
+  for (int i = 0; i < 4; ++i) {
+    DrawShape(w, plot.At(x_at, t.grid[i].curve.value), NodeShape(t, i));
+  }
+  DrawShape(w, plot.At(x_at, t.blend_high), Shape::kBlend);
+  DrawShape(w, plot.At(x_at, t.blend_low), Shape::kBlend);
+}
+
+// The factor used, and beside it the chart factor when they differ.
+void MarkTensionFactor(SvgWriter& w, const Plot& plot, const LugRecord& r,
+                       const Tarvex::TensionReading& t, Notes& notes) {
+  const double x = r.d_over_w;
+  const double k = t.factor;
+  SvgWriter top;  // the design point, on top of the marker beside it
+  Pt at{};
+  if (Mark(top, plot, x, k, Shape::kDesign, "design-point-tension",
+           "net-tension design point", notes, &at)) {
+    PointLabel(
+        w, plot, at,
+        {"K = " + Value(k) + " at D/W = " + Value(x),
+         FactorOrigin(t.overridden, k, t.blend, t.adjusted, r.kt_adjust_pct)},
+        -10.0);
+  }
+  if (!Same(k, t.blend) && std::isfinite(t.blend) && std::isfinite(x)) {
+    Pt curve_at{};
+    if (Mark(w, plot, x, t.blend, Shape::kSquare, {},
+             "interpolated curve factor", notes, &curve_at)) {
+      PointLabel(w, plot, curve_at, {"interpolated " + Value(t.blend)}, 16.0);
+    }
+  }
+  w.Raw(top.Finish());
+}
+
+// Lines of text down a box, each at its left edge plus 10 px.
+struct TextColumn {
+  SvgWriter& w;
+  double left;
+  double y;
+  void Text(const std::string& text, std::string_view cls = "small") {
+    Label(w, {left + 10, y}, text, Anchor::kStart, cls);
+    y += 16;
+  }
+};
+
+// The span of a list of grid nodes, "0.6 .. 1".
+std::string NodeSpan(std::span<const double> nodes) {
+  const auto [lo, hi] = std::minmax_element(nodes.begin(), nodes.end());
+  return Value(*lo) + " .. " + Value(*hi);
+}
+
+// The material's ratios, its yield family and its ductility bracket.
+void LegendMaterial(TextColumn& col, const Tarvex::TensionReading& t) {
+  const std::string yield_span = NodeSpan(Tarvex::YieldRatioNodes());
+  col.Text("Material on the grid", "panel-title");
+  col.y += 4;
+  col.Text("yield ratio fty/ftu = " + Value(t.yield_ratio_raw) +
+           (Same(t.yield_ratio, t.yield_ratio_raw)
+                ? ""
+                : ", held to " + yield_span + ": " + Value(t.yield_ratio)));
+  col.Text("ductility ratio ftu/(k1\u00B7k2) = " + Value(t.ductility_ratio));
+  if (t.in_family) {
+    col.Text(std::string(t.yield_high == 0 ? "upper" : "lower") +
+             " family: yield nodes " + Value(YieldNode(t.yield_high)) +
+             " and " + Value(YieldNode(t.yield_low)));
+  } else {
+    col.Text("yield ratio outside " + yield_span + ": no family");
+  }
+  if (t.in_bracket) {
+    col.Text("ductility bracket " + Value(DuctilityNode(t.ductility_low)) +
+             " .. " + Value(DuctilityNode(t.ductility_high)));
+  } else {
+    col.Text("ductility ratio outside " +
+             NodeSpan(Tarvex::DuctilityRatioNodes()) + ": no bracket");
+  }
+  col.y += 8;
+}
+
+// A legend row: a marker (and the line of its curve) with its text.
+void LegendRow(TextColumn& col, std::string_view line_cls, Shape shape,
+               const std::string& text) {
+  const Pt swatch{col.left + 12, col.y - 4};
+  if (!line_cls.empty()) Line(col.w, swatch, swatch + Pt{34, 0}, line_cls);
+  DrawShape(col.w, swatch + Pt{17, 0}, shape);
+  Label(col.w, {col.left + 54, col.y}, text, Anchor::kStart, "small");
+  col.y += 18;
+}
+
+// The four readings, the two blends in the ductility ratio and the blend in
+// the yield ratio, which is the chart factor.
+void LegendReadings(TextColumn& col, const LugRecord& r,
+                    const Tarvex::TensionReading& t) {
+  col.Text("Curves read at D/W = " + Value(r.d_over_w), "panel-title");
+  col.y += 4;
+  for (int i = 0; i < 4; ++i) {
+    LegendRow(col, UsedClass(t, i), NodeShape(t, i),
+              "yield " + Value(YieldNode(t.grid[i].yield_node)) +
+                  ", ductility " +
+                  Value(DuctilityNode(t.grid[i].ductility_node)) + ":  " +
+                  Value(t.grid[i].curve.value));
+  }
+  col.y += 4;
+  LegendRow(col, {}, Shape::kBlend,
+            "blended in ductility, yield node " +
+                Value(YieldNode(t.yield_high)) + ":  " + Value(t.blend_high));
+  LegendRow(col, {}, Shape::kBlend,
+            "blended in ductility, yield node " +
+                Value(YieldNode(t.yield_low)) + ":  " + Value(t.blend_low));
+  LegendRow(
+      col, {}, Shape::kDesign,
+      "blended in yield ratio:  " + Value(t.blend) +
+          (Same(t.factor, t.blend) ? "" : ";  K used " + Value(t.factor)));
+  col.y += 6;
+}
+
+// How the other curves of the grid and the coloured ones are told apart.
+void LegendKey(TextColumn& col) {
+  col.Text("Grey: the other curves of the grid, by yield node:", "small");
+  const std::string_view dash_words[3] = {" (solid)", " (dashed)", " (dotted)"};
+  const std::span<const double> nodes = Tarvex::YieldRatioNodes();
+  for (std::size_t i = 0; i < nodes.size() && i < 3; ++i) {
+    const Pt swatch{col.left + 12, col.y - 4};
+    Line(col.w, swatch, swatch + Pt{34, 0},
+         "family " + std::string(Dash(nodes[i])));
+    Label(col.w, {col.left + 54, col.y},
+          "yield ratio " + Value(nodes[i]) + std::string(dash_words[i]),
+          Anchor::kStart, "small");
+    col.y += 16;
+  }
+  col.Text(
+      "Coloured: upper yield node blue, lower orange; points of the upper");
+  col.Text("ductility curve open circles, of the lower filled squares.");
+}
+
+// Beside the plot: the material, the four curves, the blend.
+void DrawTensionLegend(SvgWriter& w, const LugRecord& r,
+                       const Tarvex::TensionReading& t, Box box) {
+  w.Open("g", {{"id", "tension-legend"}});
+  TextColumn col{w, box.left, box.top + 20};
+  LegendMaterial(col, t);
+  if (t.on_grid) LegendReadings(col, r, t);
+  LegendKey(col);
+  w.Close();
+}
+
+}  // namespace
+
+void DrawTensionPlot(SvgWriter& w, const LugRecord& r,
+                     const Tarvex::TensionReading& t, Box panel, Box legend_box,
+                     Notes& notes) {
+  double x_lo = 0.0, x_hi = 1.0, y_lo = 0.0, y_hi = 1.0;
+  Extend(y_lo, y_hi, {t.factor}, 0.0, 2.0);
+  Extend(x_lo, x_hi, {r.d_over_w}, 0.0, 1.5);
   const Plot plot(DataArea(panel), NiceAxis(x_lo, x_hi, 10),
                   NiceAxis(y_lo, y_hi, 10));
   Title(w, panel, "Net-tension factor K over D/W",
@@ -517,180 +833,18 @@ void DrawTensionPlot(SvgWriter& w, const LugRecord& r, bool caller_factors,
         "(ftu / (k1\u00B7k2)); the four around the material in colour.");
   plot.Open(w, "plot-tension", "D/W  (hole diameter / lug width)",
             "net-tension factor K");
-
-  const auto dash = [](double yield_node) -> std::string_view {
-    return yield_node == kYieldRatioNodes[0]   ? "dash-10"
-           : yield_node == kYieldRatioNodes[1] ? "dash-08"
-                                               : "dash-06";
-  };
-  plot.OpenClipped(w);
-  for (const auto& grid : kTensionCurves) {
-    plot.DrawCurve(w, grid.points,
-                   "family " + std::string(dash(grid.yield_node)));
-  }
-  // The four curves the interpolation reads, over the light ones.
-  struct Used {
-    std::size_t yield_index;
-    std::size_t ductility_index;
-    bool upper_node;
-    bool upper_bracket;
-  };
-  const Used used[4] = {{high, hi, true, true},
-                        {high, lo, true, false},
-                        {low, hi, false, true},
-                        {low, lo, false, false}};
-  if (on_grid) {
-    for (const Used& u : used) {
-      const Curve c = TensionCurve(u.yield_index, u.ductility_index);
-      const std::string cls =
-          std::string(u.upper_node ? "used-high " : "used-low ") +
-          std::string(dash(kYieldRatioNodes[u.yield_index]));
-      plot.DrawCurve(w, c, cls);
-      for (const auto& point : c) {
-        DrawShape(w, plot.At(point.x, point.y),
-                  u.upper_bracket ? Shape::kHigh : Shape::kLow);
-      }
-    }
-  }
-  w.Close();
-
-  // Readings at D/W, blended in the ductility ratio for each yield node,
-  // then in the yield ratio.
-  double f[4] = {0, 0, 0, 0};
-  double k_high = 0.0, k_low = 0.0;
-  if (on_grid) {
-    for (int i = 0; i < 4; ++i) {
-      f[i] = CurveValue(
-          x, TensionCurve(used[i].yield_index, used[i].ductility_index));
-    }
-    k_high = LinearBetween(kDuctilityRatioNodes[hi], kDuctilityRatioNodes[lo],
-                           f[0], f[1], dr);
-    k_low = LinearBetween(kDuctilityRatioNodes[hi], kDuctilityRatioNodes[lo],
-                          f[2], f[3], dr);
-    if (std::isfinite(x)) {
-      const double x_at = std::clamp(x, plot.x().min, plot.x().max);
-      Line(w, plot.At(x_at, plot.y().min), plot.At(x_at, plot.y().max),
-           "readout");
-      for (int i = 0; i < 4; ++i) {
-        DrawShape(w, plot.At(x_at, f[i]),
-                  used[i].upper_bracket ? Shape::kHigh : Shape::kLow);
-      }
-      DrawShape(w, plot.At(x_at, k_high), Shape::kBlend);
-      DrawShape(w, plot.At(x_at, k_low), Shape::kBlend);
-    }
+  DrawTensionCurves(w, plot, t);
+  if (t.on_grid) {
+    MarkGridReadings(w, plot, r.d_over_w, t);
   } else {
     notes.Add("the material lies outside the curve grid (yield ratio " +
-              Value(yr) + ", ductility ratio " + Value(dr) +
-              "): the curve factor is 0");
+              Value(t.yield_ratio) + ", ductility ratio " +
+              Value(t.ductility_ratio) + "): the curve factor is 0");
   }
-  // The library's own factor for this material, before any adjustment.
-  const double reading = LugBearTarvex::KTension(
-      x, r.ftu, r.fty, 0.0, r.width, r.hole_dia, r.thickness, r.ductility_k1,
-      r.ductility_k2, 1.0, 1.0, 1, 0, 0.0);
-  const double adjusted = Adjusted(reading, r.kt_adjust_pct);
-  SvgWriter top;  // the design point, on top of the marker beside it
-  Pt at{};
-  if (Mark(top, plot, x, k, Shape::kDesign, "design-point-tension",
-           "net-tension design point", notes, &at)) {
-    PointLabel(w, plot, at,
-               "K = " + Value(k) +
-                   FactorOrigin(k, reading, adjusted, r.kt_adjust_pct,
-                                caller_factors) +
-                   " at D/W = " + Value(x),
-               -10.0);
-  }
-  if (!Same(k, reading) && std::isfinite(reading) && std::isfinite(x)) {
-    Pt curve_at{};
-    if (Mark(w, plot, x, reading, Shape::kSquare, {},
-             "interpolated curve factor", notes, &curve_at)) {
-      PointLabel(w, plot, curve_at, "interpolated " + Value(reading), 16.0);
-    }
-  }
-  w.Raw(top.Finish());
+  MarkTensionFactor(w, plot, r, t, notes);
   w.Close();  // plot-tension
 
-  // --- Beside the plot: the material, the four curves, the blend ----------
-  w.Open("g", {{"id", "tension-legend"}});
-  Box b = legend_box;
-  double y = b.top + 20;
-  const auto line = [&](const std::string& text,
-                        std::string_view cls = "small") {
-    Label(w, {b.left + 10, y}, text, Anchor::kStart, cls);
-    y += 16;
-  };
-  line("Material on the grid", "panel-title");
-  y += 4;
-  line("yield ratio fty/ftu = " + Value(yr) + " (clamped to 0.6 .. 1.0)");
-  line("ductility ratio ftu/(k1\u00B7k2) = " + Value(dr));
-  if (family) {
-    line(std::string(high == 0 ? "upper" : "lower") + " family: yield nodes " +
-         Value(kYieldRatioNodes[high]) + " and " +
-         Value(kYieldRatioNodes[low]));
-  } else {
-    line("yield ratio outside 0.6 .. 1.0: no family");
-  }
-  if (bracket) {
-    line("ductility bracket " + Value(kDuctilityRatioNodes[lo]) + " .. " +
-         Value(kDuctilityRatioNodes[hi]));
-  } else {
-    line("ductility ratio outside 0 .. 1: no bracket");
-  }
-  y += 8;
-  if (on_grid) {
-    line("Curves read at D/W = " + Value(x), "panel-title");
-    y += 4;
-    for (int i = 0; i < 4; ++i) {
-      const Used& u = used[i];
-      const Pt swatch{b.left + 12, y - 4};
-      Line(w, swatch, swatch + Pt{34, 0},
-           std::string(u.upper_node ? "used-high " : "used-low ") +
-               std::string(dash(kYieldRatioNodes[u.yield_index])));
-      DrawShape(w, swatch + Pt{17, 0},
-                u.upper_bracket ? Shape::kHigh : Shape::kLow);
-      Label(w, {b.left + 54, y},
-            "yield " + Value(kYieldRatioNodes[u.yield_index]) + ", ductility " +
-                Value(kDuctilityRatioNodes[u.ductility_index]) + ":  " +
-                Value(f[i]),
-            Anchor::kStart, "small");
-      y += 18;
-    }
-    y += 4;
-    DrawShape(w, {b.left + 29, y - 4}, Shape::kBlend);
-    Label(w, {b.left + 54, y},
-          "blended in ductility, yield node " + Value(kYieldRatioNodes[high]) +
-              ":  " + Value(k_high),
-          Anchor::kStart, "small");
-    y += 18;
-    DrawShape(w, {b.left + 29, y - 4}, Shape::kBlend);
-    Label(w, {b.left + 54, y},
-          "blended in ductility, yield node " + Value(kYieldRatioNodes[low]) +
-              ":  " + Value(k_low),
-          Anchor::kStart, "small");
-    y += 18;
-    DrawShape(w, {b.left + 29, y - 4}, Shape::kDesign);
-    Label(w, {b.left + 54, y},
-          "blended in yield ratio:  " + Value(reading) +
-              (Same(k, reading) ? "" : ";  K used " + Value(k)),
-          Anchor::kStart, "small");
-    y += 24;
-  }
-  line("Grey: the other curves of the grid, by yield node:", "small");
-  const std::string_view nodes_cls[3] = {"family dash-10", "family dash-08",
-                                         "family dash-06"};
-  for (std::size_t i = 0; i < kYieldRatioNodes.size(); ++i) {
-    const Pt swatch{b.left + 12, y - 4};
-    Line(w, swatch, swatch + Pt{34, 0}, nodes_cls[i]);
-    Label(w, {b.left + 54, y},
-          "yield ratio " + Value(kYieldRatioNodes[i]) +
-              (i == 0   ? " (solid)"
-               : i == 1 ? " (dashed)"
-                        : " (dotted)"),
-          Anchor::kStart, "small");
-    y += 16;
-  }
-  line("Coloured: upper yield node blue, lower orange; points of the upper");
-  line("ductility curve open circles, of the lower filled squares.");
-  w.Close();
+  DrawTensionLegend(w, r, t, legend_box);
 }
 
 }  // namespace tarvex_svg

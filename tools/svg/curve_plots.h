@@ -17,6 +17,7 @@
 #include "page_common.h"
 #include "svg_writer.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_readings.h"
 
 namespace tarvex_svg {
 
@@ -33,15 +34,20 @@ struct Axis {
 // times a power of ten. lo < hi, both finite.
 Axis NiceAxis(double lo, double hi, int ticks);
 
-// caller_factors: the three factors were the caller's (k_override_mode 1),
-// so the factor marked is not read off the curve.
-void DrawBearingPlot(SvgWriter& w, const LugRecord& record, bool caller_factors,
-                     Box panel, Notes& notes);
+// Each plot marks the factor the analysis used and shows how the library
+// read it (`reading`, from Tarvex::ReadLug or the Read* functions for the
+// record's values); the caller's factor (k_override_mode 1) is labelled as
+// such.
+void DrawBearingPlot(SvgWriter& w, const LugRecord& record,
+                     const Tarvex::BearingReading& reading, Box panel,
+                     Notes& notes);
 // `legend` is the box beside the plot for the interpolation and its curves.
-void DrawTensionPlot(SvgWriter& w, const LugRecord& record, bool caller_factors,
-                     Box panel, Box legend, Notes& notes);
+void DrawTensionPlot(SvgWriter& w, const LugRecord& record,
+                     const Tarvex::TensionReading& reading, Box panel,
+                     Box legend, Notes& notes);
 void DrawTransversePlot(SvgWriter& w, const LugRecord& record,
-                        bool caller_factors, Box panel, Notes& notes);
+                        const Tarvex::TransverseReading& reading, Box panel,
+                        Notes& notes);
 
 }  // namespace tarvex_svg
 

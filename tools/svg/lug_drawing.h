@@ -17,10 +17,6 @@ enum class SectionSource {
   kUnknownOrigin,  // not flagged as the caller's, yet not those of the outline
 };
 
-// The words for a head_case code, "case 8: lateral section ..."; an unknown
-// code says so.
-std::string HeadCaseWords(double head_case);
-
 // Draws the lug panel into `panel`.
 //
 // The drawing is in the analysis frame: origin at the head-arc centre, x on
@@ -32,7 +28,13 @@ std::string HeadCaseWords(double head_case);
 // The hole is the circle with id "hole"; the sections are the lines with ids
 // "section-ligament-1", "section-ligament-2", "section-45-1",
 // "section-45-2" and "section-head", each from the hole edge (x1, y1) to
-// the outline (x2, y2), with the record's length.
+// the outline (x2, y2), with the record's length; the lateral head section
+// R - D/2 - |q| (head case 8), measured to the head circle of a hole at the
+// arc centre, runs from the hole edge across the axis beside the ligament.
+// The load arrow is the line with id "load-arrow". Every label is in the
+// group with id "lug-labels", drawn over the lines, each placed where it
+// covers no section, flank, load arrow or other label where the drawing
+// leaves such a place.
 //
 // What cannot be drawn (non-finite or non-positive values, an outline that
 // does not close) is left out and said in `notes`.

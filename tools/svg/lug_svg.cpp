@@ -1,15 +1,17 @@
 #include "lug_svg.h"
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "analysis/lug_section.h"
 #include "curve_plots.h"
 #include "lug_drawing.h"
 #include "page_common.h"
 #include "svg_writer.h"
+#include "tarvex/lug_codes.h"
+#include "tarvex/lug_readings.h"
 
 namespace tarvex_svg {
 namespace {
@@ -33,12 +35,44 @@ bool Same(double a, double b) {
   return a == b || (std::isnan(a) && std::isnan(b));
 }
 
-// Whether the record's sections are those its own outline inputs give.
+// How the library read the three factors of the record.
+struct Factors {
+  Tarvex::BearingReading bearing;
+  Tarvex::TensionReading tension;
+  Tarvex::TransverseReading transverse;
+};
+
+// The readings for the record's own values, as the analysis made them: with
+// the record's factors as the caller's when `caller_factors`.
+Factors ReadFactors(const Record& r, bool caller_factors) {
+  const std::int32_t mode = caller_factors ? TARVEX_LUG_FACTORS_FROM_CALLER
+                                           : TARVEX_LUG_FACTORS_FROM_CURVES;
+  return {
+      Tarvex::ReadBearing(r.e_over_d, r.ftu, r.fty, r.kbr_adjust_pct, r.a_dist,
+                          r.hole_dia, r.thickness, r.ftu_factor_bearing,
+                          r.fty_factor_bearing, mode, r.kbr),
+      Tarvex::ReadTension(r.d_over_w, r.ftu, r.fty, r.kt_adjust_pct, r.width,
+                          r.hole_dia, r.thickness, r.ductility_k1,
+                          r.ductility_k2, r.ftu_factor_tension,
+                          r.fty_factor_tension, mode, r.kt),
+      Tarvex::ReadTransverse(r.hav_over_d, r.ftu, r.fty, r.ktr_adjust_pct,
+                             r.hole_dia, r.thickness, r.ftu_factor_bearing,
+                             r.fty_factor_bearing, mode, r.ktr)};
+}
+
+// Whether the record's sections are those the library derives from the
+// outline inputs the record echoes. The load and the factors do not enter
+// the sections, so the analysis is run unloaded with the curve factors.
 bool SectionsMatchOutline(const Record& r) {
-  const Tarvex::detail::SectionResult s = Tarvex::detail::LugSection(
-      {r.hole_dia, r.head_radius, r.thickness, r.hole_offset_axial,
-       r.hole_offset_lateral, r.side_angle_1, r.side_angle_2},
-      TARVEX_LUG_GEOMETRY_FROM_OUTLINE, {});
+  const Record s = Tarvex::LugBearTarvex::main(
+      r.ftu, r.fty, r.ductility_k1, r.ductility_k2, r.ftu_factor_bearing,
+      r.ftu_factor_tension, r.fty_factor_bearing, r.fty_factor_tension,
+      r.hole_dia, r.head_radius, r.thickness, r.hole_offset_axial,
+      r.hole_offset_lateral, r.side_angle_1, r.side_angle_2, r.margin_factor_1,
+      r.margin_factor_2, TARVEX_LUG_LOAD_BY_COMPONENTS, 0.0, 0.0, 0.0, 0.0,
+      r.kbr_adjust_pct, r.kt_adjust_pct, r.ktr_adjust_pct,
+      TARVEX_LUG_GEOMETRY_FROM_OUTLINE, TARVEX_LUG_FACTORS_FROM_CURVES, 0.0,
+      0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
   return Same(s.ligament_1, r.ligament_1) &&
          Same(s.section_45_2, r.section_45_2) &&
          Same(s.ligament_2, r.ligament_2) &&
@@ -56,29 +90,11 @@ void PanelFrame(SvgWriter& w, Box b) {
                   {"class", "panel"}});
 }
 
-std::string BasisWords(double basis) {
-  if (IsCode(basis, 1)) return "ultimate basis (ftu)";
-  if (IsCode(basis, 2)) return "yield basis (1.304 \u00D7 fty)";
-  if (IsCode(basis, 0)) return "no basis (strengths unordered): allowable 0";
-  return "basis code " + Value(basis);
-}
-
-std::string GovernsWords(double axial_mode) {
-  if (IsCode(axial_mode, 1)) return "shear-bearing governs";
-  if (IsCode(axial_mode, 2)) return "net tension governs";
-  if (IsCode(axial_mode, 0)) return "neither (allowables unordered)";
-  return "code " + Value(axial_mode);
-}
-
+// The load ratio that gave the margin, in the library's words, and the
+// margin formed from it.
 std::string MarginCaseWords(double margin_case) {
-  if (IsCode(margin_case, 1)) {
-    return "combined load: 1 / (F \u00B7 (Ra^1.6 + Rtr^1.6)^0.625) - 1";
-  }
-  if (IsCode(margin_case, 2)) return "axial load only: 1 / (F \u00B7 Ra) - 1";
-  if (IsCode(margin_case, 3)) {
-    return "transverse load only: 1 / (F \u00B7 Rtr) - 1";
-  }
-  return "case code " + Value(margin_case);
+  return CodeWords(TARVEX_LUG_CODE_MARGIN_CASE, margin_case) +
+         ";  margin = 1 / (F \u00B7 load ratio) - 1";
 }
 
 std::string MarginWords(double margin) {
@@ -106,9 +122,7 @@ void DrawKey(SvgWriter& w, const Record& r, SectionSource source, Box b) {
   const bool caller = source == SectionSource::kCaller;
   const auto measured = [&](double flank) -> std::string {
     if (caller) return "caller's value";
-    if (IsCode(flank, 1)) return "to the flank line";
-    if (IsCode(flank, 0)) return "to the head circle";
-    return "code " + Value(flank);
+    return CodeWords(TARVEX_LUG_CODE_FLANK, flank);
   };
   struct Row {
     std::string key;
@@ -171,8 +185,16 @@ void DrawKey(SvgWriter& w, const Record& r, SectionSource source, Box b) {
   w.Close();
 }
 
+// An allowable on both strength bases and the one the method takes.
+std::string BothBases(const Tarvex::BasisAllowables& a) {
+  return "on ftu " + Value(a.ultimate) + ", on " +
+         Value(Tarvex::kYieldBasisRatio) + " \u00D7 fty " + Value(a.yield) +
+         ": " + CodeWords(TARVEX_LUG_CODE_BASIS, a.basis);
+}
+
 // The margin of safety in a table under the pictures; returns its bottom.
-double DrawMarginTable(SvgWriter& w, const Record& r, double top) {
+double DrawMarginTable(SvgWriter& w, const Record& r, const Factors& f,
+                       double top) {
   struct Row {
     std::string what;
     std::string value;
@@ -182,18 +204,18 @@ double DrawMarginTable(SvgWriter& w, const Record& r, double top) {
   const std::vector<Row> rows = {
       {"Shear-bearing allowable P_bru", Value(r.p_bru),
        "K = " + Value(r.kbr) + ", effective K \u00B7 ftu = " +
-           Value(r.kbr_ftu) + ", " + BasisWords(r.kbr_basis),
+           Value(r.kbr_ftu) + "; " + BothBases(f.bearing.allowable),
        false},
       {"Net-tension allowable P_tu", Value(r.p_tu),
-       "K = " + Value(r.kt) + ", K \u00B7 ftu = " + Value(r.kt_ftu) + ", " +
-           BasisWords(r.kt_basis),
+       "K = " + Value(r.kt) + ", K \u00B7 ftu = " + Value(r.kt_ftu) + "; " +
+           BothBases(f.tension.allowable),
        false},
       {"Transverse allowable P_tru", Value(r.p_tru),
        "K = " + Value(r.ktr) + ", ultimate K \u00B7 ftu = " + Value(r.ktr_ftu) +
-           ", " + BasisWords(r.ktr_basis),
+           "; " + BothBases(f.transverse.allowable),
        false},
       {"Governing axial allowable", Value(r.p_axial),
-       GovernsWords(r.axial_mode), true},
+       CodeWords(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode), true},
       {"Load, axial / transverse",
        Value(r.load_axial) + " / " + Value(r.load_transverse),
        r.load_magnitude > 0.0
@@ -241,13 +263,31 @@ double DrawMarginTable(SvgWriter& w, const Record& r, double top) {
   return b.bottom();
 }
 
-// Every note of every panel; returns the bottom of the box.
-double DrawNotes(SvgWriter& w, const std::vector<const Notes*>& all,
-                 double top) {
+// A note cut at spaces into lines that fit the width of the box.
+void AddWrapped(std::vector<std::string>& lines, const std::string& note) {
+  constexpr std::size_t kLineChars = 180;
+  std::size_t start = 0;
+  while (note.size() - start > kLineChars) {
+    std::size_t cut = note.rfind(' ', start + kLineChars);
+    if (cut == std::string::npos || cut <= start) cut = start + kLineChars;
+    lines.push_back(note.substr(start, cut - start));
+    start = cut + 1;
+  }
+  lines.push_back((start == 0 ? "" : "    ") + note.substr(start));
+}
+
+// Every finding of the check and every note of every panel; returns the
+// bottom of the box.
+double DrawNotes(SvgWriter& w, const Notes& check,
+                 const std::vector<const Notes*>& all, double top) {
   std::vector<std::string> lines;
+  for (const std::string& item : check.items()) {
+    AddWrapped(lines, check.panel() + ": " + item);
+  }
+  const std::size_t findings = lines.size();
   for (const Notes* n : all) {
     for (const std::string& item : n->items()) {
-      lines.push_back(n->panel() + ": " + item + ".");
+      AddWrapped(lines, n->panel() + ": " + item + ".");
     }
   }
   const double height =
@@ -255,10 +295,11 @@ double DrawNotes(SvgWriter& w, const std::vector<const Notes*>& all,
   const Box b{20, top, kPageWidth - 40, height};
   w.Open("g", {{"id", "notes"}});
   PanelFrame(w, b);
-  Label(w, {b.left + 12, b.top + 22},
-        lines.empty() ? "Notes: everything was drawn."
-                      : "Notes: what could not be drawn, and why",
-        Anchor::kStart, "panel-title");
+  const char* title = lines.empty()          ? "Notes: everything was drawn."
+                      : findings == 0        ? "Notes: what could not be drawn, and why"
+                      : findings == lines.size() ? "Notes: the findings of the check"
+                          : "Notes: the findings of the check, and what could not be drawn";
+  Label(w, {b.left + 12, b.top + 22}, title, Anchor::kStart, "panel-title");
   double y = b.top + 42;
   for (const std::string& line : lines) {
     w.Element("text", {{"x", b.left + 16}, {"y", y}, {"class", "note small"}},
@@ -269,24 +310,17 @@ double DrawNotes(SvgWriter& w, const std::vector<const Notes*>& all,
   return b.bottom();
 }
 
-}  // namespace
-
-std::string LugReportSvg(const Record& record) {
-  return LugReportSvg(record, LugSvgOptions{});
-}
-
-std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
-  const SectionSource source = options.caller_sections ? SectionSource::kCaller
-                               : SectionsMatchOutline(r)
-                                   ? SectionSource::kOutline
-                                   : SectionSource::kUnknownOrigin;
-
+// The page title, the panels, the margin table and the notes; returns the
+// bottom of the notes.
+double DrawPageBody(SvgWriter& body, const Record& r, const Factors& f,
+                    SectionSource source, const LugSvgOptions& options) {
+  Notes check_notes("Check");
+  for (const std::string& finding : options.findings) check_notes.Add(finding);
   Notes lug_notes("Lug drawing");
   Notes bearing_notes("Bearing curve");
   Notes tension_notes("Net-tension curves");
   Notes transverse_notes("Transverse curves");
 
-  SvgWriter body;
   Label(body, {20, 34}, "Pin-loaded lug: outline, design curves and margin",
         Anchor::kStart, "page-title");
   if (!options.caption.empty()) {
@@ -301,28 +335,24 @@ std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
   DrawKey(body, r, source, kKeyPanel);
 
   PanelFrame(body, kBearingPanel);
-  DrawBearingPlot(body, r, options.caller_factors, kBearingPanel,
-                  bearing_notes);
+  DrawBearingPlot(body, r, f.bearing, kBearingPanel, bearing_notes);
   PanelFrame(body, kTransversePanel);
-  DrawTransversePlot(body, r, options.caller_factors, kTransversePanel,
-                     transverse_notes);
+  DrawTransversePlot(body, r, f.transverse, kTransversePanel, transverse_notes);
   PanelFrame(body, kTensionPanel);
   PanelFrame(body, kTensionLegend);
-  DrawTensionPlot(body, r, options.caller_factors, kTensionPanel,
-                  kTensionLegend, tension_notes);
+  DrawTensionPlot(body, r, f.tension, kTensionPanel, kTensionLegend,
+                  tension_notes);
 
-  const double table_bottom = DrawMarginTable(body, r, kTableTop);
-  const double notes_bottom = DrawNotes(
-      body, {&lug_notes, &bearing_notes, &tension_notes, &transverse_notes},
+  const double table_bottom = DrawMarginTable(body, r, f, kTableTop);
+  return DrawNotes(
+      body, check_notes,
+      {&lug_notes, &bearing_notes, &tension_notes, &transverse_notes},
       table_bottom + 20);
+}
 
-  const double height = std::ceil(notes_bottom + 20);
-  if (body.non_finite_count() != 0) {
-    // Never expected: every value is checked before it is drawn.
-    body.Comment(std::to_string(body.non_finite_count()) +
-                 " non-finite coordinates were written as 0");
-  }
-
+// The SVG document around the body: title, description, style sheet and a
+// white ground.
+std::string Document(const std::string& body, double height) {
   SvgWriter page;
   page.Raw("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   page.Open("svg", {{"xmlns", "http://www.w3.org/2000/svg"},
@@ -342,8 +372,43 @@ std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
                      {"width", kPageWidth},
                      {"height", height},
                      {"fill", "#ffffff"}});
-  page.Raw(body.Finish());
+  page.Raw(body);
   return page.Finish();
+}
+
+// The page for the record and the readings of its factors.
+std::string Page(const Record& r, const Factors& f,
+                 const LugSvgOptions& options) {
+  const SectionSource source = options.caller_sections ? SectionSource::kCaller
+                               : SectionsMatchOutline(r)
+                                   ? SectionSource::kOutline
+                                   : SectionSource::kUnknownOrigin;
+  SvgWriter body;
+  const double bottom = DrawPageBody(body, r, f, source, options);
+  const double height = std::ceil(bottom + 20);
+  if (body.non_finite_count() != 0) {
+    // Never expected: every value is checked before it is drawn.
+    body.Comment(std::to_string(body.non_finite_count()) +
+                 " non-finite coordinates were written as 0");
+  }
+  return Document(body.Finish(), height);
+}
+
+}  // namespace
+
+std::string LugReportSvg(const Record& record) {
+  return LugReportSvg(record, LugSvgOptions{});
+}
+
+std::string LugReportSvg(const Tarvex::LugReadings& readings,
+                         const LugSvgOptions& options) {
+  return Page(readings.record,
+              {readings.bearing, readings.tension, readings.transverse},
+              options);
+}
+
+std::string LugReportSvg(const Record& r, const LugSvgOptions& options) {
+  return Page(r, ReadFactors(r, options.caller_factors), options);
 }
 
 }  // namespace tarvex_svg

@@ -19,8 +19,10 @@
 #define TARVEX_TOOLS_SVG_LUG_SVG_H
 
 #include <string>
+#include <vector>
 
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_readings.h"
 
 namespace tarvex_svg {
 
@@ -36,8 +38,19 @@ struct LugSvgOptions {
   bool caller_factors = false;
   // A line under the page title, e.g. the case name; empty for none.
   std::string caption;
+  // The findings of the engineering check (lug_check.h), one sentence each,
+  // most severe first; listed first under "Notes".
+  std::vector<std::string> findings;
 };
 
+// The page for an analysis and the library's readings of it
+// (Tarvex::ReadLug); options.caller_factors is not read, the readings say it.
+std::string LugReportSvg(const Tarvex::LugReadings& readings,
+                         const LugSvgOptions& options);
+// The page for a record alone: the readings are those the library gives for
+// the record's own values (Tarvex::ReadBearing, ReadTension,
+// ReadTransverse), with the record's factors as the caller's when
+// options.caller_factors.
 std::string LugReportSvg(const Tarvex::LugBearTarvex::lug_data& record);
 std::string LugReportSvg(const Tarvex::LugBearTarvex::lug_data& record,
                          const LugSvgOptions& options);

@@ -19,7 +19,10 @@ std::string Value(double v) {
 
 std::string Degrees(double v) { return Value(v) + "\u00B0"; }
 
-bool IsCode(double v, int code) { return v == static_cast<double>(code); }
+std::string CodeWords(tarvex_lug_code_kind kind, double code) {
+  const char* words = tarvex_lug_code_words(kind, code);
+  return words != nullptr ? std::string(words) : "code " + Value(code);
+}
 
 void Line(SvgWriter& w, Pt a, Pt b, std::string_view cls, std::string_view id) {
   if (id.empty()) {
@@ -95,17 +98,24 @@ void Label(SvgWriter& w, Pt at, std::string_view text, Anchor anchor,
             text);
 }
 
-void LabelAlong(SvgWriter& w, Pt a, Pt b, std::string_view text,
-                std::string_view cls, double offset) {
+bool AlongPlacement(Pt a, Pt b, double offset, double along, AlongSpot& spot) {
   Pt d = b - a;
   if (d.x < 0.0 || (d.x == 0.0 && d.y > 0.0)) d = -1.0 * d;  // upright
   const double n = Length(d);
-  if (!(n > 0.0)) return;
+  if (!(n > 0.0)) return false;
   const Pt u = (1.0 / n) * d;
   const Pt left{u.y, -u.x};  // left of the reading direction, page y down
-  const Pt mid = 0.5 * (a + b);
-  const double angle = std::atan2(u.y, u.x) * (180.0 / std::numbers::pi);
-  Label(w, mid + offset * left, text, Anchor::kMiddle, cls, angle);
+  const Pt at = along == 0.5 ? 0.5 * (a + b) : a + along * (b - a);
+  spot = {at + offset * left,
+          std::atan2(u.y, u.x) * (180.0 / std::numbers::pi)};
+  return true;
+}
+
+void LabelAlong(SvgWriter& w, Pt a, Pt b, std::string_view text,
+                std::string_view cls, double offset, double along) {
+  AlongSpot spot{};
+  if (!AlongPlacement(a, b, offset, along, spot)) return;
+  Label(w, spot.at, text, Anchor::kMiddle, cls, spot.angle_deg);
 }
 
 double TextWidth(std::string_view text, double font_px) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "svg_writer.h"
+#include "tarvex/lug_codes.h"
 
 namespace tarvex_svg {
 
@@ -39,8 +40,9 @@ struct Box {
 std::string Value(double v);
 // An angle in degrees for a label: "21.8014°".
 std::string Degrees(double v);
-// Whether v is exactly one of the integer codes 0, 1, 2, ...
-bool IsCode(double v, int code);
+// The library's words for a code of the record; for a value that is not a
+// code of its kind (a NaN, a fraction), "code" and the value.
+std::string CodeWords(tarvex_lug_code_kind kind, double code);
 
 // What a panel could not draw, and why, in plain words; listed on the page.
 class Notes {
@@ -73,10 +75,20 @@ void Arrowhead(SvgWriter& w, Pt tip, Pt direction, std::string_view cls,
 void Label(SvgWriter& w, Pt at, std::string_view text,
            Anchor anchor = Anchor::kStart, std::string_view cls = {},
            double angle_deg = 0.0);
-// A label along the segment a-b, centred on it, kept upright, `offset` px to
-// the left of its reading direction.
+// Where a label along the segment a-b goes: at the fraction `along` of the
+// way from a to b, `offset` px to the left of its reading direction (the
+// segment's direction turned so that the text stays upright); the baseline
+// point and the angle (degrees, clockwise on the page). False when a and b
+// coincide.
+struct AlongSpot {
+  Pt at;
+  double angle_deg;
+};
+bool AlongPlacement(Pt a, Pt b, double offset, double along, AlongSpot& spot);
+// A label along the segment a-b, placed as AlongPlacement says.
 void LabelAlong(SvgWriter& w, Pt a, Pt b, std::string_view text,
-                std::string_view cls = {}, double offset = 5.0);
+                std::string_view cls = {}, double offset = 5.0,
+                double along = 0.5);
 // A dimension: a thin line between a and b with arrowheads at both ends and
 // its label along it, `label_offset` px to the left of its reading direction
 // (negative: to the right).

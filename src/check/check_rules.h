@@ -1,0 +1,106 @@
+// The rules of the engineering check that both the check and the sentences
+// of its findings read, so that a message names exactly what was tested.
+#ifndef TARVEX_SRC_CHECK_CHECK_RULES_H
+#define TARVEX_SRC_CHECK_CHECK_RULES_H
+
+#include <cstdint>
+
+#include "tarvex/lug_c.h"
+#include "tarvex/lug_fields.h"
+#include "tarvex/lug_readings.h"
+
+namespace Tarvex::detail {
+
+// Position of each input in TARVEX_LUG_INPUT_LIST (and tarvex_lug_inputs).
+enum InputPosition : int {
+#define TARVEX_INPUT_POSITION(name, ...) kInput_##name,
+  TARVEX_LUG_INPUT_LIST(TARVEX_INPUT_POSITION)
+#undef TARVEX_INPUT_POSITION
+  kInputCount
+};
+static_assert(kInputCount == TARVEX_LUG_INPUT_COUNT);
+static_assert(kInputCount <= 64, "one bit per input in a uint64_t");
+
+constexpr std::uint64_t InputBit(InputPosition position) noexcept {
+  return std::uint64_t{1} << position;
+}
+
+// The name of input `position` and its value as a double.
+const char* InputName(int position) noexcept;
+double InputValue(const tarvex_lug_inputs& in, int position) noexcept;
+
+// The inputs that the analysis reads under the given switches: the load
+// inputs of the load_mode, the outline or the caller's sections by
+// geometry_mode, the chart adjustments or the caller's factors (and the
+// ductility factors only with the chart) by k_override_mode.
+std::uint64_t InputsRead(const tarvex_lug_inputs& in) noexcept;
+
+// Which switches are in force, as the analysis tests them.
+inline bool SectionsFromCaller(const tarvex_lug_inputs& in) noexcept {
+  return in.geometry_mode == 1;
+}
+inline bool FactorsFromCaller(const tarvex_lug_inputs& in) noexcept {
+  return in.k_override_mode == 1;
+}
+
+// A hole that breaks out of the outline (geometry from the outline): the
+// first section of the record that is not positive (NaN included), in the
+// order ligament_1, ligament_2, section_45_1, section_45_2, head_section,
+// a_dist; or, with the hole centre on the free-end side of the arc centre,
+// the head circle that the hole edge reaches, R - D/2 - sqrt(p^2 + q^2).
+enum class Breakout {
+  kNone,
+  kLigament1,
+  kLigament2,
+  kSection451,
+  kSection452,
+  kHeadSection,
+  kEdgeDistance,
+  kHeadCircle,
+};
+Breakout FindBreakout(const tarvex_lug_inputs& in,
+                      const tarvex_lug_result& record) noexcept;
+// The length that broke out: the section's value, or the clearance to the
+// head circle.
+double BreakoutLength(const tarvex_lug_inputs& in,
+                      const tarvex_lug_result& record, Breakout b) noexcept;
+const char* BreakoutName(Breakout b) noexcept;
+
+// Caller's sections that do not fit the hole: e - a against D/2 and W - D
+// against ligament_1 + ligament_2, each beyond kCallerSectionTolerance x D.
+inline constexpr double kCallerSectionTolerance = 1e-3;
+bool CallerSectionsInconsistent(const tarvex_lug_inputs& in) noexcept;
+
+// The load direction as the check judges it.
+struct LoadJudgement {
+  bool known;           // the load inputs the load_mode reads are finite
+  bool no_load;         // nothing loads the lug
+  bool negative_magnitude;  // load_mode 0 with a magnitude below 0
+  bool compression;     // an axial component toward the base
+  bool toward_side_1;   // a transverse component toward side 1
+  bool angle_reduced;   // load_mode 0: the angle was beyond +-180
+  double reduced_angle; // load_mode 0: the angle reduced to -180 .. 180
+  bool pure_transverse; // load_mode 0 at exactly +-90 degrees: no axial part
+};
+LoadJudgement JudgeLoad(const tarvex_lug_inputs& in) noexcept;
+
+// How the factors of the analysis as performed were read: the record's
+// e/D, a, D/W, W and Aav/Abr with the inputs, through the library's own
+// readings.
+struct ChartReadings {
+  BearingReading bearing;
+  TensionReading tension;
+  TransverseReading transverse;
+};
+ChartReadings ReadCharts(const tarvex_lug_inputs& in,
+                         const tarvex_lug_result& record) noexcept;
+
+// A reading held at an end of its curve, beyond its first or last point.
+bool BeyondCurve(const CurveReading& reading) noexcept;
+
+// The transverse reading that enters the allowable on its basis.
+const CurveReading& TransverseReadingOnBasis(const TransverseReading& r) noexcept;
+
+}  // namespace Tarvex::detail
+
+#endif  // TARVEX_SRC_CHECK_CHECK_RULES_H

@@ -1,0 +1,310 @@
+// Solving for the input that gives a target checked margin: closed forms,
+// the last double on the target's side, a brute-force scan, a margin that is
+// not monotonic, no solution, and requests that cannot be met.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "analysis_inputs.h"
+#include "tarvex/lug_codes.h"
+#include "tarvex/lug_study.h"
+
+namespace {
+
+using tarvex_test::WorkedLug;
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+// Allowables and margins go through pow and the chart interpolation: a
+// closed form holds to a few ulps, not exactly.
+constexpr double kUlps = 8;
+
+int32_t Input(const char* name) {
+  const int32_t input = tarvex_lug_study_input_from_name(name);
+  EXPECT_GE(input, 0) << name;
+  return input;
+}
+
+double& Member(tarvex_lug_inputs& in, const char* name) {
+  const std::string n(name);
+  if (n == "thickness") return in.thickness;
+  if (n == "hole_dia") return in.hole_dia;
+  if (n == "head_radius") return in.head_radius;
+  if (n == "hole_offset_axial") return in.hole_offset_axial;
+  if (n == "ftu") return in.ftu;
+  if (n == "fty") return in.fty;
+  if (n == "margin_factor_1") return in.margin_factor_1;
+  if (n == "margin_factor_2") return in.margin_factor_2;
+  if (n == "load_magnitude_in") return in.load_magnitude_in;
+  if (n == "load_axial_in") return in.load_axial_in;
+  if (n == "load_transverse_in") return in.load_transverse_in;
+  ADD_FAILURE() << "no member " << name;
+  return in.thickness;
+}
+
+// The checked margin of `lug` with the named input set to x; NaN where the
+// check claims no margin.
+double CheckedMargin(tarvex_lug_inputs lug, const char* name, double x) {
+  Member(lug, name) = x;
+  const tarvex_lug_check_result r = tarvex_lug_check(&lug);
+  return r.status == TARVEX_LUG_STATUS_CHECKED ? r.margin : kNaN;
+}
+
+tarvex_lug_solve_result Solve(const tarvex_lug_inputs& lug, const char* name,
+                              double target, double lo = kNaN,
+                              double hi = kNaN) {
+  tarvex_lug_solve_request q =
+      tarvex_lug_solve_default_request(Input(name), target);
+  q.lo = lo;
+  q.hi = hi;
+  return tarvex_lug_solve(&lug, &q);
+}
+
+void ExpectUlpsClose(double expected, double actual, double ulps) {
+  EXPECT_LE(std::fabs(expected - actual),
+            ulps * std::fabs(expected) * std::numeric_limits<double>::epsilon())
+      << "expected " << expected << ", got " << actual;
+}
+
+// The load magnitude the lug takes at an angle: the load ratio is the
+// magnitude times a factor of the angle, so the margin is 1 / (F x r) - 1
+// and the magnitude at margin M is F0 (1 + m0) / (1 + M) for any F0.
+TEST(Solve, LoadMagnitudeAtAnAngleScalesExactly) {
+  struct Row {
+    double angle;
+    double target;
+  } rows[] = {{0.0, 0.0}, {21.8, 0.0}, {45.0, 0.0}, {90.0, 0.0},
+              {30.0, 0.25}, {-30.0, 0.0}, {60.0, -0.2}};
+  for (const Row& row : rows) {
+    tarvex_lug_inputs lug = WorkedLug();
+    lug.load_mode = TARVEX_LUG_LOAD_BY_MAGNITUDE;
+    lug.load_magnitude_in = 20.0;
+    lug.load_angle_in = row.angle;
+    const tarvex_lug_check_result at_20 = tarvex_lug_check(&lug);
+    ASSERT_EQ(at_20.status, TARVEX_LUG_STATUS_CHECKED);
+    const double expected = 20.0 * at_20.reserve_factor / (1.0 + row.target);
+
+    const tarvex_lug_solve_result r = Solve(lug, "load_magnitude_in", row.target);
+    SCOPED_TRACE(testing::Message() << "angle " << row.angle);
+    ASSERT_EQ(r.status, TARVEX_LUG_SOLVE_SOLVED);
+    ExpectUlpsClose(expected, r.value, kUlps);
+    EXPECT_EQ(r.direction, -1);
+    EXPECT_EQ(r.rule, TARVEX_LUG_SOLVE_NEAREST_ZERO);
+    EXPECT_EQ(r.check.status, TARVEX_LUG_STATUS_CHECKED);
+    EXPECT_GE(r.margin, row.target);
+    EXPECT_EQ(r.governing, at_20.governing);
+  }
+}
+
+// With the factors given, every allowable is a factor x strength x D x t:
+// the margin is (t / t0)(1 + m0) - 1, and the thickness at margin M is
+// t0 (1 + M) / (1 + m0). Shear-bearing governs with the low bearing factor.
+TEST(Solve, ThicknessOfABearingGovernedLug) {
+  for (const double target : {0.0, 0.15, 1.0}) {
+    tarvex_lug_inputs lug = WorkedLug();
+    lug.k_override_mode = TARVEX_LUG_FACTORS_FROM_CALLER;
+    lug.kbr_override = 0.6;
+    lug.kt_override = 0.95;
+    lug.ktr_override = 0.9;
+    lug.load_transverse_in = 0.0;
+    const tarvex_lug_check_result at_t0 = tarvex_lug_check(&lug);
+    ASSERT_EQ(at_t0.status, TARVEX_LUG_STATUS_CHECKED);
+    ASSERT_EQ(at_t0.governing, TARVEX_LUG_GOVERNING_SHEAR_BEARING);
+    const double expected = 0.5 * (1.0 + target) / at_t0.reserve_factor;
+
+    const tarvex_lug_solve_result r = Solve(lug, "thickness", target);
+    ASSERT_EQ(r.status, TARVEX_LUG_SOLVE_SOLVED) << target;
+    ExpectUlpsClose(expected, r.value, kUlps);
+    EXPECT_EQ(r.governing, TARVEX_LUG_GOVERNING_SHEAR_BEARING);
+    EXPECT_EQ(r.direction, +1);
+    EXPECT_EQ(r.crossings, 1);
+  }
+}
+
+// Every input of the worked lug: the solution is the last double on the
+// target's side (its neighbour on the other side misses the target), and a
+// brute-force scan of the checked margin finds its first crossing in the
+// same cell.
+TEST(Solve, WorkedLugToTheLastDoubleAndAsAFineScan) {
+  struct Row {
+    const char* input;
+    double lo, hi;
+  } rows[] = {
+      {"thickness", 0.05, 2.0},        {"hole_dia", 0.1, 1.0},
+      {"head_radius", 0.6, 3.0},       {"hole_offset_axial", -0.6, 1.0},
+      {"ftu", 80.0, 400.0},            {"fty", 20.0, 100.0},
+      {"margin_factor_1", 0.5, 5.0},   {"margin_factor_2", 0.5, 5.0},
+      {"load_axial_in", 0.0, 200.0},   {"load_transverse_in", 0.0, 200.0},
+  };
+  const double target = 0.0;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.input);
+    const tarvex_lug_inputs lug = WorkedLug();
+    const tarvex_lug_solve_result r = Solve(lug, row.input, target, row.lo, row.hi);
+    ASSERT_EQ(r.status, TARVEX_LUG_SOLVE_SOLVED);
+    EXPECT_GT(r.iterations, 0);
+    EXPECT_EQ(r.jump, 0);
+    EXPECT_EQ(r.margin, CheckedMargin(lug, row.input, r.value));
+    EXPECT_GE(r.margin, target);
+    const double beyond = std::nextafter(
+        r.value, r.direction > 0 ? -std::numeric_limits<double>::infinity()
+                                 : std::numeric_limits<double>::infinity());
+    EXPECT_LT(CheckedMargin(lug, row.input, beyond), target);
+    // Full precision: the margin there is the target to rounding.
+    EXPECT_LT(r.margin - target, 1e-13);
+
+    // The first change of side in a scan of 4001 points.
+    const int n = 4000;
+    double previous_x = row.lo;
+    double previous = CheckedMargin(lug, row.input, row.lo);
+    bool found = false;
+    for (int k = 1; k <= n && !found; ++k) {
+      const double x = row.lo + (row.hi - row.lo) * k / n;
+      const double m = CheckedMargin(lug, row.input, x);
+      if (!std::isnan(previous) && !std::isnan(m) &&
+          (previous >= target) != (m >= target)) {
+        EXPECT_GE(r.value, previous_x);
+        EXPECT_LE(r.value, x);
+        found = true;
+      }
+      previous_x = x;
+      previous = m;
+    }
+    EXPECT_TRUE(found);
+  }
+}
+
+// Margin against hole diameter rises (bearing area) and falls (net section):
+// two crossings of the target; the least diameter is given, and the other
+// crossing is found when the range holds only it.
+TEST(Solve, NotMonotonicGivesTheLeastDiameter) {
+  const tarvex_lug_inputs lug = WorkedLug();
+  const tarvex_lug_solve_result least = Solve(lug, "hole_dia", 0.0, 0.1, 2.3);
+  ASSERT_EQ(least.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(least.crossings, 2);
+  EXPECT_EQ(least.rule, TARVEX_LUG_SOLVE_LEAST_VALUE);
+  EXPECT_EQ(least.direction, +1);
+  EXPECT_GT(least.value, 0.3);
+  EXPECT_LT(least.value, 0.4);
+
+  const tarvex_lug_solve_result upper = Solve(lug, "hole_dia", 0.0, 1.0, 2.3);
+  ASSERT_EQ(upper.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(upper.crossings, 1);
+  EXPECT_EQ(upper.direction, -1);
+  EXPECT_GT(upper.value, 1.7);
+  EXPECT_LT(upper.value, 1.8);
+  // Between the two the lug passes.
+  for (double d = least.value; d <= upper.value; d += 0.01) {
+    EXPECT_GE(CheckedMargin(lug, "hole_dia", d), 0.0) << d;
+  }
+}
+
+// A load toward side 1: the crossing nearest zero, and on the symmetric
+// worked lug the mirror of the load toward side 2, to the bit.
+TEST(Solve, LoadTowardSide1IsTheMirrorOfSide2) {
+  const tarvex_lug_inputs lug = WorkedLug();
+  const tarvex_lug_solve_result side_2 =
+      Solve(lug, "load_transverse_in", 0.0, 0.0, 500.0);
+  const tarvex_lug_solve_result side_1 =
+      Solve(lug, "load_transverse_in", 0.0, -500.0, 0.0);
+  ASSERT_EQ(side_2.status, TARVEX_LUG_SOLVE_SOLVED);
+  ASSERT_EQ(side_1.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(side_1.value, -side_2.value);
+  EXPECT_EQ(side_1.margin, side_2.margin);
+  EXPECT_TRUE(tarvex_lug_has_finding(&side_1.check,
+                                     TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1));
+}
+
+// No crossing in the range: the margins at both ends, exit without a value.
+TEST(Solve, NoSolutionInRangeGivesBothEnds) {
+  const tarvex_lug_inputs lug = WorkedLug();
+  const tarvex_lug_solve_result r = Solve(lug, "thickness", 0.0, 0.8, 3.0);
+  EXPECT_EQ(r.status, TARVEX_LUG_SOLVE_NO_SOLUTION);
+  EXPECT_TRUE(std::isnan(r.value));
+  EXPECT_TRUE(std::isnan(r.margin));
+  EXPECT_EQ(r.crossings, 0);
+  EXPECT_EQ(r.margin_lo, CheckedMargin(lug, "thickness", 0.8));
+  EXPECT_EQ(r.margin_hi, CheckedMargin(lug, "thickness", 3.0));
+  EXPECT_GT(r.margin_lo, 0.0);
+  EXPECT_STREQ(tarvex_lug_solve_status_name(r.status), "no_solution");
+}
+
+// Where the raw analysis would cross the target only under compression (no
+// margin claimed there), no solution is reported; where the checked region
+// ends inside the range, a crossing right at its edge is still found.
+TEST(Solve, NeverASolutionWhereTheMethodDoesNotApply) {
+  tarvex_lug_inputs lug = WorkedLug();
+  const tarvex_lug_solve_result r = Solve(lug, "load_axial_in", 0.0, -1e6, 5.0);
+  EXPECT_EQ(r.status, TARVEX_LUG_SOLVE_NO_SOLUTION);
+  EXPECT_EQ(r.status_lo, TARVEX_LUG_STATUS_OUTSIDE_METHOD);
+  EXPECT_TRUE(std::isnan(r.margin_lo));
+
+  // Up to D = 2R the hole breaks out: invalid input beyond some diameter.
+  const tarvex_lug_solve_result edge = Solve(lug, "hole_dia", 0.0, 1.0, 3.0);
+  ASSERT_EQ(edge.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(edge.status_hi, TARVEX_LUG_STATUS_INVALID_INPUT);
+  EXPECT_EQ(edge.check.status, TARVEX_LUG_STATUS_CHECKED);
+  EXPECT_EQ(edge.direction, -1);
+}
+
+TEST(Solve, BadRequests) {
+  const tarvex_lug_inputs lug = WorkedLug();  // load_mode 1
+  struct Row {
+    int32_t input;
+    double target, lo, hi;
+    const char* why;
+  } rows[] = {
+      {17, 0.0, kNaN, kNaN, "load_mode is not continuous"},
+      {Input("load_magnitude_in"), 0.0, kNaN, kNaN, "not read in load_mode 1"},
+      {Input("thickness"), kNaN, kNaN, kNaN, "target NaN"},
+      {Input("thickness"), 0.0, 1.0, 1.0, "empty range"},
+      {Input("thickness"), 0.0, 2.0, 1.0, "reversed range"},
+      {Input("thickness"), 0.0, 0.1, std::numeric_limits<double>::infinity(),
+       "infinite end"},
+      {-1, 0.0, kNaN, kNaN, "no input"},
+  };
+  for (const Row& row : rows) {
+    tarvex_lug_solve_request q =
+        tarvex_lug_solve_default_request(row.input, row.target);
+    q.lo = row.lo;
+    q.hi = row.hi;
+    const tarvex_lug_solve_result r = tarvex_lug_solve(&lug, &q);
+    EXPECT_EQ(r.status, TARVEX_LUG_SOLVE_BAD_REQUEST) << row.why;
+    EXPECT_TRUE(std::isnan(r.value)) << row.why;
+  }
+  const tarvex_lug_solve_request q =
+      tarvex_lug_solve_default_request(Input("thickness"), 0.0);
+  EXPECT_EQ(tarvex_lug_solve(nullptr, &q).status, TARVEX_LUG_SOLVE_BAD_REQUEST);
+  EXPECT_EQ(tarvex_lug_solve(&lug, nullptr).status, TARVEX_LUG_SOLVE_BAD_REQUEST);
+}
+
+TEST(StudyInputs, NamesRulesAndDefaultRanges) {
+  EXPECT_EQ(tarvex_lug_study_input_from_name("thickness"), 10);
+  EXPECT_EQ(tarvex_lug_study_input_from_name("load_magnitude_in"), 18);
+  EXPECT_EQ(tarvex_lug_study_input_from_name("load_mode"), -1);
+  EXPECT_EQ(tarvex_lug_study_input_from_name(nullptr), -1);
+  EXPECT_STREQ(tarvex_lug_study_input_name(8), "hole_dia");
+  EXPECT_EQ(tarvex_lug_study_input_name(17), nullptr);
+  EXPECT_EQ(tarvex_lug_solve_rule_of(Input("load_axial_in")),
+            TARVEX_LUG_SOLVE_NEAREST_ZERO);
+  EXPECT_EQ(tarvex_lug_solve_rule_of(Input("thickness")),
+            TARVEX_LUG_SOLVE_LEAST_VALUE);
+
+  const tarvex_lug_inputs lug = WorkedLug();
+  double lo = 0.0;
+  double hi = 0.0;
+  ASSERT_EQ(tarvex_lug_study_default_range(&lug, Input("thickness"), &lo, &hi), 1);
+  EXPECT_EQ(lo, 0.5 / 64.0);
+  EXPECT_EQ(hi, 0.5 * 64.0);
+  ASSERT_EQ(tarvex_lug_study_default_range(&lug, Input("hole_offset_axial"), &lo, &hi), 1);
+  EXPECT_EQ(lo, -1.2);
+  EXPECT_EQ(hi, 1.2);
+  tarvex_lug_inputs zero = lug;
+  zero.thickness = 0.0;
+  EXPECT_EQ(tarvex_lug_study_default_range(&zero, Input("thickness"), &lo, &hi), 0);
+  EXPECT_TRUE(std::isnan(lo));
+}
+
+}  // namespace

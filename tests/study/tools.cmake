@@ -1,0 +1,95 @@
+# The studies of the command-line tool (solve, --sweep, --envelope), run as
+# a user runs them, by the tool tests' run_tool.cmake. Included from
+# tests/CMakeLists.txt when the tool is built.
+set(tarvex_study_data ${CMAKE_CURRENT_LIST_DIR}/data)
+set(tarvex_study_cases ${CMAKE_CURRENT_LIST_DIR}/tool_cases.sh)
+set(tarvex_study_work ${CMAKE_CURRENT_BINARY_DIR}/study_work)
+set(tarvex_study_worked ${PROJECT_SOURCE_DIR}/examples/worked_lug.json)
+set(tarvex_study_polar ${tarvex_study_data}/worked_polar.json)
+set(tarvex_study_sanitized "")
+if(TARVEX_LUG_SANITIZE)
+  set(tarvex_study_sanitized "SANITIZED=1 ")
+endif()
+
+# tarvex_study_test(<name> [VAR=value...]), as tarvex_tool_test.
+function(tarvex_study_test name)
+  set(work ${tarvex_study_work}/${name})
+  set(defines "")
+  foreach(setting IN LISTS ARGN)
+    string(REPLACE "<work>" "${work}" setting "${setting}")
+    list(APPEND defines "-D${setting}")
+  endforeach()
+  add_test(NAME tool_study_${name}
+    COMMAND ${CMAKE_COMMAND} -DTOOL=$<TARGET_FILE:tarvex-lug> -DWORK=${work}
+            -DDATA=${tarvex_study_data} -DEXAMPLES=${PROJECT_SOURCE_DIR}/examples
+            ${defines} -P ${PROJECT_SOURCE_DIR}/tests/tools/run_tool.cmake)
+endfunction()
+
+# --- solve ---------------------------------------------------------------------
+# The least thickness of the worked lug to the last digit, what governs and
+# the iterations; the allowable load at 30 degrees, which is 20 x (1 + the
+# margin at 20) = 34.489178835113 (the report of that lug: margin 0.7244589...).
+tarvex_study_test(solve_thickness
+  "ARGS=solve|${tarvex_study_worked}|--for|thickness|--target-margin|0"
+  "STDOUT=thickness = 0\\.304816000059957 \\(length\\)\n  margin 0 \\(reserve factor 1\\), combined load: the axial \\(net-tension\\) ratio [0-9.]+ dominates.*[0-9]+ iterations")
+tarvex_study_test(solve_allowable_load_json
+  "ARGS=solve|${tarvex_study_polar}|--for|load_magnitude_in|--target-margin|0|-f|json"
+  "STDOUT=^\\{\"input\": \"load_magnitude_in\", \"value\": 34\\.489178835113, \"margin\": [0-9.e-]+, \"governing\": \"net_tension\", \"status\": \"solved\", \"iterations\": [1-9][0-9]*, \"findings\": \\[\\], .*\"rule\": \"nearest_zero\"")
+# Not monotonic: the least diameter, said so; the findings at the solution.
+tarvex_study_test(solve_not_monotonic
+  "ARGS=solve|${tarvex_study_worked}|--for|hole_dia|--target-margin|0|--range|0.1:2.3"
+  "STDOUT=hole_dia = 0\\.345148461800032.*not monotonic in the range: it crosses the target 2 times.*the least value.*FINDINGS at the solution\n  warning e_over_d_beyond_chart")
+# No solution: exit 0, status no_solution, the margins at both ends.
+tarvex_study_test(solve_no_solution_csv
+  "ARGS=solve|${tarvex_study_worked}|--for|thickness|--target-margin|0|--range|0.8:3|-f|csv"
+  "STDOUT=^input,value,margin,governing,status,iterations,findings,[^\n]*\nthickness,NaN,NaN,none,no_solution,0,,0,0\\.8,3,least_value,0,1\\.62[0-9]+,8\\.84[0-9]+,checked,checked\n$")
+tarvex_study_test(solve_no_solution_text
+  "ARGS=solve|${tarvex_study_worked}|--for|load_axial_in|--target-margin|0|--range|-100:5"
+  "STDOUT=no solution.*at -100: no margin \\(outside_method\\)\n  at 5: margin ")
+tarvex_study_test(solve_to_file
+  "ARGS=solve|${tarvex_study_worked}|--for|ftu|--target-margin|0.5|-o|<work>/out.json"
+  QUIET=1 "THEN=grep|-q|\"status\": \"solved\"|<work>/out.json")
+
+# Requests that cannot be met: status 2, a message, no output.
+foreach(row
+    "unknown_input|--for|width|is not an input a study can vary"
+    "not_read|--for|load_magnitude_in|is not read by the analysis of this lug \\(load_mode 1"
+    "reversed_range|--for|thickness|--range|1:0.5|LO must be less than HI"
+    "bad_range|--for|thickness|--range|0.1|expected LO:HI")
+  string(REPLACE "|" ";" parts "${row}")
+  list(POP_FRONT parts name)
+  list(POP_BACK parts message)
+  list(JOIN parts "|" extra)
+  tarvex_study_test(bad_solve_${name}
+    "ARGS=solve|${tarvex_study_worked}|${extra}|--target-margin|0|-o|<work>/out"
+    EXIT=2 "STDERR=${message}" QUIET=1 ABSENT=<work>/out)
+endforeach()
+tarvex_study_test(bad_solve_no_target
+  "ARGS=solve|${tarvex_study_worked}|--for|thickness" EXIT=2
+  "STDERR=solve needs --target-margin" QUIET=1)
+tarvex_study_test(bad_solve_table
+  "ARGS=solve|${PROJECT_SOURCE_DIR}/examples/load_cases.csv|--for|thickness|--target-margin|0"
+  EXIT=2 "STDERR=a study reads one lug as JSON" QUIET=1)
+
+# --- sweep ---------------------------------------------------------------------
+tarvex_study_test(sweep_csv
+  "ARGS=${tarvex_study_worked}|--sweep|thickness=0.1:0.5:3"
+  "STDOUT=^thickness,margin,status,governing,findings\n0\\.1,-0\\.671933231915876[0-9]*,checked,net_tension,thin_lug\n0\\.3,-0\\.0157996957476304[0-9]*,checked,net_tension,\n0\\.5,0\\.640333840420615[0-9]*,checked,net_tension,\n$")
+tarvex_study_test(sweep_plots
+  "SHELL=bash '${tarvex_study_cases}' sweep_plots")
+tarvex_study_test(bad_sweep_spec
+  "ARGS=${tarvex_study_worked}|--sweep|thickness=0.1:1|-o|<work>/out" EXIT=2
+  "STDERR=expected INPUT=LO:HI:N" QUIET=1 ABSENT=<work>/out)
+tarvex_study_test(bad_sweep_same_input
+  "ARGS=${tarvex_study_worked}|--sweep|thickness=0.1:1:3|--sweep|thickness=0.2:1:3"
+  EXIT=2 "STDERR=the same input twice" QUIET=1)
+
+# --- envelope ------------------------------------------------------------------
+tarvex_study_test(envelope_million
+  "SHELL=${tarvex_study_sanitized}bash '${tarvex_study_cases}' envelope_million")
+tarvex_study_test(envelope_text
+  "ARGS=${PROJECT_SOURCE_DIR}/examples/load_cases.csv|--envelope"
+  "STDOUT=^tarvex-lug envelope: .*load_cases\\.csv, [0-9]+ cases on [0-9]+ lugs?, target margin 0\nworst lug first\n\nlug ftu=")
+tarvex_study_test(bad_envelope_column
+  "SHELL=printf 'lug,case,thicknes\\nA,1,0.5\\n' | \"$TOOL\" - --envelope" EXIT=2
+  "STDERR=column 3: unknown column \"thicknes\" \\(did you mean \"thickness\"\\?\\)" QUIET=1)

@@ -1,0 +1,241 @@
+#include "lug_check_output.h"
+
+#include <fmt/format.h>
+
+#include <array>
+#include <cmath>
+#include <iterator>
+
+#include "lug_report.h"
+#include "tarvex/lug_codes.h"
+
+namespace tarvex_cli {
+
+namespace {
+
+using Out = std::back_insert_iterator<std::string>;
+
+std::string Message(tarvex_lug_finding code, const tarvex_lug_check_result& r) {
+  std::string text(tarvex_lug_finding_message(code, &r, nullptr, 0), '\0');
+  tarvex_lug_finding_message(code, &r, text.data(), text.size() + 1);
+  return text;
+}
+
+std::string Governing(const tarvex_lug_check_result& r) {
+  std::string text(tarvex_lug_governing_message(&r, nullptr, 0), '\0');
+  tarvex_lug_governing_message(&r, text.data(), text.size() + 1);
+  return text;
+}
+
+// The findings of one severity, in code order.
+template <typename Each>
+void ForEachFinding(std::uint64_t findings, tarvex_lug_severity severity, Each each) {
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    const auto f = static_cast<tarvex_lug_finding>(code);
+    if ((findings & TARVEX_LUG_FINDING_BIT(code)) != 0 &&
+        tarvex_lug_finding_severity(f) == severity) {
+      each(f);
+    }
+  }
+}
+template <typename Each>
+void ForEachFinding(const tarvex_lug_check_result& r, tarvex_lug_severity severity,
+                    Each each) {
+  ForEachFinding(r.findings, severity, each);
+}
+
+// Most severe first.
+constexpr std::array<tarvex_lug_severity, 4> kBySeverity{
+    TARVEX_LUG_SEVERITY_INVALID_INPUT, TARVEX_LUG_SEVERITY_OUTSIDE_METHOD,
+    TARVEX_LUG_SEVERITY_WARNING, TARVEX_LUG_SEVERITY_NOTE};
+
+template <typename Each>
+void ForEachFinding(std::uint64_t findings, Each each) {
+  for (const tarvex_lug_severity s : kBySeverity) ForEachFinding(findings, s, each);
+}
+template <typename Each>
+void ForEachFinding(const tarvex_lug_check_result& r, Each each) {
+  ForEachFinding(r.findings, each);
+}
+
+std::string SeverityWords(tarvex_lug_severity s) {
+  switch (s) {
+    case TARVEX_LUG_SEVERITY_INVALID_INPUT: return "invalid input";
+    case TARVEX_LUG_SEVERITY_OUTSIDE_METHOD: return "outside method";
+    case TARVEX_LUG_SEVERITY_WARNING: return "warning";
+    case TARVEX_LUG_SEVERITY_NOTE: return "note";
+    default: return "";
+  }
+}
+
+std::string Short(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  return fmt::format("{:.6g}", value);
+}
+
+std::string Signed(double value) {
+  if (std::isnan(value)) return "NaN";
+  return fmt::format("{}{}", value >= 0 ? "+" : "", Short(value));
+}
+
+// A JSON string: the sentences are plain text, but a quote, a backslash or
+// a control character would break the document.
+std::string JsonString(std::string_view text) {
+  std::string s = "\"";
+  for (const char ch : text) {
+    if (ch == '"' || ch == '\\') {
+      s += '\\';
+      s += ch;
+    } else if (static_cast<unsigned char>(ch) < 0x20) {
+      s += fmt::format("\\u{:04x}", static_cast<unsigned char>(ch));
+    } else {
+      s += ch;
+    }
+  }
+  return s + "\"";
+}
+
+// As the record's numbers: NaN and infinities as strings, -0 as -0.0.
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return fmt::format("\"{}\"", RoundTrip(value));
+  if (value == 0 && std::signbit(value)) return "-0.0";
+  return RoundTrip(value);
+}
+
+}  // namespace
+
+std::string FindingsText(const tarvex_lug_check_result& r) {
+  std::string text;
+  if (r.findings == 0) return text;
+  Out out(text);
+  fmt::format_to(out, "\nFINDINGS\n");
+  ForEachFinding(r, [&](tarvex_lug_finding f) {
+    fmt::format_to(out, "  {:<16}{}: {}\n",
+                   SeverityWords(tarvex_lug_finding_severity(f)),
+                   tarvex_lug_finding_name(f), Message(f, r));
+  });
+  return text;
+}
+
+std::string VerdictText(const tarvex_lug_check_result& r) {
+  std::string text;
+  Out out(text);
+  fmt::format_to(out, "\nMargin of safety {}, reserve factor {} (status {})", Signed(r.margin),
+                 Short(r.reserve_factor), tarvex_lug_status_name(r.status));
+  if (r.status != TARVEX_LUG_STATUS_CHECKED) {
+    fmt::format_to(out, "; {} (see FINDINGS).\n", Governing(r));
+    return text;
+  }
+  std::string verdict;
+  if (r.margin == INFINITY) {
+    verdict = "unbounded";
+  } else if (r.margin < 0) {
+    verdict = "NEGATIVE, the factored load exceeds the allowable";
+  } else {
+    verdict = "the factored load is within the allowable";
+  }
+  fmt::format_to(out, ": {}; {}.\n", verdict, Governing(r));
+  return text;
+}
+
+std::string BasesText(const tarvex_lug_allowable& a) {
+  std::string text;
+  Out out(text);
+  const bool yield = a.basis == TARVEX_LUG_BASIS_YIELD;
+  const bool ultimate = a.basis == TARVEX_LUG_BASIS_ULTIMATE;
+  fmt::format_to(out, "      {:<18} {:<14} on ftu{}\n", "on ultimate basis",
+                 Short(a.ultimate), ultimate ? ", taken (ftu <= 1.304 × fty)" : "");
+  fmt::format_to(out, "      {:<18} {:<14} on 1.304 × fty{}\n", "on yield basis",
+                 Short(a.yield), yield ? ", taken (ftu > 1.304 × fty)" : "");
+  return text;
+}
+
+std::string_view CheckCsvHeader() { return ",status,governing,reserve_factor,findings"; }
+
+std::string FindingCodes(std::uint64_t findings) {
+  std::string text;
+  ForEachFinding(findings, [&](tarvex_lug_finding f) {
+    if (!text.empty()) text += ';';
+    text += tarvex_lug_finding_name(f);
+  });
+  return text;
+}
+
+std::string FindingsJson(const tarvex_lug_check_result& r) {
+  std::string text = "[";
+  Out out(text);
+  const char* comma = "";
+  ForEachFinding(r, [&](tarvex_lug_finding f) {
+    fmt::format_to(out, "{}{{\"code\": \"{}\", \"severity\": \"{}\", \"message\": {}}}",
+                   comma, tarvex_lug_finding_name(f),
+                   tarvex_lug_severity_name(tarvex_lug_finding_severity(f)),
+                   JsonString(Message(f, r)));
+    comma = ", ";
+  });
+  return text + "]";
+}
+
+std::string CheckCsv(const tarvex_lug_check_result& r) {
+  return fmt::format(",{},{},{},{}", tarvex_lug_status_name(r.status),
+                     tarvex_lug_governing_name(r.governing), RoundTrip(r.reserve_factor),
+                     FindingCodes(r.findings));
+}
+
+std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separator) {
+  std::string text;
+  Out out(text);
+  fmt::format_to(out, "{}\"status\": \"{}\"", separator, tarvex_lug_status_name(r.status));
+  fmt::format_to(out, "{}\"governing\": \"{}\"", separator,
+                 tarvex_lug_governing_name(r.governing));
+  fmt::format_to(out, "{}\"reserve_factor\": {}", separator, JsonNumber(r.reserve_factor));
+  fmt::format_to(out, "{}\"findings\": {}", separator, FindingsJson(r));
+  return text;
+}
+
+std::vector<std::string> FindingLines(const tarvex_lug_check_result& r) {
+  std::vector<std::string> lines;
+  ForEachFinding(r, [&](tarvex_lug_finding f) {
+    lines.push_back(fmt::format("{} {}: {}", SeverityWords(tarvex_lug_finding_severity(f)),
+                                tarvex_lug_finding_name(f), Message(f, r)));
+  });
+  return lines;
+}
+
+bool FailsStrict(const tarvex_lug_check_result& r) {
+  if (r.status != TARVEX_LUG_STATUS_CHECKED) return true;
+  bool warned = false;
+  ForEachFinding(r, TARVEX_LUG_SEVERITY_WARNING, [&](tarvex_lug_finding) { warned = true; });
+  return warned;
+}
+
+std::string CheckHelp() {
+  std::string text = R"(
+LOAD SIGNS
+  The axial component is + when the pin pulls the lug toward its free end
+  (tension), the transverse component + toward side 2. A transverse component toward side 1
+  is analysed on the mirror image of the lug (flank angles swapped, lateral
+  offset negated, the caller's side sections swapped) and reported with the
+  inputs and sections as given. An axial component toward the base
+  (compression) is outside the method: no margin. With load_mode 0 the
+  direction comes from the angle reduced to -180 .. 180 (270 is -90, a pure
+  transverse load toward side 1); a negative magnitude is invalid input.
+
+FINDINGS
+  Every output carries the check: status checked, outside_method or
+  invalid_input (no margin: margin and reserve factor NaN), the governing
+  mode (shear_bearing, net_tension, transverse, none) and these findings:
+)";
+  Out out(text);
+  for (const tarvex_lug_severity s : kBySeverity) {
+    for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+      const auto f = static_cast<tarvex_lug_finding>(code);
+      if (tarvex_lug_finding_severity(f) != s) continue;
+      fmt::format_to(out, "    {:<33} {:<16}{}\n", tarvex_lug_finding_name(f),
+                     SeverityWords(s), tarvex_lug_finding_meaning(f));
+    }
+  }
+  return text;
+}
+
+}  // namespace tarvex_cli

@@ -1,0 +1,24 @@
+// tarvex-lug --envelope: the critical case of each lug of a table of load
+// cases, in memory that grows with the lugs, not the cases.
+#ifndef TARVEX_TOOLS_LUG_ENVELOPE_H
+#define TARVEX_TOOLS_LUG_ENVELOPE_H
+
+#include <cstddef>
+#include <string>
+
+namespace tarvex_cli {
+
+struct EnvelopeRequest {
+  std::string input;    // a CSV table ("-" for standard input)
+  std::string output;   // "" for standard output
+  std::string format;   // text, csv or json ("" from the output's extension)
+  double target = 0.0;  // cases below it are counted
+  std::size_t keep_not_checked = 20;  // names listed per lug in the text report
+};
+
+// Throws BadInput, IoFailure.
+int RunEnvelope(const EnvelopeRequest& request);
+
+}  // namespace tarvex_cli
+
+#endif  // TARVEX_TOOLS_LUG_ENVELOPE_H
