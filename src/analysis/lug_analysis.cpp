@@ -1,11 +1,10 @@
 // The complete analysis: one call fills every field of the result record.
-#include <cstddef>
-#include <cstdint>
-#include <type_traits>
-
 #include "analysis/lug_analysis.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <new>
+#include <type_traits>
 
 #include "analysis/combined_margin.h"
 #include "analysis/load_components.h"
