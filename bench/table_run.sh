@@ -5,17 +5,21 @@
 #
 # For each of the floor program, the tool on one job and the tool on all
 # cores (CSV and JSON output, with the check's columns and with --raw, the
-# record alone as the floor writes it), the least wall time of REPEATS runs, output
-# to /dev/null (the tool's -o would add its fsync of the finished file). The
-# machine's load average is printed first and last: the figures mean little
-# on a machine busy with other work.
+# record alone as the floor writes it), the least wall time of REPEATS runs.
+# The output goes with -o to a file in OUT_DIR (default /dev/shm, where the
+# tool's sync of the finished file costs nothing, as the table is checked
+# while written to a file that appears only once complete), and, for the
+# tool, also to standard output (/dev/null), where the table is checked in a
+# pass of its own first. The machine's load average is printed first and
+# last: the figures mean little on a machine busy with other work.
 set -euo pipefail
 build=${1:?build directory}
 rows=${2:-1000000}
 repeats=${3:-5}
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 table=$(mktemp --suffix=.csv)
-trap 'rm -f "$table"' EXIT
+out=$(mktemp -d "${OUT_DIR:-/dev/shm}/tarvex-table.XXXXXX")
+trap 'rm -rf "$table" "$out"' EXIT
 python3 "$here/make_table.py" "$rows" > "$table"
 
 best() {  # least wall time of $repeats runs of "$@", in seconds
@@ -32,19 +36,22 @@ best() {  # least wall time of $repeats runs of "$@", in seconds
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; $rows rows"
-floor=$(best "$build/bench/tarvex_table_floor" "$table" /dev/null)
-csv1=$(best "$build/tools/tarvex-lug" --jobs 1 --no-progress "$table")
-csvn=$(best "$build/tools/tarvex-lug" --no-progress "$table")
-json1=$(best "$build/tools/tarvex-lug" --jobs 1 --no-progress -f json "$table")
-jsonn=$(best "$build/tools/tarvex-lug" --no-progress -f json "$table")
-raw1=$(best "$build/tools/tarvex-lug" --raw --jobs 1 --no-progress "$table")
-rawn=$(best "$build/tools/tarvex-lug" --raw --no-progress "$table")
-rawj1=$(best "$build/tools/tarvex-lug" --raw --jobs 1 --no-progress -f json "$table")
-rawjn=$(best "$build/tools/tarvex-lug" --raw --no-progress -f json "$table")
+floor=$(best "$build/bench/tarvex_table_floor" "$table" "$out/floor.csv")
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "floor (read, from_chars, analysis, to_chars): $floor s"
-echo "csv  one job $csv1 s ($(ratio "$csv1" "$floor") x floor), all cores $csvn s ($(ratio "$csv1" "$csvn") x faster)"
-echo "json one job $json1 s ($(ratio "$json1" "$floor") x floor), all cores $jsonn s ($(ratio "$json1" "$jsonn") x faster)"
-echo "csv  --raw one job $raw1 s ($(ratio "$raw1" "$floor") x floor), all cores $rawn s ($(ratio "$raw1" "$rawn") x faster)"
-echo "json --raw one job $rawj1 s ($(ratio "$rawj1" "$floor") x floor), all cores $rawjn s ($(ratio "$rawj1" "$rawjn") x faster)"
+tool="$build/tools/tarvex-lug"
+for args in "-f csv" "-f json" "--raw -f csv" "--raw -f json"; do
+  # shellcheck disable=SC2086
+  one=$(best "$tool" $args --jobs 1 --no-progress "$table" -o "$out/tool")
+  # shellcheck disable=SC2086
+  all=$(best "$tool" $args --no-progress "$table" -o "$out/tool")
+  # shellcheck disable=SC2086
+  one_stdout=$(best "$tool" $args --jobs 1 --no-progress "$table")
+  # shellcheck disable=SC2086
+  all_stdout=$(best "$tool" $args --no-progress "$table")
+  printf '%-13s -o file: one job %s s (%s x floor), all cores %s s (%s x faster);' \
+    "$args" "$one" "$(ratio "$one" "$floor")" "$all" "$(ratio "$one" "$all")"
+  printf ' stdout: %s s (%s x floor), %s s\n' "$one_stdout" "$(ratio "$one_stdout" "$floor")" \
+    "$all_stdout"
+done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"

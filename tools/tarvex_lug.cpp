@@ -2,6 +2,7 @@
 // line. One lug from a JSON file gives a report; a CSV table of load cases
 // gives one result row per case, analysed on all cores.
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -185,9 +187,10 @@ std::string Svg(const Case& lug, const std::string& source) {
 }
 
 // The first pass: every case checked, nothing written but the picture of
-// a single lug (to its temporary file). Returns the options of the run.
+// a single lug (to its temporary file). Returns the options of the run;
+// without check_first, only those.
 BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
-                      std::optional<OutputFile>& picture) {
+                      std::optional<OutputFile>& picture, bool check_first) {
   BatchOptions batch;
   batch.source = input.name();
   batch.progress = !options.no_progress && isatty(STDERR_FILENO);
@@ -200,9 +203,11 @@ BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
     throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
                                input.name()));
   }
-  Case first;
-  batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
-  if (picture) picture->Write(Svg(first, input.name()));
+  if (check_first) {
+    Case first;
+    batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
+    if (picture) picture->Write(Svg(first, input.name()));
+  }
   batch.format = ChooseFormat(options, batch.batch, !json);
   return batch;
 }
@@ -221,8 +226,29 @@ void WriteAll(const BatchOptions& batch, InputFile& input, bool json, OutputFile
   report.Write(text);
 }
 
-// Every case is checked before anything is written, and the outputs are
-// published together once both are complete.
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// True when the cases need not be checked in a pass of their own: the input
+// is a regular file and the report goes to a regular file, new or existing,
+// which is written to a temporary file and appears only once complete, so
+// that a bad case met while writing leaves nothing behind. Standard output,
+// a device or a FIFO would already have received the cases before it.
+bool CheckedWhileWritten(const Options& options) {
+  if (!options.svg.empty() || options.input.empty() || options.input == "-" ||
+      options.output.empty() || !IsRegularFile(options.input)) {
+    return false;
+  }
+  struct stat info {};
+  if (stat(options.output.c_str(), &info) != 0) return errno == ENOENT;
+  return S_ISREG(info.st_mode);
+}
+
+// Every case is checked before anything is written, in a pass of its own
+// where the output could not be taken back, and the outputs are published
+// together once both are complete.
 int Run(const Options& options) {
   InputFile input(options.input);
   OutputFile report(options.output);
@@ -237,7 +263,8 @@ int Run(const Options& options) {
   report.Open();
   if (picture) picture->Open();
 
-  BatchOptions batch = CheckAll(options, input, json, picture);
+  const bool check_first = !CheckedWhileWritten(options);
+  BatchOptions batch = CheckAll(options, input, json, picture, check_first);
   std::atomic<bool> strict_failed{false};
   batch.raw = options.raw;
   batch.strict_failed = &strict_failed;
