@@ -9,7 +9,9 @@
 #include <thread>
 #include <vector>
 
+#include "lug_family.h"
 #include "tarvex/lug_bear_tarvex.h"
+#include "tarvex/lug_c.h"
 
 namespace {
 
@@ -61,6 +63,33 @@ void BM_Analysis(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_Analysis);
+
+// The same analysis through the C entry the tool uses, over the family of
+// lug_family.h (also the lugs of the instruction count, bench/lug_count.cpp).
+void BM_AnalyzeInputs(benchmark::State& state) {
+  const std::vector<tarvex_lug_inputs> lugs = Tarvex::bench::Family(1024);
+  std::size_t i = 0;
+  for (auto _ : state) {
+    const tarvex_lug_result r = tarvex_lug_analyze_inputs(&lugs[i++ % lugs.size()]);
+    benchmark::DoNotOptimize(r.margin);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_AnalyzeInputs);
+
+// The batch entry over 1024 lugs of the family, records made in place.
+void BM_AnalyzeBatch(benchmark::State& state) {
+  const std::vector<tarvex_lug_inputs> lugs = Tarvex::bench::Family(1024);
+  std::vector<tarvex_lug_result> out(lugs.size());
+  for (auto _ : state) {
+    tarvex_lug_analyze_batch(lugs.data(), out.data(), lugs.size());
+    benchmark::DoNotOptimize(out.data());
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() *
+                          static_cast<std::int64_t>(lugs.size()));
+}
+BENCHMARK(BM_AnalyzeBatch);
 
 void BM_Kbearing(benchmark::State& state) {
   const auto e_over_d = Spread<64>(0.3, 2.7);

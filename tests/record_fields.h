@@ -4,6 +4,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
@@ -107,17 +108,23 @@ static_assert(SameAsTheLibrarysList(),
 
 }  // namespace record_checks
 
-// Empty when the two records hold the same bits in every field, else a list
-// of the fields that differ.
+// Empty when the two records are identical by the rule of
+// lug_bear_tarvex.h (every field the same bits, except that a NaN outside
+// the echoed inputs, slots 0 to 20, may differ from another NaN in sign and
+// payload), else a list of the fields that differ.
 inline std::string RecordDifference(const Tarvex::LugBearTarvex::lug_data& a,
                                     const Tarvex::LugBearTarvex::lug_data& b) {
+  constexpr std::size_t kEchoedSlots = 21;
   std::ostringstream out;
   out.precision(17);
   for (const Tarvex::RecordSpec& f : Tarvex::kRecordSpecs) {
     if (f.data_real != nullptr) {
       const double x = a.*f.data_real;
       const double y = b.*f.data_real;
-      if (std::bit_cast<std::uint64_t>(x) != std::bit_cast<std::uint64_t>(y)) {
+      const bool nan_for_nan =
+          f.position >= kEchoedSlots && std::isnan(x) && std::isnan(y);
+      if (std::bit_cast<std::uint64_t>(x) != std::bit_cast<std::uint64_t>(y) &&
+          !nan_for_nan) {
         out << f.name << ": " << x << " vs " << y << "; ";
       }
     } else if (a.*f.data_integer != b.*f.data_integer) {

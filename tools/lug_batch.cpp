@@ -38,8 +38,8 @@ constexpr std::size_t kChunkCases = 128;
 // with no total known, a count.
 class Progress {
  public:
-  Progress(bool enabled, std::uint64_t total)
-      : enabled_(enabled), total_(total), start_(Clock::now()) {}
+  Progress(bool enabled, std::uint64_t total, const char* what)
+      : enabled_(enabled), total_(total), what_(what), start_(Clock::now()) {}
 
   void Update(std::uint64_t done) {
     if (!enabled_) return;
@@ -51,7 +51,7 @@ class Progress {
     const double seconds = std::chrono::duration<double>(now - start_).count();
     std::string line;
     if (total_ == 0) {
-      line = fmt::format("\rchecking the table: {} cases  {:.1f} s", done, seconds);
+      line = fmt::format("\r{}: {} cases  {:.1f} s", what_, done, seconds);
     } else {
       constexpr int kWidth = 30;
       const double fraction = static_cast<double>(done) / static_cast<double>(total_);
@@ -79,6 +79,7 @@ class Progress {
  private:
   bool enabled_;
   std::uint64_t total_;
+  const char* what_;  // what the count is of, with no total
   Clock::time_point start_;
   Clock::time_point last_{};
   bool drawn_ = false;
@@ -260,7 +261,7 @@ std::uint64_t Pipeline(CaseSource& source, const Work& work, unsigned jobs, Sink
 }  // namespace
 
 std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress_bar, Case* first) {
-  Progress progress(progress_bar, 0);
+  Progress progress(progress_bar, 0, "checking the table");
   const Work work{source, nullptr};
   std::uint64_t cases = 0;
   try {
@@ -279,7 +280,7 @@ std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress_bar, C
 }
 
 void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out) {
-  Progress progress(options.progress, options.total);
+  Progress progress(options.progress, options.total, "writing the results");
   const Work work{source, &options};
   try {
     Pipeline(source, work, options.jobs, [&](const Slot& slot, std::uint64_t cases) {

@@ -18,7 +18,7 @@ struct BatchOptions {
   Format format = Format::kCsv;
   bool batch = true;         // see AppendCase
   std::string source;        // the input's name, for the text report
-  std::uint64_t total = 0;   // number of cases, for the progress bar
+  std::uint64_t total = 0;   // number of cases, for the progress bar (0: not known)
   bool progress = false;     // draw a progress bar on stderr
   bool raw = false;          // the analysis record alone (see AppendCase)
   // Set when a case fails --strict (FailsStrict); any thread may set it.

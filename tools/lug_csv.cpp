@@ -38,6 +38,7 @@ class RecordParser {
   // The cells; on malformed quoting, throws the 1-based column of the cell
   // where it is.
   const std::vector<std::string>& Parse(std::string_view record) {
+    if (Plain(record)) return Split(record);
     count_ = 0;
     const bool parsed =
         csv_parse(&parser_, record.data(), record.size(), OnCell, OnRecordEnd, this) ==
@@ -51,6 +52,32 @@ class RecordParser {
   }
 
  private:
+  // A record of two or more cells with no quote and no line break: libcsv
+  // would give the bytes between the commas, less their leading and
+  // trailing spaces and tabs, which the caller trims anyway.
+  static bool Plain(std::string_view record) {
+    bool comma = false;
+    for (const char ch : record) {
+      if (ch == '"' || ch == '\r' || ch == '\n') return false;
+      comma = comma || ch == ',';
+    }
+    return comma;
+  }
+  const std::vector<std::string>& Split(std::string_view record) {
+    count_ = 0;
+    const char* start = record.data();
+    const char* const end = start + record.size();
+    for (const char* p = start;; ++p) {
+      if (p == end || *p == ',') {
+        OnCell(const_cast<char*>(start), static_cast<std::size_t>(p - start), this);
+        if (p == end) break;
+        start = p + 1;
+      }
+    }
+    cells_.resize(count_);
+    return cells_;
+  }
+
   static void OnCell(void* data, std::size_t size, void* self) {
     auto* p = static_cast<RecordParser*>(self);
     if (p->count_ == p->cells_.size()) p->cells_.emplace_back();
@@ -65,7 +92,7 @@ class RecordParser {
 
 // The cells of one record; `where` (the row) and `inputs` (the input of each
 // column, empty for the header) name a cell with malformed quoting.
-const std::vector<std::string>& ParseRecord(std::string_view record, const std::string& where,
+const std::vector<std::string>& ParseRecord(std::string_view record, const Where& where,
                                             const std::vector<std::size_t>& inputs) {
   thread_local RecordParser parser;
   try {
@@ -77,7 +104,7 @@ const std::vector<std::string>& ParseRecord(std::string_view record, const std::
     throw BadInput(fmt::format(
         "{}, column {}{}: malformed CSV: a quote inside an unquoted cell, text after a "
         "closing quote, or a quote left open",
-        where, bad.column, name));
+        where(), bad.column, name));
   }
 }
 
@@ -93,7 +120,7 @@ CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
   // A spreadsheet may start the file with a byte-order mark.
   if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
   const std::vector<std::string>& names =
-      ParseRecord(text, fmt::format("{}: row {}", source_, header.rows[0]), {});
+      ParseRecord(text, [&] { return fmt::format("{}: row {}", source_, header.rows[0]); }, {});
   column_of_input_.assign(kInputs.size(), 0);
   std::vector<std::size_t> column_of_edge(EdgeColumn(EdgeName::kEdgeDistance) + 1, 0);
   for (std::size_t j = 0; j < names.size(); ++j) {
@@ -268,17 +295,18 @@ bool CsvReader::Read(Chunk& chunk, std::size_t max) {
 void CsvReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
   const std::size_t begin = k == 0 ? 0 : chunk.record_ends[k - 1];
   const std::string_view record(chunk.text.data() + begin, chunk.record_ends[k] - begin);
-  const std::string where = fmt::format("{}: row {}", source_, chunk.rows[k]);
+  const Where where = [&] { return fmt::format("{}: row {}", source_, chunk.rows[k]); };
   const std::vector<std::string>& cells = ParseRecord(record, where, input_of_column_);
   if (cells.size() != input_of_column_.size()) {
     const bool short_row = cells.size() < input_of_column_.size();
     throw BadInput(fmt::format(
-        "{}: {} cells, the header has {}{}", where, cells.size(), input_of_column_.size(),
+        "{}: {} cells, the header has {}{}", where(), cells.size(), input_of_column_.size(),
         short_row ? fmt::format(" (missing from column {}, {})", cells.size() + 1,
                                 ColumnInputName(input_of_column_[cells.size()]))
                   : std::string()));
   }
-  c.inputs = tarvex_lug_default_inputs();
+  static const tarvex_lug_inputs kDefaults = tarvex_lug_default_inputs();
+  c.inputs = kDefaults;
   c.given.reset();
   c.edge = CaseEdge{};
   c.number = chunk.first + k;
@@ -310,7 +338,7 @@ void CsvReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
       ok = true;
     }
     if (!ok) {
-      throw BadInput(fmt::format("{}, column {} ({}): {} is not {}", where, j + 1, f.name,
+      throw BadInput(fmt::format("{}, column {} ({}): {} is not {}", where(), j + 1, f.name,
                                  Quoted(text), f.IsSwitch() ? "an integer" : "a number"));
     }
     c.given.set(i);

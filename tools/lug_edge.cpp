@@ -230,15 +230,21 @@ std::string EdgeJson(const Case& c, std::string_view separator) {
   return out;
 }
 
-void ResolveEdge(Case& c, const std::string& where) {
+void ResolveEdge(Case& c, const std::function<std::string()>& where_text) {
+  // Where the case is, formed only when a message or a unit needs it.
+  std::string formed;
+  const auto where = [&]() -> const std::string& {
+    if (formed.empty()) formed = where_text();
+    return formed;
+  };
   UnitSystem storage;
-  const UnitSystem* units = CaseUnits(c, where, storage);
+  const UnitSystem* units = CaseUnits(c, c.edge.units.empty() ? std::string() : where(), storage);
   for (const auto& [i, text] : c.edge.with_units) {
     const InputField& f = kInputs[i];
     const auto value = ParseValueWithUnit(text, InputUnitKind(i), units,
-                                          fmt::format("{}: \"{}\"", where, f.name), ParseReal);
+                                          fmt::format("{}: \"{}\"", where(), f.name), ParseReal);
     if (!value) {
-      throw BadInput(fmt::format("{}: \"{}\" must be a number, got {}", where, f.name,
+      throw BadInput(fmt::format("{}: \"{}\" must be a number, got {}", where(), f.name,
                                  Quoted(text)));
     }
     c.inputs.*f.real = *value;
@@ -251,16 +257,16 @@ void ResolveEdge(Case& c, const std::string& where) {
     if (c.given[radius] || c.given[offset]) {
       throw BadInput(fmt::format(
           "{}: the outline is given both as width and edge_distance and as head_radius "
-          "and hole_offset_axial: give one form", where));
+          "and hole_offset_axial: give one form", where()));
     }
     if (!width || !edge) {
       throw BadInput(fmt::format("{}: a straight lug needs both width and edge_distance "
-                                 "(only {} is given)", where, width ? "width" : "edge_distance"));
+                                 "(only {} is given)", where(), width ? "width" : "edge_distance"));
     }
     // A straight lug: the head circle is as wide as the lug, R = W/2, and the
     // hole sits p = e - R from the head's centre, e being hole centre to end.
-    const double w = Length(c.edge.width, units, "width", where);
-    const double e = Length(c.edge.edge_distance, units, "edge_distance", where);
+    const double w = Length(c.edge.width, units, "width", where());
+    const double e = Length(c.edge.edge_distance, units, "edge_distance", where());
     c.inputs.head_radius = w / 2;
     c.inputs.hole_offset_axial = e - c.inputs.head_radius;
     c.given.set(radius);

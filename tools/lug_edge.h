@@ -8,6 +8,7 @@
 #define TARVEX_TOOLS_LUG_EDGE_H
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -109,7 +110,7 @@ std::string ValueUnit(std::string_view name);
 // (marked given), and the loads brought into the consistent force unit of
 // the analysis. Giving both lug forms, or one of width and edge_distance
 // alone, is bad input. Called by CompleteCase before anything else.
-void ResolveEdge(Case& c, const std::string& where);
+void ResolveEdge(Case& c, const std::function<std::string()>& where);
 
 }  // namespace tarvex_cli
 

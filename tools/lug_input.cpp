@@ -208,16 +208,15 @@ bool ParseSwitch(std::string_view text, std::int32_t& value) {
   return ParseReal(text, real) && IntegralSwitch(real, value);
 }
 
-void CompleteCase(Case& c, const std::string& where,
-                  std::span<const std::size_t> column) {
+void CompleteCase(Case& c, const Where& where, std::span<const std::size_t> column) {
   ResolveEdge(c, where);
   auto missing = [&](std::size_t i, std::string_view why) {
     const InputField& f = kInputs[i];
     if (!column.empty() && column[i] != 0) {
       return BadInput(fmt::format("{}, column {} ({}): empty cell: {} is required{}",
-                                  where, column[i], f.name, f.name, why));
+                                  where(), column[i], f.name, f.name, why));
     }
-    return BadInput(fmt::format("{}: missing required input \"{}\"{}: {}", where,
+    return BadInput(fmt::format("{}: missing required input \"{}\"{}: {}", where(),
                                 f.name, why, f.meaning));
   };
   for (std::size_t i = 0; i < kInputs.size(); ++i) {
@@ -230,13 +229,13 @@ void CompleteCase(Case& c, const std::string& where,
     if (polar && components) {
       throw BadInput(fmt::format(
           "{}: the load is given both as magnitude and angle and as components: "
-          "give load_mode (0 magnitude and angle, 1 components)", where));
+          "give load_mode (0 magnitude and angle, 1 components)", where()));
     }
     if (!polar && !components) {
       throw BadInput(fmt::format(
           "{}: no load given: give load_magnitude_in and load_angle_in, or "
           "load_axial_in and load_transverse_in (or load_mode other than 0 and 1 "
-          "for no load)", where));
+          "for no load)", where()));
     }
     c.inputs.load_mode =
         polar ? TARVEX_LUG_LOAD_BY_MAGNITUDE : TARVEX_LUG_LOAD_BY_COMPONENTS;

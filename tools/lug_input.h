@@ -7,6 +7,7 @@
 #include <bitset>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,10 @@
 #include "tarvex/lug_codes.h"
 
 namespace tarvex_cli {
+
+// Where a case is, as a message starts ("cases.csv: row 12"): formed only
+// when a message is, not for every case read.
+using Where = std::function<std::string()>;
 
 // Bad input: the message says where and what; the tool exits with 2.
 class BadInput : public std::runtime_error {
@@ -98,10 +103,14 @@ bool ParseSwitch(std::string_view text, std::int32_t& value);
 // Checks a case once its given inputs are set: every required input (the
 // material and the outline) is given, load_mode is taken from the load form
 // when it was left out, and the load inputs that load_mode reads are given.
-// `where` starts each message; column[i], when not empty, is the 1-based CSV
-// column of input i (0 for none), named in the message of a missing value.
-void CompleteCase(Case& c, const std::string& where,
-                  std::span<const std::size_t> column = {});
+// `where` gives the start of each message; column[i], when not empty, is the
+// 1-based CSV column of input i (0 for none), named in the message of a
+// missing value.
+void CompleteCase(Case& c, const Where& where, std::span<const std::size_t> column = {});
+inline void CompleteCase(Case& c, const std::string& where,
+                         std::span<const std::size_t> column = {}) {
+  CompleteCase(c, Where([&] { return where; }), column);
+}
 
 class InputFile;
 

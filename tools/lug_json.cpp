@@ -583,13 +583,16 @@ bool JsonReader::Read(Chunk& chunk, std::size_t max) {
 void JsonReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
   const std::size_t begin = k == 0 ? 0 : chunk.record_ends[k - 1];
   const std::string_view text(chunk.text.data() + begin, chunk.record_ends[k] - begin);
-  c.inputs = tarvex_lug_default_inputs();
+  static const tarvex_lug_inputs kDefaults = tarvex_lug_default_inputs();
+  c.inputs = kDefaults;
   c.given.reset();
   c.edge = CaseEdge{};
   c.number = chunk.first + k;
   c.row = 0;
-  const std::string where =
-      batch_ ? fmt::format("{}: lug {}", file_.name(), c.number) : file_.name();
+  const Where where = [&] {
+    return batch_ ? fmt::format("{}: lug {}", file_.name(), c.number)
+                  : std::string(file_.name());
+  };
   if (PlainLug(text, c).Read()) {
     CompleteCase(c, where);
     return;
@@ -607,7 +610,7 @@ void JsonReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
         "{}: malformed JSON at {}: {}", file_.name(),
         Position(text, offset, inserted, chunk.rows[k], chunk.columns[k]), events.problem));
   }
-  if (!events.problem.empty()) throw BadInput(fmt::format("{}: {}", where, events.problem));
+  if (!events.problem.empty()) throw BadInput(fmt::format("{}: {}", where(), events.problem));
   CompleteCase(c, where);
 }
 

@@ -5,6 +5,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <charconv>
+
 #include <cmath>
 #include <iterator>
 
@@ -21,10 +24,137 @@ namespace {
 
 // --- numbers ---------------------------------------------------------------
 
-std::string NonFinite(double value) {
+const char* NonFinite(double value) {
   if (std::isnan(value)) return "NaN";
   return value > 0 ? "Infinity" : "-Infinity";
 }
+
+// --- the record's fields, each formatted once, straight into the text ------
+
+// A finite double as the shortest text that reads back to it, laid out as
+// fmt's "{}" lays it out: the shortest digits, then positional notation for
+// decimal exponents -4 to 15 (1, 0.0001, 1234.5, 1000000000000000) and
+// d.ddde+XX beyond (1e-05, 1e+16, 1.5e+300). The digits come from fmt's own
+// shortest-digit search (the Dragonbox algorithm behind "{}"), called
+// directly: the general formatter around it costs twice as much again.
+// Returns the end of the text; 26 characters are enough.
+char* WriteShortest(char* out, double value) {
+  if (std::signbit(value)) *out++ = '-';
+  char digits[20];
+  int n = 1;
+  int exp = 0;
+  if (value == 0) {
+    digits[0] = '0';
+  } else {
+    const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+    n = static_cast<int>(
+        std::to_chars(digits, digits + sizeof digits, decimal.significand).ptr - digits);
+    exp = decimal.exponent + n - 1;  // of the first digit
+  }
+  if (exp < -4 || exp >= 16) {
+    *out++ = digits[0];
+    if (n > 1) {
+      *out++ = '.';
+      out = std::copy(digits + 1, digits + n, out);
+    }
+    *out++ = 'e';
+    *out++ = exp < 0 ? '-' : '+';
+    int magnitude = exp < 0 ? -exp : exp;
+    if (magnitude >= 100) {
+      *out++ = static_cast<char>('0' + magnitude / 100);
+      magnitude %= 100;
+    }
+    *out++ = static_cast<char>('0' + magnitude / 10);
+    *out++ = static_cast<char>('0' + magnitude % 10);
+    return out;
+  }
+  if (exp < 0) {  // 0.000ddd
+    *out++ = '0';
+    *out++ = '.';
+    out = std::fill_n(out, -exp - 1, '0');
+    return std::copy(digits, digits + n, out);
+  }
+  if (exp >= n - 1) {  // an integer: ddd000
+    out = std::copy(digits, digits + n, out);
+    return std::fill_n(out, exp - (n - 1), '0');
+  }
+  out = std::copy(digits, digits + exp + 1, out);  // ddd.ddd
+  *out++ = '.';
+  return std::copy(digits + exp + 1, digits + n, out);
+}
+
+// The shortest text that reads back to the same double, or NaN, Infinity,
+// -Infinity.
+char* WriteRoundTrip(char* out, double value) {
+  if (!std::isfinite(value)) {
+    const std::string_view word = NonFinite(value);
+    return std::copy(word.begin(), word.end(), out);
+  }
+  return WriteShortest(out, value);
+}
+
+// One row of a record written straight into the text: room for the longest
+// row is made at the end of the text, the row is written into it and the
+// text cut back to what was written.
+class RowWriter {
+ public:
+  // The longest row: every field named, quoted and separated, with the
+  // longest number (26 characters) or word (11, quoted), and the case number.
+  static constexpr std::size_t kLongest = [] {
+    std::size_t size = 64;
+    for (const RecordField& f : kRecord) size += f.name.size() + 8 + 26;
+    return size;
+  }();
+
+  explicit RowWriter(std::string& text) : text_(text), start_(text.size()) {
+    text_.resize(start_ + kLongest);
+    p_ = text_.data() + start_;
+  }
+  ~RowWriter() { text_.resize(static_cast<std::size_t>(p_ - text_.data())); }
+  RowWriter(const RowWriter&) = delete;
+  RowWriter& operator=(const RowWriter&) = delete;
+
+  void Put(char c) { *p_++ = c; }
+  void Put(std::string_view s) { p_ = std::copy(s.begin(), s.end(), p_); }
+  template <typename Int>
+  void Integer(Int value) {
+    p_ = std::to_chars(p_, p_ + 24, value).ptr;
+  }
+
+  // A field as CSV writes it.
+  void Field(const tarvex_lug_result& r, const RecordField& f) {
+    if (f.real) {
+      p_ = WriteRoundTrip(p_, r.*f.real);
+    } else {
+      Integer(r.*f.integer);
+    }
+  }
+
+  // JSON has no NaN or infinity of its own: they are written as the strings
+  // "NaN", "Infinity" and "-Infinity". A negative zero is written -0.0, since
+  // many JSON readers take -0 for the integer 0.
+  void JsonField(const tarvex_lug_result& r, const RecordField& f) {
+    if (f.real) {
+      const double v = r.*f.real;
+      if (!std::isfinite(v)) {
+        Put('"');
+        Put(NonFinite(v));
+        Put('"');
+        return;
+      }
+      if (v == 0 && std::signbit(v)) {
+        Put("-0.0");
+        return;
+      }
+    }
+    Field(r, f);
+  }
+
+ private:
+  std::string& text_;
+  std::size_t start_;
+  char* p_;
+};
 
 // Six significant digits for the report.
 std::string Short(double value) {
@@ -35,22 +165,6 @@ std::string Short(double value) {
 std::string Signed(double value) {
   if (std::isnan(value)) return "NaN";
   return fmt::format("{}{}", value >= 0 ? "+" : "", Short(value));
-}
-
-std::string FieldText(const tarvex_lug_result& r, const RecordField& f) {
-  return f.real ? RoundTrip(r.*f.real) : fmt::format("{}", r.*f.integer);
-}
-
-// JSON has no NaN or infinity of its own: they are written as the strings
-// "NaN", "Infinity" and "-Infinity". A negative zero is written -0.0, since
-// many JSON readers take -0 for the integer 0.
-std::string JsonValue(const tarvex_lug_result& r, const RecordField& f) {
-  if (f.real) {
-    const double v = r.*f.real;
-    if (!std::isfinite(v)) return fmt::format("\"{}\"", NonFinite(v));
-    if (v == 0 && std::signbit(v)) return "-0.0";
-  }
-  return FieldText(r, f);
 }
 
 // --- the words for the codes -------------------------------------------------
@@ -306,8 +420,8 @@ void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool r
 }  // namespace
 
 std::string RoundTrip(double value) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  return fmt::format("{}", value);
+  char buffer[32];
+  return std::string(buffer, WriteRoundTrip(buffer, value));
 }
 
 tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw) {
@@ -336,33 +450,54 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
   Out out(text);
   switch (format) {
     case Format::kCsv:
-      fmt::format_to(out, "{}", c.number);
-      for (const RecordField& f : kRecord) fmt::format_to(out, ",{}", FieldText(r, f));
-      if (!raw) fmt::format_to(out, "{}", CheckCsv(check));
-      fmt::format_to(out, "\n");
+      {
+        RowWriter row(text);
+        row.Integer(c.number);
+        for (const RecordField& f : kRecord) {
+          row.Put(',');
+          row.Field(r, f);
+        }
+      }
+      if (!raw) text += CheckCsv(check);
+      text += '\n';
       break;
     case Format::kJson:
       if (batch) {
-        // One object a line, so that a long array stays readable line by line.
-        fmt::format_to(out, "{}\n  {{", c.number > 1 ? "," : "");
-        for (std::size_t i = 0; i < kRecord.size(); ++i) {
-          fmt::format_to(out, "{}\"{}\": {}", i > 0 ? ", " : "", kRecord[i].name,
-                         JsonValue(r, kRecord[i]));
-        }
-        if (!raw) fmt::format_to(out, "{}{}", CheckJson(check, ", "), EdgeJson(c, ", "));
-        fmt::format_to(out, "}}");
-      } else {
-        fmt::format_to(out, "{{\n");
-        for (std::size_t i = 0; i < kRecord.size(); ++i) {
-          fmt::format_to(out, "  \"{}\": {}{}\n", kRecord[i].name,
-                         JsonValue(r, kRecord[i]),
-                         i + 1 < kRecord.size() || !raw ? "," : "");
+        {
+          RowWriter row(text);
+          // One object a line, so that a long array stays readable line by line.
+          row.Put(c.number > 1 ? ",\n  {" : "\n  {");
+          for (std::size_t i = 0; i < kRecord.size(); ++i) {
+            if (i > 0) row.Put(", ");
+            row.Put('"');
+            row.Put(kRecord[i].name);
+            row.Put("\": ");
+            row.JsonField(r, kRecord[i]);
+          }
         }
         if (!raw) {
-          fmt::format_to(out, "{}{}\n", CheckJson(check, ",\n  ").substr(2),
-                         EdgeJson(c, ",\n  "));
+          text += CheckJson(check, ", ");
+          text += EdgeJson(c, ", ");
         }
-        fmt::format_to(out, "}}\n");
+        text += '}';
+      } else {
+        {
+          RowWriter row(text);
+          row.Put("{\n");
+          for (std::size_t i = 0; i < kRecord.size(); ++i) {
+            row.Put("  \"");
+            row.Put(kRecord[i].name);
+            row.Put("\": ");
+            row.JsonField(r, kRecord[i]);
+            row.Put(i + 1 < kRecord.size() || !raw ? ",\n" : "\n");
+          }
+        }
+        if (!raw) {
+          text += CheckJson(check, ",\n  ").substr(2);
+          text += EdgeJson(c, ",\n  ");
+          text += '\n';
+        }
+        text += "}\n";
       }
       break;
     case Format::kText:

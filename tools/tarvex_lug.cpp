@@ -2,6 +2,7 @@
 // line. One lug from a JSON file gives a report; a CSV table of load cases
 // gives one result row per case, analysed on all cores.
 #include <fmt/format.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
@@ -9,6 +10,7 @@
 #include <atomic>
 #include <bit>
 #include <cctype>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <string>
@@ -235,22 +237,27 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
 }
 
 // The first pass: every case checked, nothing written but the picture of
-// a single lug (to its temporary file). Returns the options of the run.
+// a single lug (to its temporary file). Returns the options of the run;
+// without check_first, only those.
 BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
-                      std::optional<OutputFile>& picture) {
+                      std::optional<OutputFile>& picture, bool check_first) {
   BatchOptions batch;
   batch.source = input.name();
-  batch.jobs = options.jobs != 0 ? options.jobs
-                                 : std::max(1u, std::thread::hardware_concurrency());
   batch.progress = !options.no_progress && isatty(STDERR_FILENO);
   const auto cases = OpenCases(input, json, batch.batch);
+  // One lug is one chunk: it runs on this thread, with no threads started.
+  batch.jobs = !batch.batch          ? 1u
+               : options.jobs != 0 ? options.jobs
+                                   : std::max(1u, std::thread::hardware_concurrency());
   if (picture && batch.batch) {
     throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
                                input.name()));
   }
-  Case first;
-  batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
-  if (picture) picture->Write(Svg(first, input.name()));
+  if (check_first) {
+    Case first;
+    batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
+    if (picture) picture->Write(Svg(first, input.name()));
+  }
   batch.format = ChooseFormat(options, batch.batch, !json);
   return batch;
 }
@@ -269,8 +276,29 @@ void WriteAll(const BatchOptions& batch, InputFile& input, bool json, OutputFile
   report.Write(text);
 }
 
-// Every case is checked before anything is written, and the outputs are
-// published together once both are complete.
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+// True when the cases need not be checked in a pass of their own: the input
+// is a regular file and the report goes to a regular file, new or existing,
+// which is written to a temporary file and appears only once complete, so
+// that a bad case met while writing leaves nothing behind. Standard output,
+// a device or a FIFO would already have received the cases before it.
+bool CheckedWhileWritten(const Options& options) {
+  if (!options.svg.empty() || options.input.empty() || options.input == "-" ||
+      options.output.empty() || !IsRegularFile(options.input)) {
+    return false;
+  }
+  struct stat info {};
+  if (stat(options.output.c_str(), &info) != 0) return errno == ENOENT;
+  return S_ISREG(info.st_mode);
+}
+
+// Every case is checked before anything is written, in a pass of its own
+// where the output could not be taken back, and the outputs are published
+// together once both are complete.
 int Run(const Options& options) {
   InputFile input(options.input);
   OutputFile report(options.output);
@@ -311,7 +339,8 @@ int Run(const Options& options) {
   if (IsSheetFormat(options)) {
     status = WriteSheet(options, input, json, report, picture, declared);
   } else {
-    BatchOptions batch = CheckAll(options, input, json, picture);
+    const bool check_first = !CheckedWhileWritten(options);
+    BatchOptions batch = CheckAll(options, input, json, picture, check_first);
     std::atomic<bool> strict_failed{false};
     batch.raw = options.raw;
     batch.strict_failed = &strict_failed;
@@ -374,7 +403,13 @@ int main(int argc, char** argv) {
                "exit with 3 when a case has a status other than checked or any\n"
                "warning (see FINDINGS)");
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
-  app.footer("\n" + InputsHelp() + kNotes + CheckHelp() + std::string(SheetHelp()));
+  // Built only when the help is printed. CLI11 ends a generated footer
+  // with a line break of its own, so the text's last one is left off.
+  app.footer([] {
+    std::string footer = "\n" + InputsHelp() + kNotes + CheckHelp() + std::string(SheetHelp());
+    if (!footer.empty() && footer.back() == '\n') footer.pop_back();
+    return footer;
+  });
 
   try {
     app.parse(argc, argv);

@@ -17,6 +17,13 @@
 //   produced in one step flow into the later results.
 // - Codes held in double results (bases, regimes, cases, flags) are the exact
 //   values 0.0, 1.0, 2.0 and so on.
+// - Results are reproducible to the bit, and a new version of the library
+//   returns what the old one did: "identical" means every field of the
+//   record equal bit for bit, except that a NaN may differ from another NaN
+//   in its sign and payload (the compiler, not the source, decides a NaN's
+//   sign: a rebuild of the same source at another optimisation level or
+//   with link-time optimisation may flip it). The echoed inputs, slots 0 to
+//   20, are bit-identical, NaN payloads included.
 // - Every function is pure: it reads only its arguments, writes nothing but
 //   its result, allocates nothing and throws nothing. Any number of threads
 //   may call any of them at once.

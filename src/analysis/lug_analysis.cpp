@@ -1,6 +1,9 @@
 // The complete analysis: one call fills every field of the result record.
+#include "analysis/lug_analysis.h"
+
 #include <cstddef>
 #include <cstdint>
+#include <new>
 #include <type_traits>
 
 #include "analysis/combined_margin.h"
@@ -42,8 +45,10 @@ using namespace Tarvex::detail;
 
 // The analysis, once. With kRead the factors are read with their readings,
 // which go into *readings; without, the lean entries of the same rules run.
-template <bool kRead>
-[[gnu::always_inline]] inline Record Analyze(
+// Out is the C++ record or the C one: the same fields under the same names,
+// so that each entry gets its own record back without a copy.
+template <bool kRead, typename Out = Record>
+[[gnu::always_inline]] inline Out Analyze(
     const tarvex_lug_inputs& in, Tarvex::LugReadings* readings) noexcept {
   const LoadResult load =
       LoadComponents(in.load_magnitude_in, in.load_angle_in, in.load_axial_in,
@@ -101,7 +106,7 @@ template <bool kRead>
       bearing.p_bru, tension.p_tu, transverse.p_tru, in.margin_factor_1,
       in.margin_factor_2, load.load_axial, load.load_transverse);
 
-  return Record{
+  return Out{
       // Inputs, copied as passed (bit for bit, NaN payloads included).
       .ftu = in.ftu,
       .fty = in.fty,
@@ -178,7 +183,11 @@ template <bool kRead>
 
 }  // namespace
 
-Tarvex::LugBearTarvex::lug_data Tarvex::LugBearTarvex::main(
+// The entries inline the whole analysis (gnu::flatten), the stages of the
+// other files included when the library is built with link-time
+// optimisation: every stage then writes its results straight into the
+// record in registers, with no call and no intermediate struct.
+[[gnu::flatten]] Tarvex::LugBearTarvex::lug_data Tarvex::LugBearTarvex::main(
     double ftu, double fty, double ductility_k1, double ductility_k2,
     double ftu_factor_bearing, double ftu_factor_tension,
     double fty_factor_bearing, double fty_factor_tension, double hole_dia,
@@ -207,7 +216,24 @@ Tarvex::LugBearTarvex::lug_data Tarvex::LugBearTarvex::main(
   return Analyze<false>(in, nullptr);
 }
 
-Tarvex::LugReadings Tarvex::ReadLug(const tarvex_lug_inputs& in) noexcept {
+[[gnu::flatten]] tarvex_lug_result Tarvex::detail::AnalyzeInputs(
+    const tarvex_lug_inputs& in) noexcept {
+  return Analyze<false, tarvex_lug_result>(in, nullptr);
+}
+
+[[gnu::flatten]] void Tarvex::detail::AnalyzeBatch(
+    const tarvex_lug_inputs* inputs, tarvex_lug_result* results,
+    std::size_t count) noexcept {
+  // Each record is made in its place in the caller's array (the prvalue
+  // initialises it directly).
+  for (std::size_t i = 0; i < count; ++i) {
+    ::new (static_cast<void*>(&results[i]))
+        tarvex_lug_result(Analyze<false, tarvex_lug_result>(inputs[i], nullptr));
+  }
+}
+
+[[gnu::flatten]] Tarvex::LugReadings Tarvex::ReadLug(
+    const tarvex_lug_inputs& in) noexcept {
   LugReadings readings{};
   readings.record = Analyze<true>(in, &readings);
   return readings;

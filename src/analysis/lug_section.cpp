@@ -31,18 +31,39 @@
 namespace Tarvex::detail {
 namespace {
 
+// One flank's angle and the functions of it the constructions read, each
+// computed once.
+struct Flank {
+  double side_angle;  // as given (degrees)
+  double theta;       // signed angle (radians)
+  double cos_theta;
+  double tan_theta;
+};
+
+// The sine of a flank angle, needed by one head construction only. Kept out
+// of line so that the compiler does not fold it with the flank's cosine
+// into a joint sine and cosine for every flank, which costs nearly two
+// cosines; the value is the same either way.
+[[gnu::noinline]] double FlankSine(double theta) noexcept {
+  return std::sin(theta);
+}
+
+Flank FlankOf(double side_angle) noexcept {
+  const double theta = side_angle * kDegToRad;
+  return {side_angle, theta, std::cos(theta), std::tan(theta)};
+}
+
 // Half-width of one side at the hole station x = p, and how it was measured.
 struct HoleStation {
   double half_width;  // axis to the outline at x = p (length)
   double flank;       // TARVEX_LUG_FLANK_TO_FLANK_LINE or _TO_HEAD_CIRCLE
 };
 
-HoleStation HalfWidthAtHole(double side_angle, double theta, double R,
-                            double p) noexcept {
+HoleStation HalfWidthAtHole(const Flank& flank, double R, double p) noexcept {
   // "Not less than 0" so that -0 and NaN count as a flank measured to its
   // line; a NaN angle then carries into the ligament.
-  if (!(side_angle < 0.0)) {
-    return {R / std::cos(theta) + p * std::tan(theta),
+  if (!(flank.side_angle < 0.0)) {
+    return {R / flank.cos_theta + p * flank.tan_theta,
             TARVEX_LUG_FLANK_TO_FLANK_LINE};
   }
   // Converging flank: it meets the head circle beyond the arc centre, so the
@@ -73,11 +94,10 @@ inline constexpr HeadCases kSide1Cases{
 // Least section between the hole and the outline on the side toward which
 // the hole is offset. q_toward is the lateral offset measured toward that
 // side (q for side 2, -q for side 1; always > 0 here), so that the one
-// construction serves both sides as mirror images. theta is the signed flank
-// angle of that side, abs_theta its magnitude, ligament that side's ligament.
+// construction serves both sides as mirror images. flank is that side's
+// flank, ligament that side's ligament.
 HeadSection HeadSectionTowardSide(double R, double r, double p,
-                                  double q_toward, double side_angle,
-                                  double theta, double abs_theta,
+                                  double q_toward, const Flank& flank,
                                   double ligament,
                                   const HeadCases& cases) noexcept {
   HeadSection head{};
@@ -85,11 +105,11 @@ HeadSection HeadSectionTowardSide(double R, double r, double p,
   // Hole edge to the tangent point of the flank, and hole edge
   // perpendicular to the flank line through the ligament. Both use the
   // signed angle; for a converging flank the ligament ends on the circle.
-  const double tangent_dx = p + R * std::sin(theta);
-  const double tangent_dy = q_toward - R * std::cos(theta);
+  const double tangent_dx = p + R * FlankSine(flank.theta);
+  const double tangent_dy = q_toward - R * flank.cos_theta;
   const double h_tan =
       std::sqrt(tangent_dx * tangent_dx + tangent_dy * tangent_dy) - r;
-  const double h_perp = (ligament + r) * std::cos(theta) - r;
+  const double h_perp = (ligament + r) * flank.cos_theta - r;
   // A NaN in either fails the test and leaves the tangent section.
   if (h_tan > h_perp) {
     head = {h_perp, cases.perpendicular};
@@ -106,9 +126,13 @@ HeadSection HeadSectionTowardSide(double R, double r, double p,
 
   // Hole ahead of the arc centre with a converging flank: the section
   // perpendicular to that flank line governs outright.
-  if (p > 0.0 && side_angle < 0.0) {
+  // The magnitude is taken in degrees, then converted. cos is even, so the
+  // flank's cosine serves; tan is read at the magnitude itself (the library
+  // tangent is not exactly odd in the last bit).
+  if (p > 0.0 && flank.side_angle < 0.0) {
+    const double abs_theta = std::fabs(flank.side_angle) * kDegToRad;
     const double h_conv =
-        R - (p * std::tan(abs_theta) + q_toward) * std::cos(abs_theta) - r;
+        R - (p * std::tan(abs_theta) + q_toward) * flank.cos_theta - r;
     head = {h_conv, cases.converging};
   }
   return head;
@@ -145,16 +169,13 @@ SectionResult LugSection(const Outline& outline, std::int32_t geometry_mode,
     s.head_case = TARVEX_LUG_CODE_FROM_CALLER;
   } else {
     const double r = D / 2.0;
-    const double theta_1 = side_angle_1 * kDegToRad;
-    const double theta_2 = side_angle_2 * kDegToRad;
-    // Magnitudes taken in degrees, then converted.
-    const double abs_theta_1 = std::fabs(side_angle_1) * kDegToRad;
-    const double abs_theta_2 = std::fabs(side_angle_2) * kDegToRad;
+    const Flank flank_1 = FlankOf(side_angle_1);
+    const Flank flank_2 = FlankOf(side_angle_2);
 
     // Ligaments at the hole station: side 1 lies at +y, the hole centre at
     // y = -q, so q adds to ligament 1 and takes from ligament 2.
-    const HoleStation station_1 = HalfWidthAtHole(side_angle_1, theta_1, R, p);
-    const HoleStation station_2 = HalfWidthAtHole(side_angle_2, theta_2, R, p);
+    const HoleStation station_1 = HalfWidthAtHole(flank_1, R, p);
+    const HoleStation station_2 = HalfWidthAtHole(flank_2, R, p);
     s.ligament_1 = station_1.half_width - r + q;
     s.side1_flank = station_1.flank;
     s.ligament_2 = station_2.half_width - r - q;
@@ -165,11 +186,11 @@ SectionResult LugSection(const Outline& outline, std::int32_t geometry_mode,
     // tests and falls to the lateral section.
     HeadSection head{};
     if (q > 0.0 && side_angle_2 != 0.0) {
-      head = HeadSectionTowardSide(R, r, p, q, side_angle_2, theta_2,
-                                   abs_theta_2, s.ligament_2, kSide2Cases);
+      head = HeadSectionTowardSide(R, r, p, q, flank_2, s.ligament_2,
+                                   kSide2Cases);
     } else if (q < 0.0 && side_angle_1 != 0.0) {
-      head = HeadSectionTowardSide(R, r, p, -q, side_angle_1, theta_1,
-                                   abs_theta_1, s.ligament_1, kSide1Cases);
+      head = HeadSectionTowardSide(R, r, p, -q, flank_1, s.ligament_1,
+                                   kSide1Cases);
     } else {
       head = {R - r - std::fabs(q), TARVEX_LUG_HEAD_LATERAL};
     }
@@ -181,8 +202,8 @@ SectionResult LugSection(const Outline& outline, std::int32_t geometry_mode,
     // each side at its signed angle, converging or not.
     const double c45 = r * std::cos(kQuarterPi) + p;
     const double s45 = r * std::sin(kQuarterPi);
-    s.section_45_1 = R / std::cos(theta_1) + std::tan(theta_1) * c45 - s45 + q;
-    s.section_45_2 = R / std::cos(theta_2) + std::tan(theta_2) * c45 - s45 - q;
+    s.section_45_1 = R / flank_1.cos_theta + flank_1.tan_theta * c45 - s45 + q;
+    s.section_45_2 = R / flank_2.cos_theta + flank_2.tan_theta * c45 - s45 - q;
 
     s.e_dist = R + p;
     s.a_dist = s.e_dist - r;

@@ -1,7 +1,7 @@
-// C interface: forwards to the C++ functions, so both give the same bits.
+// C interface: forwards to the C++ functions and to the one analysis, so
+// both give the same bits.
 #include "tarvex/lug_c.h"
 
-#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <limits>
 #include <type_traits>
 
+#include "analysis/lug_analysis.h"
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_fields.h"
 #include "tarvex/lug_fields.hpp"
@@ -85,22 +86,15 @@ tarvex_lug_inputs tarvex_lug_default_inputs(void) {
 tarvex_lug_result tarvex_lug_analyze_inputs(const tarvex_lug_inputs* in) {
   if (in == nullptr) {
     const tarvex_lug_inputs defaults = tarvex_lug_default_inputs();
-    return tarvex_lug_analyze_inputs(&defaults);
+    return Tarvex::detail::AnalyzeInputs(defaults);
   }
-  // The 38 members in the order of the list, which is the call's order.
-#define TARVEX_MEMBER(name, ...) , in->name
-  return [](int, auto... args) {
-    return tarvex_lug_analyze(args...);
-  }(0 TARVEX_LUG_INPUT_LIST(TARVEX_MEMBER));
-#undef TARVEX_MEMBER
+  return Tarvex::detail::AnalyzeInputs(*in);
 }
 
 size_t tarvex_lug_analyze_batch(const tarvex_lug_inputs* inputs,
                                  tarvex_lug_result* results, size_t count) {
   if (inputs == nullptr || results == nullptr) return 0;
-  for (size_t i = 0; i < count; ++i) {
-    results[i] = tarvex_lug_analyze_inputs(&inputs[i]);
-  }
+  Tarvex::detail::AnalyzeBatch(inputs, results, count);
   return count;
 }
 
@@ -143,8 +137,18 @@ tarvex_lug_result tarvex_lug_analyze(
     double kbr_override,
     double kt_override,
     double ktr_override) {
-  return std::bit_cast<tarvex_lug_result>(LugBearTarvex::main(
-      ftu, fty, ductility_k1, ductility_k2, ftu_factor_bearing, ftu_factor_tension, fty_factor_bearing, fty_factor_tension, hole_dia, head_radius, thickness, hole_offset_axial, hole_offset_lateral, side_angle_1, side_angle_2, margin_factor_1, margin_factor_2, load_mode, load_magnitude_in, load_angle_in, load_axial_in, load_transverse_in, kbr_adjust_pct, kt_adjust_pct, ktr_adjust_pct, geometry_mode, k_override_mode, user_ligament_1, user_section_45_2, user_ligament_2, user_head_section, user_section_45_1, user_a_dist, user_e_dist, user_width, kbr_override, kt_override, ktr_override));
+  // The positional arguments are the inputs by name, in the same order.
+  const tarvex_lug_inputs in{
+      ftu, fty, ductility_k1, ductility_k2, ftu_factor_bearing,
+      ftu_factor_tension, fty_factor_bearing, fty_factor_tension, hole_dia,
+      head_radius, thickness, hole_offset_axial, hole_offset_lateral,
+      side_angle_1, side_angle_2, margin_factor_1, margin_factor_2, load_mode,
+      load_magnitude_in, load_angle_in, load_axial_in, load_transverse_in,
+      kbr_adjust_pct, kt_adjust_pct, ktr_adjust_pct, geometry_mode,
+      k_override_mode, user_ligament_1, user_section_45_2, user_ligament_2,
+      user_head_section, user_section_45_1, user_a_dist, user_e_dist,
+      user_width, kbr_override, kt_override, ktr_override};
+  return Tarvex::detail::AnalyzeInputs(in);
 }
 
 double tarvex_lug_kbearing(double e_over_d, double ftu, double fty,

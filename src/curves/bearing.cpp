@@ -18,7 +18,7 @@ template <bool kRead>
     double e_over_d, double a_dist, const HoleSection& hole,
     const Material& material, const Multipliers& multipliers,
     const FactorSource& source, BearingReading* reading) noexcept {
-  const CurveReading curve = CurveRead(e_over_d, kBearingCurve);
+  const CurveReading curve = CurveRead(e_over_d, kBearingIndexed);
   const double adjusted = AdjustByPercent(curve.value, source.adjust_pct);
   double k = adjusted;
   // The caller's factor replaces the curve value as given: the percentage

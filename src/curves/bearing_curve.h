@@ -28,6 +28,9 @@ inline constexpr std::array<CurvePoint, 40> kBearingCurve{{
 static_assert(kBearingCurve.size() == 40);
 static_assert(IsStrictlyAscending(kBearingCurve));
 
+// The curve with its search index.
+inline constexpr IndexedCurve kBearingIndexed = Indexed(kBearingCurve);
+
 }  // namespace Tarvex::detail
 
 #endif  // TARVEX_SRC_CURVES_BEARING_CURVE_H

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <span>
 
 #include "tarvex/lug_readings.h"
@@ -33,15 +34,34 @@ constexpr bool IsStrictlyAscending(Curve points) noexcept {
   return true;
 }
 
-// The reading of `curve` at abscissa x: the ordinate and the points it was
-// taken between.
+// The reading of `curve` at abscissa x, given `found`, the position of the
+// first point for which "x > abscissa" is false (the lower bound of x; the
+// size of the curve when there is none).
 //
-// The point found is the first one for which "x > abscissa" is false (the
-// lower bound of x). A NaN x fails that test at every point, so like -inf and
-// any x at or below the first abscissa it reads the first ordinate; an x past
-// the last abscissa (+inf included) reads the last ordinate. At a held
-// abscissa the interpolation weight is exactly 1 and the point's ordinate is
-// returned exactly.
+// A NaN x fails that test at every point, so like -inf and any x at or below
+// the first abscissa it reads the first ordinate; an x past the last abscissa
+// (+inf included) reads the last ordinate. At a held abscissa the
+// interpolation weight is exactly 1 and the point's ordinate is returned
+// exactly.
+inline CurveReading CurveReadAt(double x, Curve curve,
+                                std::size_t found) noexcept {
+  if (found == curve.size()) {
+    const CurvePoint& last = curve.back();
+    return {x, last.x, last.y, last.x, last.y, CurveStretch::kHeldAtLast,
+            last.y};
+  }
+  const CurvePoint& upper = curve[found];
+  if (found == 0) {
+    return {x,       upper.x, upper.y, upper.x, upper.y,
+            CurveStretch::kHeldAtFirst, upper.y};
+  }
+  const CurvePoint& lower = curve[found - 1];
+  const double t = (x - lower.x) / (upper.x - lower.x);
+  return {x,       lower.x, lower.y, upper.x, upper.y, CurveStretch::kBetween,
+          (1.0 - t) * lower.y + t * upper.y};
+}
+
+// The reading of `curve` at abscissa x, the lower bound found by bisection.
 inline CurveReading CurveRead(double x, Curve curve) noexcept {
   // lower_bound stops at the first point whose abscissa is not below x, that
   // is where "x > abscissa" turns false. A NaN x compares false everywhere
@@ -49,20 +69,61 @@ inline CurveReading CurveRead(double x, Curve curve) noexcept {
   const auto found = std::lower_bound(
       curve.begin(), curve.end(), x,
       [](const CurvePoint& point, double value) { return point.x < value; });
-  if (found == curve.end()) {
-    const CurvePoint& last = curve.back();
-    return {x, last.x, last.y, last.x, last.y, CurveStretch::kHeldAtLast,
-            last.y};
+  return CurveReadAt(x, curve, static_cast<std::size_t>(found - curve.begin()));
+}
+
+// A curve of the library with an index that finds the lower bound in a
+// bounded number of steps: its span [x_first, x_last] cut into kCurveBuckets
+// equal buckets, and for each bucket a point position at or before the lower
+// bound of every abscissa that falls in it. The search then walks forward
+// from there, over the few points of one bucket.
+inline constexpr std::size_t kCurveBuckets = 64;
+
+struct IndexedCurve {
+  Curve points;
+  double buckets_per_unit;  // kCurveBuckets / (x_last - x_first)
+  std::array<std::uint8_t, kCurveBuckets> start;
+};
+
+// The index of `points` (ascending, at most 255 of them). A bucket's start
+// counts the points that lie below its lower edge less a hundredth of a
+// bucket, a margin far beyond the rounding of the bucket's computation at
+// run time, so that no point at or above a value of the bucket is skipped.
+constexpr IndexedCurve Indexed(Curve points) noexcept {
+  IndexedCurve curve{points, 0.0, {}};
+  const double x_first = points.front().x;
+  curve.buckets_per_unit =
+      static_cast<double>(kCurveBuckets) / (points.back().x - x_first);
+  for (std::size_t b = 0; b < kCurveBuckets; ++b) {
+    const double edge =
+        x_first + (static_cast<double>(b) - 0.01) / curve.buckets_per_unit;
+    std::uint8_t below = 0;
+    while (below < points.size() && points[below].x < edge) ++below;
+    curve.start[b] = below;
   }
-  if (found == curve.begin()) {
-    return {x,       found->x, found->y, found->x, found->y,
-            CurveStretch::kHeldAtFirst, found->y};
-  }
-  const CurvePoint& upper = *found;
-  const CurvePoint& lower = *(found - 1);
-  const double t = (x - lower.x) / (upper.x - lower.x);
-  return {x,       lower.x, lower.y, upper.x, upper.y, CurveStretch::kBetween,
-          (1.0 - t) * lower.y + t * upper.y};
+  return curve;
+}
+
+// The lower bound of x in `curve`, as std::lower_bound has it.
+inline std::size_t LowerBound(double x, const IndexedCurve& curve) noexcept {
+  const Curve points = curve.points;
+  const double x_first = points.front().x;
+  // At or below the first abscissa, or NaN: the first point.
+  if (!(x_first < x)) return 0;
+  // Past the last abscissa: none.
+  if (points.back().x < x) return points.size();
+  const double bucket = (x - x_first) * curve.buckets_per_unit;
+  std::size_t found = curve.start[bucket < kCurveBuckets
+                                      ? static_cast<std::size_t>(bucket)
+                                      : kCurveBuckets - 1];
+  // Ends at the last point at the latest, whose abscissa is not below x.
+  while (points[found].x < x) ++found;
+  return found;
+}
+
+// The reading of an indexed curve, by the same rule as CurveRead.
+inline CurveReading CurveRead(double x, const IndexedCurve& curve) noexcept {
+  return CurveReadAt(x, curve.points, LowerBound(x, curve));
 }
 
 // The ordinate of `curve` at abscissa x, by the same rule.

@@ -88,10 +88,13 @@ template <bool kRead>
   const std::size_t d_low = *bracket;
   const std::size_t d_high = d_low + 1;
 
-  const CurveReading hh = CurveRead(d_over_w, TensionCurve(y_high, d_high));
-  const CurveReading hl = CurveRead(d_over_w, TensionCurve(y_high, d_low));
-  const CurveReading lh = CurveRead(d_over_w, TensionCurve(y_low, d_high));
-  const CurveReading ll = CurveRead(d_over_w, TensionCurve(y_low, d_low));
+  const auto read = [d_over_w](std::size_t yield, std::size_t ductility) {
+    return CurveRead(d_over_w, TensionIndexedCurve(yield, ductility));
+  };
+  const CurveReading hh = read(y_high, d_high);
+  const CurveReading hl = read(y_high, d_low);
+  const CurveReading lh = read(y_low, d_high);
+  const CurveReading ll = read(y_low, d_low);
 
   // The bracket widths come from the node values as doubles: 1.0 - 0.8 is a
   // little less than 0.2.

@@ -553,13 +553,25 @@ inline constexpr std::array<TensionGridCurve, 21> kTensionCurves{{
     {0.6, 1.0, kTensionY06D10},
 }};
 
+// The 21 curves in the same order, each with its search index.
+inline constexpr std::array<IndexedCurve, 21> kTensionIndexed = [] {
+  std::array<IndexedCurve, 21> indexed{};
+  for (std::size_t i = 0; i < kTensionCurves.size(); ++i) {
+    indexed[i] = Indexed(kTensionCurves[i].points);
+  }
+  return indexed;
+}();
+
 // The curve of grid node (kYieldRatioNodes[yield_index],
-// kDuctilityRatioNodes[ductility_index]).
+// kDuctilityRatioNodes[ductility_index]), with its index and without.
+constexpr const IndexedCurve& TensionIndexedCurve(
+    std::size_t yield_index, std::size_t ductility_index) noexcept {
+  return kTensionIndexed[yield_index * kDuctilityRatioNodes.size() +
+                         ductility_index];
+}
 constexpr Curve TensionCurve(std::size_t yield_index,
                              std::size_t ductility_index) noexcept {
-  return kTensionCurves[yield_index * kDuctilityRatioNodes.size() +
-                        ductility_index]
-      .points;
+  return TensionIndexedCurve(yield_index, ductility_index).points;
 }
 
 namespace tension_checks {

@@ -17,9 +17,13 @@ template <bool kRead>
     const Multipliers& multipliers, const FactorSource& source,
     TransverseReading* reading) noexcept {
   // Both chart readings take the same percentage. A NaN Aav/Abr reads the
-  // first ordinate of each curve, 0.
-  const CurveReading ultimate = CurveRead(hav_over_d, kTransverseUltimateCurve);
-  const CurveReading yield = CurveRead(hav_over_d, kTransverseYieldCurve);
+  // first ordinate of each curve, 0. Where the curves coincide the yield
+  // reading is the ultimate one.
+  const CurveReading ultimate =
+      CurveRead(hav_over_d, kTransverseUltimateIndexed);
+  const CurveReading yield = hav_over_d <= kTransverseSharedUpTo
+                                 ? ultimate
+                                 : CurveRead(hav_over_d, kTransverseYieldIndexed);
   const double ultimate_adjusted =
       AdjustByPercent(ultimate.value, source.adjust_pct);
   const double yield_adjusted = AdjustByPercent(yield.value, source.adjust_pct);

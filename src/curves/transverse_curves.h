@@ -9,6 +9,7 @@
 #define TARVEX_SRC_CURVES_TRANSVERSE_CURVES_H
 
 #include <array>
+#include <cstddef>
 
 #include "curves/curve.h"
 
@@ -57,6 +58,28 @@ inline constexpr std::array<CurvePoint, 16> kTransverseYieldCurve{{
 }};
 static_assert(kTransverseYieldCurve.size() == 16);
 static_assert(IsStrictlyAscending(kTransverseYieldCurve));
+
+// The curves with their search indexes.
+inline constexpr IndexedCurve kTransverseUltimateIndexed =
+    Indexed(kTransverseUltimateCurve);
+inline constexpr IndexedCurve kTransverseYieldIndexed =
+    Indexed(kTransverseYieldCurve);
+
+// The two curves are one up to their ninth point: at or below its abscissa
+// both lower bounds fall within the shared points, so both read the same.
+inline constexpr std::size_t kTransverseSharedPoints = 9;
+inline constexpr double kTransverseSharedUpTo =
+    kTransverseUltimateCurve[kTransverseSharedPoints - 1].x;
+constexpr bool TransverseCurvesShareTheirStart() noexcept {
+  for (std::size_t i = 0; i < kTransverseSharedPoints; ++i) {
+    if (kTransverseUltimateCurve[i].x != kTransverseYieldCurve[i].x ||
+        kTransverseUltimateCurve[i].y != kTransverseYieldCurve[i].y) {
+      return false;
+    }
+  }
+  return true;
+}
+static_assert(TransverseCurvesShareTheirStart());
 
 }  // namespace Tarvex::detail
 

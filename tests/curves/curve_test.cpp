@@ -1,7 +1,12 @@
 #include "curves/curve.h"
 
 #include <array>
+#include <cmath>
+#include <vector>
 
+#include "curves/bearing_curve.h"
+#include "curves/tension_curves.h"
+#include "curves/transverse_curves.h"
 #include "test_util.h"
 
 namespace {
@@ -81,6 +86,48 @@ TEST(LinearBetween, LineThroughTwoPointsExtendedBeyondThem) {
   EXPECT_EQ(LinearBetween(x1, x0, y1, y0, x),
             y1 - ((x1 - x) * (y1 - y0)) / (x1 - x0));
   EXPECT_EQ(LinearBetween(x1, x0, y1, y0, x1), y1);
+}
+
+}  // namespace
+
+namespace {
+
+// The indexed search of the library's curves finds the lower bound that
+// bisection finds, so both read the same bits: at every abscissa and the
+// doubles either side of it, half-way between points, outside the span, at
+// the non-finite values and over a dense sweep of the span.
+TEST(IndexedCurve, ReadsAsBisectionOnEveryLibraryCurve) {
+  std::vector<const Tarvex::detail::IndexedCurve*> curves = {
+      &Tarvex::detail::kBearingIndexed,
+      &Tarvex::detail::kTransverseUltimateIndexed,
+      &Tarvex::detail::kTransverseYieldIndexed};
+  for (const auto& curve : Tarvex::detail::kTensionIndexed) {
+    curves.push_back(&curve);
+  }
+  for (const Tarvex::detail::IndexedCurve* curve : curves) {
+    const Curve points = curve->points;
+    std::vector<double> xs = {kNaN, -kNaN, kInf, -kInf, 0.0, -0.0, 1e300};
+    for (std::size_t i = 0; i < points.size(); ++i) {
+      const double x = points[i].x;
+      xs.insert(xs.end(),
+                {x, std::nextafter(x, kInf), std::nextafter(x, -kInf)});
+      if (i + 1 < points.size()) xs.push_back((x + points[i + 1].x) / 2.0);
+    }
+    const double lo = points.front().x;
+    const double hi = points.back().x;
+    for (int k = -100; k <= 10100; ++k) {
+      xs.push_back(lo + (hi - lo) * k / 10000.0);
+    }
+    for (const double x : xs) {
+      const Tarvex::CurveReading indexed = CurveRead(x, *curve);
+      const Tarvex::CurveReading bisected =
+          Tarvex::detail::CurveRead(x, points);
+      ASSERT_EQ(indexed.stretch, bisected.stretch) << x;
+      ASSERT_TRUE(tarvex_test::SameBits(indexed.x0, bisected.x0)) << x;
+      ASSERT_TRUE(tarvex_test::SameBits(indexed.x1, bisected.x1)) << x;
+      ASSERT_TRUE(tarvex_test::SameBits(indexed.value, bisected.value)) << x;
+    }
+  }
 }
 
 }  // namespace

@@ -99,13 +99,23 @@ TEST(Interfaces, OneRecordThroughAllThreeEntries) {
       {"NaN, -0, infinities, unknown modes", Specials()},
       {"defaults only (required inputs NaN)", tarvex_lug_default_inputs()},
   };
-  for (const Case& c : cases) {
+  // The batch entry over all the cases at once, into records that held
+  // something else before.
+  std::vector<tarvex_lug_inputs> inputs;
+  for (const Case& c : cases) inputs.push_back(c.inputs);
+  std::vector<tarvex_lug_result> batch(cases.size());
+  std::memset(batch.data(), 0xA5, batch.size() * sizeof(tarvex_lug_result));
+  ASSERT_EQ(tarvex_lug_analyze_batch(inputs.data(), batch.data(), inputs.size()),
+            inputs.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Case& c = cases[i];
     SCOPED_TRACE(c.what);
     const tarvex_lug_result by_struct = tarvex_lug_analyze_inputs(&c.inputs);
     const tarvex_lug_result by_position = Positional(c.inputs);
     const Record by_main = tarvex_test::Analyze(c.inputs);
     EXPECT_TRUE(SameRecord(&by_struct, &by_main));
     EXPECT_TRUE(SameRecord(&by_position, &by_main));
+    EXPECT_TRUE(SameRecord(&batch[i], &by_main));
   }
 }
 

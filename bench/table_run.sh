@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# The table run side by side with its floor, on one table of ROWS load cases:
+#
+#   bash bench/table_run.sh BUILD_DIR [ROWS] [REPEATS]
+#
+# For each of the floor program, the tool on one job and the tool on all
+# cores (CSV and JSON output, with the check's columns and with --raw, the
+# record alone as the floor writes it), the least wall time of REPEATS runs.
+# The output goes with -o to a file in OUT_DIR (default /dev/shm, where the
+# tool's sync of the finished file costs nothing, as the table is checked
+# while written to a file that appears only once complete), and, for the
+# tool, also to standard output (/dev/null), where the table is checked in a
+# pass of its own first. The machine's load average is printed first and
+# last: the figures mean little on a machine busy with other work.
+set -euo pipefail
+build=${1:?build directory}
+rows=${2:-1000000}
+repeats=${3:-5}
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+table=$(mktemp --suffix=.csv)
+out=$(mktemp -d "${OUT_DIR:-/dev/shm}/tarvex-table.XXXXXX")
+trap 'rm -rf "$table" "$out"' EXIT
+python3 "$here/make_table.py" "$rows" > "$table"
+
+best() {  # least wall time of $repeats runs of "$@", in seconds
+  local least=""
+  for _ in $(seq "$repeats"); do
+    local start end
+    start=$(date +%s%N)
+    "$@" > /dev/null
+    end=$(date +%s%N)
+    local t=$(( end - start ))
+    if [[ -z $least || $t -lt $least ]]; then least=$t; fi
+  done
+  awk -v ns="$least" 'BEGIN { printf "%.2f", ns / 1e9 }'
+}
+
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; $rows rows"
+floor=$(best "$build/bench/tarvex_table_floor" "$table" "$out/floor.csv")
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
+echo "floor (read, from_chars, analysis, to_chars): $floor s"
+tool="$build/tools/tarvex-lug"
+for args in "-f csv" "-f json" "--raw -f csv" "--raw -f json"; do
+  # shellcheck disable=SC2086
+  one=$(best "$tool" $args --jobs 1 --no-progress "$table" -o "$out/tool")
+  # shellcheck disable=SC2086
+  all=$(best "$tool" $args --no-progress "$table" -o "$out/tool")
+  # shellcheck disable=SC2086
+  one_stdout=$(best "$tool" $args --jobs 1 --no-progress "$table")
+  # shellcheck disable=SC2086
+  all_stdout=$(best "$tool" $args --no-progress "$table")
+  printf '%-13s -o file: one job %s s (%s x floor), all cores %s s (%s x faster);' \
+    "$args" "$one" "$(ratio "$one" "$floor")" "$all" "$(ratio "$one" "$all")"
+  printf ' stdout: %s s (%s x floor), %s s\n' "$one_stdout" "$(ratio "$one_stdout" "$floor")" \
+    "$all_stdout"
+done
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
