@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 #include "lug_input.h"
 
@@ -355,6 +356,21 @@ void OutputFile::Discard() {
   Unregister(slot_);
   slot_ = -1;
   temporary_.clear();
+}
+
+int RunReportingFailures(const std::function<int()>& run) {
+  try {
+    return run();
+  } catch (const BadInput& e) {
+    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
+    return 2;
+  } catch (const IoFailure& e) {
+    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
+    return 1;
+  } catch (const std::bad_alloc&) {
+    fmt::print(stderr, "tarvex-lug: out of memory\n");
+    return 1;
+  }
 }
 
 }  // namespace tarvex_cli

@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -126,6 +127,11 @@ class OutputFile {
   std::string temporary_;
   std::string buffer_;
 };
+
+// Runs one command of the tool and turns its failure into the exit status,
+// with the message on standard error: bad input 2; a file that cannot be
+// read or written, or memory run out, 1.
+int RunReportingFailures(const std::function<int()>& run);
 
 }  // namespace tarvex_cli
 

@@ -502,18 +502,7 @@ int Study(int argc, char** argv) {
 std::optional<int> RunStudy(int argc, char** argv) {
   if (!IsStudy(argc, argv)) return std::nullopt;
   InstallCleanupHandlers();
-  try {
-    return Study(argc, argv);
-  } catch (const BadInput& e) {
-    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
-    return 2;
-  } catch (const IoFailure& e) {
-    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
-    return 1;
-  } catch (const std::bad_alloc&) {
-    fmt::print(stderr, "tarvex-lug: out of memory\n");
-    return 1;
-  }
+  return RunReportingFailures([&] { return Study(argc, argv); });
 }
 
 }  // namespace tarvex_cli

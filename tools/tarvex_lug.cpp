@@ -418,16 +418,5 @@ int main(int argc, char** argv) {
   }
 
   InstallCleanupHandlers();
-  try {
-    return Run(options);
-  } catch (const BadInput& e) {
-    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
-    return 2;
-  } catch (const IoFailure& e) {
-    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
-    return 1;
-  } catch (const std::bad_alloc&) {
-    fmt::print(stderr, "tarvex-lug: out of memory\n");
-    return 1;
-  }
+  return RunReportingFailures([&] { return Run(options); });
 }
