@@ -202,17 +202,11 @@ template <bool kRead, typename Out = Record>
     double user_head_section, double user_section_45_1, double user_a_dist,
     double user_e_dist, double user_width, double kbr_override,
     double kt_override, double ktr_override) noexcept {
-  // The positional arguments are the inputs by name, in the same order.
-  const tarvex_lug_inputs in{
-      ftu, fty, ductility_k1, ductility_k2, ftu_factor_bearing,
-      ftu_factor_tension, fty_factor_bearing, fty_factor_tension, hole_dia,
-      head_radius, thickness, hole_offset_axial, hole_offset_lateral,
-      side_angle_1, side_angle_2, margin_factor_1, margin_factor_2, load_mode,
-      load_magnitude_in, load_angle_in, load_axial_in, load_transverse_in,
-      kbr_adjust_pct, kt_adjust_pct, ktr_adjust_pct, geometry_mode,
-      k_override_mode, user_ligament_1, user_section_45_2, user_ligament_2,
-      user_head_section, user_section_45_1, user_a_dist, user_e_dist,
-      user_width, kbr_override, kt_override, ktr_override};
+  // The positional arguments are the inputs by name, in the order of the
+  // one list of inputs.
+#define TARVEX_ARGUMENT(name, ...) name,
+  const tarvex_lug_inputs in{TARVEX_LUG_INPUT_LIST(TARVEX_ARGUMENT)};
+#undef TARVEX_ARGUMENT
   return Analyze<false>(in, nullptr);
 }
 
