@@ -34,8 +34,6 @@ namespace detail {
 // The unit as help and the report say it after the meaning; nothing for a
 // pure number or a switch.
 constexpr std::string_view UnitWords(const Tarvex::InputSpec& f) {
-  // ductility_k1's unit follows that of k2, so it is left unsaid.
-  if (f.name == "ductility_k1") return {};
   switch (f.unit) {
     case Tarvex::UnitKind::kStress: return " (strength)";
     case Tarvex::UnitKind::kForce: return " (load)";
