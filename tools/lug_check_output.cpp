@@ -15,8 +15,14 @@ namespace {
 
 using Out = std::back_insert_iterator<std::string>;
 
+// One finding's sentence, written once into a buffer that holds every
+// sentence of the library; a longer one is written again at its length.
 std::string Message(tarvex_lug_finding code, const tarvex_lug_check_result& r) {
-  std::string text(tarvex_lug_finding_message(code, &r, nullptr, 0), '\0');
+  std::array<char, 512> buffer;
+  const std::size_t length =
+      tarvex_lug_finding_message(code, &r, buffer.data(), buffer.size());
+  if (length < buffer.size()) return std::string(buffer.data(), length);
+  std::string text(length, '\0');
   tarvex_lug_finding_message(code, &r, text.data(), text.size() + 1);
   return text;
 }
@@ -79,21 +85,21 @@ std::string Signed(double value) {
   return fmt::format("{}{}", value >= 0 ? "+" : "", Short(value));
 }
 
-// A JSON string: the sentences are plain text, but a quote, a backslash or
-// a control character would break the document.
-std::string JsonString(std::string_view text) {
-  std::string s = "\"";
+// A JSON string appended to `out`: the sentences are plain text, but a
+// quote, a backslash or a control character would break the document.
+void AppendJsonString(std::string& out, std::string_view text) {
+  out += '"';
   for (const char ch : text) {
     if (ch == '"' || ch == '\\') {
-      s += '\\';
-      s += ch;
+      out += '\\';
+      out += ch;
     } else if (static_cast<unsigned char>(ch) < 0x20) {
-      s += fmt::format("\\u{:04x}", static_cast<unsigned char>(ch));
+      fmt::format_to(Out(out), "\\u{:04x}", static_cast<unsigned char>(ch));
     } else {
-      s += ch;
+      out += ch;
     }
   }
-  return s + "\"";
+  out += '"';
 }
 
 // As the record's numbers: NaN and infinities as strings, -0 as -0.0.
@@ -162,18 +168,37 @@ std::string FindingCodes(std::uint64_t findings) {
   return text;
 }
 
-std::string FindingsJson(const tarvex_lug_check_result& r) {
-  std::string text = "[";
-  Out out(text);
+namespace {
+
+// The findings array appended to `text`; a lug without findings writes "[]"
+// without walking the codes.
+void AppendFindingsJson(std::string& text, const tarvex_lug_check_result& r) {
+  if (r.findings == 0) {
+    text += "[]";
+    return;
+  }
+  text += '[';
   const char* comma = "";
   ForEachFinding(r, [&](tarvex_lug_finding f) {
-    fmt::format_to(out, "{}{{\"code\": \"{}\", \"severity\": \"{}\", \"message\": {}}}",
-                   comma, tarvex_lug_finding_name(f),
-                   tarvex_lug_severity_name(tarvex_lug_finding_severity(f)),
-                   JsonString(Message(f, r)));
+    text += comma;
+    text += R"({"code": ")";
+    text += tarvex_lug_finding_name(f);
+    text += R"(", "severity": ")";
+    text += tarvex_lug_severity_name(tarvex_lug_finding_severity(f));
+    text += R"(", "message": )";
+    AppendJsonString(text, Message(f, r));
+    text += '}';
     comma = ", ";
   });
-  return text + "]";
+  text += ']';
+}
+
+}  // namespace
+
+std::string FindingsJson(const tarvex_lug_check_result& r) {
+  std::string text;
+  AppendFindingsJson(text, r);
+  return text;
 }
 
 std::string CheckCsv(const tarvex_lug_check_result& r) {
@@ -184,12 +209,20 @@ std::string CheckCsv(const tarvex_lug_check_result& r) {
 
 std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separator) {
   std::string text;
-  Out out(text);
-  fmt::format_to(out, "{}\"status\": \"{}\"", separator, tarvex_lug_status_name(r.status));
-  fmt::format_to(out, "{}\"governing\": \"{}\"", separator,
-                 tarvex_lug_governing_name(r.governing));
-  fmt::format_to(out, "{}\"reserve_factor\": {}", separator, JsonNumber(r.reserve_factor));
-  fmt::format_to(out, "{}\"findings\": {}", separator, FindingsJson(r));
+  text += separator;
+  text += R"("status": ")";
+  text += tarvex_lug_status_name(r.status);
+  text += '"';
+  text += separator;
+  text += R"("governing": ")";
+  text += tarvex_lug_governing_name(r.governing);
+  text += '"';
+  text += separator;
+  text += R"("reserve_factor": )";
+  text += JsonNumber(r.reserve_factor);
+  text += separator;
+  text += R"("findings": )";
+  AppendFindingsJson(text, r);
   return text;
 }
 

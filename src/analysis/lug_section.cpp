@@ -153,7 +153,8 @@ SectionResult LugSection(const Outline& outline, std::int32_t geometry_mode,
   const double side_angle_1 = outline.side_angle_1;
   const double side_angle_2 = outline.side_angle_2;
 
-  SectionResult s{};
+  // Every field is set on each path below, so the result starts unfilled.
+  SectionResult s;
 
   if (geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER) {
     s.ligament_1 = caller.ligament_1;

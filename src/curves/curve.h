@@ -76,13 +76,16 @@ inline CurveReading CurveRead(double x, Curve curve) noexcept {
 // bounded number of steps: its span [x_first, x_last] cut into kCurveBuckets
 // equal buckets, and for each bucket a point position at or before the lower
 // bound of every abscissa that falls in it. The search then walks forward
-// from there, over the few points of one bucket.
+// from there, over the few points of one bucket. One more entry, for the
+// bucket that starts at x_last, takes an abscissa at the very end of the span
+// without a test for it: x <= x_last puts the bucket's position at 64 times
+// (1 + a few ulps) at most.
 inline constexpr std::size_t kCurveBuckets = 64;
 
 struct IndexedCurve {
   Curve points;
   double buckets_per_unit;  // kCurveBuckets / (x_last - x_first)
-  std::array<std::uint8_t, kCurveBuckets> start;
+  std::array<std::uint8_t, kCurveBuckets + 1> start;
 };
 
 // The index of `points` (ascending, at most 255 of them). A bucket's start
@@ -94,7 +97,7 @@ constexpr IndexedCurve Indexed(Curve points) noexcept {
   const double x_first = points.front().x;
   curve.buckets_per_unit =
       static_cast<double>(kCurveBuckets) / (points.back().x - x_first);
-  for (std::size_t b = 0; b < kCurveBuckets; ++b) {
+  for (std::size_t b = 0; b < curve.start.size(); ++b) {
     const double edge =
         x_first + (static_cast<double>(b) - 0.01) / curve.buckets_per_unit;
     std::uint8_t below = 0;
@@ -104,26 +107,26 @@ constexpr IndexedCurve Indexed(Curve points) noexcept {
   return curve;
 }
 
-// The lower bound of x in `curve`, as std::lower_bound has it.
-inline std::size_t LowerBound(double x, const IndexedCurve& curve) noexcept {
+// The reading of an indexed curve, by the same rule as CurveRead: the two
+// held ends tested first, so that the search runs only strictly inside the
+// span, where it ends between a point below x and a point not below it.
+inline CurveReading CurveRead(double x, const IndexedCurve& curve) noexcept {
   const Curve points = curve.points;
   const double x_first = points.front().x;
   // At or below the first abscissa, or NaN: the first point.
-  if (!(x_first < x)) return 0;
+  if (!(x_first < x)) return CurveReadAt(x, points, 0);
   // Past the last abscissa: none.
-  if (points.back().x < x) return points.size();
+  if (points.back().x < x) return CurveReadAt(x, points, points.size());
   const double bucket = (x - x_first) * curve.buckets_per_unit;
-  std::size_t found = curve.start[bucket < kCurveBuckets
-                                      ? static_cast<std::size_t>(bucket)
-                                      : kCurveBuckets - 1];
-  // Ends at the last point at the latest, whose abscissa is not below x.
+  std::size_t found = curve.start[static_cast<std::size_t>(bucket)];
+  // Ends at the last point at the latest, whose abscissa is not below x;
+  // passes the first point, whose abscissa is below x.
   while (points[found].x < x) ++found;
-  return found;
-}
-
-// The reading of an indexed curve, by the same rule as CurveRead.
-inline CurveReading CurveRead(double x, const IndexedCurve& curve) noexcept {
-  return CurveReadAt(x, curve.points, LowerBound(x, curve));
+  const CurvePoint& lower = points[found - 1];
+  const CurvePoint& upper = points[found];
+  const double t = (x - lower.x) / (upper.x - lower.x);
+  return {x,       lower.x, lower.y, upper.x, upper.y, CurveStretch::kBetween,
+          (1.0 - t) * lower.y + t * upper.y};
 }
 
 // The ordinate of `curve` at abscissa x, by the same rule.
