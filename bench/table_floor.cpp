@@ -43,18 +43,18 @@ int main(int argc, char** argv) {
   std::string_view rest = table;
   const std::string_view header = rest.substr(0, rest.find('\n'));
   rest.remove_prefix(header.size() + 1);
-  std::vector<const Tarvex::InputSpec*> columns;
+  std::vector<const Tarvex::InputEntry*> columns;
   for (std::size_t start = 0; start <= header.size();) {
     std::size_t end = header.find(',', start);
     if (end == std::string_view::npos) end = header.size();
     const std::size_t position = Tarvex::InputPosition(header.substr(start, end - start));
-    columns.push_back(&Tarvex::kInputSpecs[position]);
+    columns.push_back(&Tarvex::kInputEntries[position]);
     start = end + 1;
   }
 
   const tarvex_lug_inputs defaults = tarvex_lug_default_inputs();
   std::string text = "case";
-  for (const Tarvex::RecordSpec& f : Tarvex::kRecordSpecs) {
+  for (const Tarvex::RecordEntry& f : Tarvex::kRecordEntries) {
     text += ',';
     text += f.name;
   }
@@ -65,7 +65,7 @@ int main(int argc, char** argv) {
   const char* const end = rest.data() + rest.size();
   while (p < end) {
     tarvex_lug_inputs lug = defaults;
-    for (const Tarvex::InputSpec* column : columns) {
+    for (const Tarvex::InputEntry* column : columns) {
       if (*p != ',' && *p != '\n') {
         if (column->real != nullptr) {
           p = std::from_chars(p, end, lug.*column->real).ptr;
@@ -77,7 +77,7 @@ int main(int argc, char** argv) {
     }
     const tarvex_lug_result r = tarvex_lug_analyze_inputs(&lug);
     text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, ++number).ptr);
-    for (const Tarvex::RecordSpec& f : Tarvex::kRecordSpecs) {
+    for (const Tarvex::RecordEntry& f : Tarvex::kRecordEntries) {
       text += ',';
       if (f.real != nullptr) {
         text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, r.*f.real).ptr);

@@ -94,7 +94,7 @@ inline constexpr std::string_view kDoubleNames[] = {
 
 constexpr bool SameAsTheLibrarysList() {
   std::size_t next = 0;
-  for (const Tarvex::RecordSpec& f : Tarvex::kRecordSpecs) {
+  for (const Tarvex::RecordEntry& f : Tarvex::kRecordEntries) {
     if (f.data_real == nullptr) continue;
     if (next == std::size(kDoubleNames) || kDoubleNames[next] != f.name) {
       return false;
@@ -117,7 +117,7 @@ inline std::string RecordDifference(const Tarvex::LugBearTarvex::lug_data& a,
   constexpr std::size_t kEchoedSlots = 21;
   std::ostringstream out;
   out.precision(17);
-  for (const Tarvex::RecordSpec& f : Tarvex::kRecordSpecs) {
+  for (const Tarvex::RecordEntry& f : Tarvex::kRecordEntries) {
     if (f.data_real != nullptr) {
       const double x = a.*f.data_real;
       const double y = b.*f.data_real;

@@ -33,7 +33,7 @@ namespace detail {
 
 // The unit as help and the report say it after the meaning; nothing for a
 // pure number or a switch.
-constexpr std::string_view UnitWords(const Tarvex::InputSpec& f) {
+constexpr std::string_view UnitWords(const Tarvex::InputEntry& f) {
   switch (f.unit) {
     case Tarvex::UnitKind::kStress: return " (strength)";
     case Tarvex::UnitKind::kForce: return " (load)";
@@ -53,13 +53,13 @@ struct Meanings {
 constexpr Meanings MakeMeanings() {
   Meanings m;
   std::size_t n = 0;
-  for (std::size_t i = 0; i < Tarvex::kInputSpecs.size(); ++i) {
+  for (std::size_t i = 0; i < Tarvex::kInputEntries.size(); ++i) {
     m.start[i] = n;
-    const Tarvex::InputSpec& f = Tarvex::kInputSpecs[i];
+    const Tarvex::InputEntry& f = Tarvex::kInputEntries[i];
     for (const char c : f.meaning) m.text[n++] = c;
     for (const char c : UnitWords(f)) m.text[n++] = c;
   }
-  m.start[Tarvex::kInputSpecs.size()] = n;
+  m.start[Tarvex::kInputEntries.size()] = n;
   return m;
 }
 
@@ -72,7 +72,7 @@ inline constexpr Meanings kMeanings = MakeMeanings();
 inline constexpr std::array<InputField, TARVEX_LUG_INPUT_COUNT> kInputs = [] {
   std::array<InputField, TARVEX_LUG_INPUT_COUNT> fields{};
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const Tarvex::InputSpec& f = Tarvex::kInputSpecs[i];
+    const Tarvex::InputEntry& f = Tarvex::kInputEntries[i];
     const std::size_t start = detail::kMeanings.start[i];
     fields[i] = {f.name, f.real, f.integer, f.group,
                  std::string_view(detail::kMeanings.text.data() + start,
@@ -112,7 +112,7 @@ struct RecordField {
 inline constexpr std::array<RecordField, TARVEX_LUG_RECORD_COUNT> kRecord = [] {
   std::array<RecordField, TARVEX_LUG_RECORD_COUNT> fields{};
   for (std::size_t i = 0; i < fields.size(); ++i) {
-    const Tarvex::RecordSpec& f = Tarvex::kRecordSpecs[i];
+    const Tarvex::RecordEntry& f = Tarvex::kRecordEntries[i];
     fields[i] = {f.name, f.real, f.integer};
   }
   return fields;

@@ -1,12 +1,12 @@
 // tarvex-lug: the 38 inputs and the 65 record fields as C++ compile-time
 // tables, generated from the one list of lug_fields.h.
 //
-// kInputSpecs[i] is input i of the positional call and of tarvex_lug_inputs;
-// kRecordSpecs[i] is slot i of the record. Each entry names the member it
+// kInputEntries[i] is input i of the positional call and of tarvex_lug_inputs;
+// kRecordEntries[i] is slot i of the record. Each entry names the member it
 // stands for, so that a reader, writer or test walks the structs by table
 // instead of by a list of its own:
 //
-//   for (const Tarvex::InputSpec& f : Tarvex::kInputSpecs)
+//   for (const Tarvex::InputEntry& f : Tarvex::kInputEntries)
 //     if (f.real != nullptr) std::printf("%s = %g\n", f.name.data(), in.*f.real);
 //
 // Names are NUL-terminated (they point at string literals).
@@ -50,7 +50,7 @@ enum class UnitKind : std::int32_t {
 };
 
 // One input. Exactly one of real and integer is set.
-struct InputSpec {
+struct InputEntry {
   std::string_view name;
   std::size_t position;                      // in the positional call
   double tarvex_lug_inputs::*real;           // null for a switch
@@ -64,7 +64,7 @@ struct InputSpec {
 
 // One record field, as a member of the C record and of the C++ record (the
 // two share their layout). Exactly one of each pair is set.
-struct RecordSpec {
+struct RecordEntry {
   std::string_view name;
   std::size_t position;  // slot in the record
   double tarvex_lug_result::*real;
@@ -100,69 +100,69 @@ using Inputs = tarvex_lug_inputs;
 using Result = tarvex_lug_result;
 using Data = LugBearTarvex::lug_data;
 
-constexpr InputSpec Input(std::string_view name, double Inputs::*m,
+constexpr InputEntry Input(std::string_view name, double Inputs::*m,
                           FieldGroup g, UnitKind u, int required, double d,
                           std::string_view meaning) {
   return {name, 0, m, nullptr, g, u, required != 0, d, meaning};
 }
-constexpr InputSpec Input(std::string_view name, std::int32_t Inputs::*m,
+constexpr InputEntry Input(std::string_view name, std::int32_t Inputs::*m,
                           FieldGroup g, UnitKind u, int required, double d,
                           std::string_view meaning) {
   return {name, 0, nullptr, m, g, u, required != 0, d, meaning};
 }
-constexpr RecordSpec Field(std::string_view name, double Result::*m,
+constexpr RecordEntry Field(std::string_view name, double Result::*m,
                            double Data::*dm, UnitKind u,
                            std::string_view meaning) {
   return {name, 0, m, nullptr, dm, nullptr, u, meaning};
 }
-constexpr RecordSpec Field(std::string_view name, std::int32_t Result::*m,
+constexpr RecordEntry Field(std::string_view name, std::int32_t Result::*m,
                            std::int32_t Data::*dm, UnitKind u,
                            std::string_view meaning) {
   return {name, 0, nullptr, m, nullptr, dm, u, meaning};
 }
 
-template <typename Spec, std::size_t N>
-constexpr std::array<Spec, N> Numbered(std::array<Spec, N> specs) {
-  for (std::size_t i = 0; i < N; ++i) specs[i].position = i;
-  return specs;
+template <typename Entry, std::size_t N>
+constexpr std::array<Entry, N> Numbered(std::array<Entry, N> entries) {
+  for (std::size_t i = 0; i < N; ++i) entries[i].position = i;
+  return entries;
 }
 
 }  // namespace field_tokens
 
-#define TARVEX_LUG_INPUT_SPEC(name, type, group, unit, required, def, meaning) \
+#define TARVEX_LUG_INPUT_ENTRY(name, type, group, unit, required, def, meaning) \
   field_tokens::Input(#name, &tarvex_lug_inputs::name, field_tokens::group,   \
                       field_tokens::unit, required, def, meaning),
-#define TARVEX_LUG_RECORD_SPEC(name, type, unit, meaning)                   \
+#define TARVEX_LUG_RECORD_ENTRY(name, type, unit, meaning)                   \
   field_tokens::Field(#name, &tarvex_lug_result::name,                     \
                       &LugBearTarvex::lug_data::name, field_tokens::unit,  \
                       meaning),
 
 // The 38 inputs in the order of the positional call.
-inline constexpr std::array<InputSpec, TARVEX_LUG_INPUT_COUNT> kInputSpecs =
-    field_tokens::Numbered(std::array<InputSpec, TARVEX_LUG_INPUT_COUNT>{
-        {TARVEX_LUG_INPUT_LIST(TARVEX_LUG_INPUT_SPEC)}});
+inline constexpr std::array<InputEntry, TARVEX_LUG_INPUT_COUNT> kInputEntries =
+    field_tokens::Numbered(std::array<InputEntry, TARVEX_LUG_INPUT_COUNT>{
+        {TARVEX_LUG_INPUT_LIST(TARVEX_LUG_INPUT_ENTRY)}});
 
 // The 65 record fields in record order.
-inline constexpr std::array<RecordSpec, TARVEX_LUG_RECORD_COUNT> kRecordSpecs =
-    field_tokens::Numbered(std::array<RecordSpec, TARVEX_LUG_RECORD_COUNT>{
-        {TARVEX_LUG_RECORD_LIST(TARVEX_LUG_RECORD_SPEC)}});
+inline constexpr std::array<RecordEntry, TARVEX_LUG_RECORD_COUNT> kRecordEntries =
+    field_tokens::Numbered(std::array<RecordEntry, TARVEX_LUG_RECORD_COUNT>{
+        {TARVEX_LUG_RECORD_LIST(TARVEX_LUG_RECORD_ENTRY)}});
 
-#undef TARVEX_LUG_INPUT_SPEC
-#undef TARVEX_LUG_RECORD_SPEC
+#undef TARVEX_LUG_INPUT_ENTRY
+#undef TARVEX_LUG_RECORD_ENTRY
 
 // The position of an input or record field by name, or the table's size
 // when there is none.
 constexpr std::size_t InputPosition(std::string_view name) noexcept {
-  for (const InputSpec& f : kInputSpecs) {
+  for (const InputEntry& f : kInputEntries) {
     if (f.name == name) return f.position;
   }
-  return kInputSpecs.size();
+  return kInputEntries.size();
 }
 constexpr std::size_t RecordPosition(std::string_view name) noexcept {
-  for (const RecordSpec& f : kRecordSpecs) {
+  for (const RecordEntry& f : kRecordEntries) {
     if (f.name == name) return f.position;
   }
-  return kRecordSpecs.size();
+  return kRecordEntries.size();
 }
 
 }  // namespace Tarvex

@@ -73,7 +73,7 @@ tarvex_lug_inputs tarvex_lug_default_inputs(void) {
   // From the one list: a required input is NaN, every other its default.
   constexpr double kRequired = std::numeric_limits<double>::quiet_NaN();
   tarvex_lug_inputs in{};
-  for (const Tarvex::InputSpec& f : Tarvex::kInputSpecs) {
+  for (const Tarvex::InputEntry& f : Tarvex::kInputEntries) {
     if (f.real != nullptr) {
       in.*f.real = f.required ? kRequired : f.default_value;
     } else {

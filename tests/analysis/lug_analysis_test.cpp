@@ -224,19 +224,19 @@ TEST(Analysis, EchoesHostileInputsBitForBit) {
     tarvex_lug_inputs in = WorkedLug();
     // Rotate the hostile values over the echoed double inputs.
     std::size_t i = 0;
-    for (const Tarvex::RecordSpec& slot : Tarvex::kRecordSpecs) {
+    for (const Tarvex::RecordEntry& slot : Tarvex::kRecordEntries) {
       if (slot.position > 20 || slot.data_real == nullptr) continue;
-      const Tarvex::InputSpec& input =
-          Tarvex::kInputSpecs[Tarvex::InputPosition(slot.name)];
+      const Tarvex::InputEntry& input =
+          Tarvex::kInputEntries[Tarvex::InputPosition(slot.name)];
       in.*input.real = hostile[(i++ + k) % std::size(hostile)];
     }
     EXPECT_EQ(i, 20u);
     in.load_mode = static_cast<std::int32_t>(k) * 7 - 20;
     const Record r = Analyze(in);
-    for (const Tarvex::RecordSpec& slot : Tarvex::kRecordSpecs) {
+    for (const Tarvex::RecordEntry& slot : Tarvex::kRecordEntries) {
       if (slot.position > 20 || slot.data_real == nullptr) continue;
-      const Tarvex::InputSpec& input =
-          Tarvex::kInputSpecs[Tarvex::InputPosition(slot.name)];
+      const Tarvex::InputEntry& input =
+          Tarvex::kInputEntries[Tarvex::InputPosition(slot.name)];
       EXPECT_TRUE(SameBits(r.*slot.data_real, in.*input.real)) << slot.name;
     }
     EXPECT_EQ(r.load_mode, in.load_mode);

@@ -21,8 +21,8 @@ std::ptrdiff_t OffsetOf(M S::*member) {
 TEST(FieldTables, InputsWalkTheStructInOrder) {
   std::set<std::string> names;
   std::ptrdiff_t last = -1;
-  for (std::size_t i = 0; i < Tarvex::kInputSpecs.size(); ++i) {
-    const Tarvex::InputSpec& f = Tarvex::kInputSpecs[i];
+  for (std::size_t i = 0; i < Tarvex::kInputEntries.size(); ++i) {
+    const Tarvex::InputEntry& f = Tarvex::kInputEntries[i];
     EXPECT_EQ(f.position, i);
     EXPECT_EQ(Tarvex::InputPosition(f.name), i);
     EXPECT_NE(f.real == nullptr, f.integer == nullptr) << f.name;
@@ -40,7 +40,7 @@ TEST(FieldTables, InputsWalkTheStructInOrder) {
 TEST(FieldTables, DefaultsAreTheLibrarysDefaults) {
   const tarvex_lug_inputs in = tarvex_lug_default_inputs();
   int required = 0;
-  for (const Tarvex::InputSpec& f : Tarvex::kInputSpecs) {
+  for (const Tarvex::InputEntry& f : Tarvex::kInputEntries) {
     if (f.integer != nullptr) {
       EXPECT_EQ(in.*f.integer, f.default_value) << f.name;
     } else if (f.required) {
@@ -56,8 +56,8 @@ TEST(FieldTables, DefaultsAreTheLibrarysDefaults) {
 
 TEST(FieldTables, RecordFieldsSitAtTheSameOffsetInBothRecords) {
   std::ptrdiff_t last = -1;
-  for (std::size_t i = 0; i < Tarvex::kRecordSpecs.size(); ++i) {
-    const Tarvex::RecordSpec& f = Tarvex::kRecordSpecs[i];
+  for (std::size_t i = 0; i < Tarvex::kRecordEntries.size(); ++i) {
+    const Tarvex::RecordEntry& f = Tarvex::kRecordEntries[i];
     EXPECT_EQ(Tarvex::RecordPosition(f.name), i);
     const std::ptrdiff_t offset =
         f.real != nullptr ? OffsetOf(f.real) : OffsetOf(f.integer);
@@ -67,9 +67,9 @@ TEST(FieldTables, RecordFieldsSitAtTheSameOffsetInBothRecords) {
     EXPECT_GT(offset, last) << f.name;
     last = offset;
   }
-  EXPECT_EQ(Tarvex::kRecordSpecs[20].name, "load_mode");
-  EXPECT_NE(Tarvex::kRecordSpecs[20].integer, nullptr);
-  EXPECT_EQ(Tarvex::kRecordSpecs[43].unit, Tarvex::UnitKind::kCode);  // kbr_basis
+  EXPECT_EQ(Tarvex::kRecordEntries[20].name, "load_mode");
+  EXPECT_NE(Tarvex::kRecordEntries[20].integer, nullptr);
+  EXPECT_EQ(Tarvex::kRecordEntries[43].unit, Tarvex::UnitKind::kCode);  // kbr_basis
 }
 
 }  // namespace

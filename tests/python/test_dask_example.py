@@ -1,11 +1,12 @@
 """The Dask example: partitions analysed on Dask's local schedulers give the
 in-process records."""
 
-import importlib.util
+import importlib.machinery
 import os
 import pathlib
 import subprocess
 import sys
+import types
 
 import pytest
 
@@ -29,9 +30,11 @@ def test_example_runs_and_agrees():
 
 @pytest.mark.parametrize("scheduler", ["threads", "sync", "processes"])
 def test_partitions_on_each_local_scheduler(scheduler):
-    spec = importlib.util.spec_from_file_location("dask_table", EXAMPLE)
-    dask_table = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(dask_table)
+    # The example loaded from its file as a module of its own name.
+    loader = importlib.machinery.SourceFileLoader("dask_table", str(EXAMPLE))
+    dask_table = types.ModuleType(loader.name)
+    dask_table.__file__ = str(EXAMPLE)
+    loader.exec_module(dask_table)
     cases = dask_table.load_cases(3001)
     by_dask = dask_table.analyse(cases, 4, threads=2, scheduler=scheduler)
     import tarvex_lug

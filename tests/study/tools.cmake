@@ -77,7 +77,7 @@ tarvex_study_test(sweep_csv
   "STDOUT=^thickness,margin,status,governing,findings\n0\\.1,-0\\.671933231915876[0-9]*,checked,net_tension,thin_lug\n0\\.3,-0\\.0157996957476304[0-9]*,checked,net_tension,\n0\\.5,0\\.640333840420615[0-9]*,checked,net_tension,\n$")
 tarvex_study_test(sweep_plots
   "SHELL=bash '${tarvex_study_cases}' sweep_plots")
-tarvex_study_test(bad_sweep_spec
+tarvex_study_test(bad_sweep_argument
   "ARGS=${tarvex_study_worked}|--sweep|thickness=0.1:1|-o|<work>/out" EXIT=2
   "STDERR=expected INPUT=LO:HI:N" QUIET=1 ABSENT=<work>/out)
 tarvex_study_test(bad_sweep_same_input
