@@ -203,23 +203,6 @@ const DesignCurve& TransverseCurveOnBasis(double basis) noexcept {
                                          : TransverseUltimateCurve();
 }
 
-ChartReadings ReadCharts(const tarvex_lug_inputs& in,
-                         const tarvex_lug_result& r) noexcept {
-  return {
-      ReadBearing(r.e_over_d, in.ftu, in.fty, in.kbr_adjust_pct, r.a_dist,
-                  in.hole_dia, in.thickness, in.ftu_factor_bearing,
-                  in.fty_factor_bearing, in.k_override_mode, in.kbr_override),
-      ReadTension(r.d_over_w, in.ftu, in.fty, in.kt_adjust_pct, r.width,
-                  in.hole_dia, in.thickness, in.ductility_k1, in.ductility_k2,
-                  in.ftu_factor_tension, in.fty_factor_tension,
-                  in.k_override_mode, in.kt_override),
-      ReadTransverse(r.hav_over_d, in.ftu, in.fty, in.ktr_adjust_pct,
-                     in.hole_dia, in.thickness, in.ftu_factor_bearing,
-                     in.fty_factor_bearing, in.k_override_mode,
-                     in.ktr_override),
-  };
-}
-
 bool BeyondCurve(const CurveReading& reading) noexcept {
   // Held at an end and not on its point: past the last abscissa, or before
   // the first (at the first point the reading is held there exactly).

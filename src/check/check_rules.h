@@ -84,17 +84,6 @@ struct LoadJudgement {
 };
 LoadJudgement JudgeLoad(const tarvex_lug_inputs& in) noexcept;
 
-// How the factors of the analysis as performed were read: the record's
-// e/D, a, D/W, W and Aav/Abr with the inputs, through the library's own
-// readings.
-struct ChartReadings {
-  BearingReading bearing;
-  TensionReading tension;
-  TransverseReading transverse;
-};
-ChartReadings ReadCharts(const tarvex_lug_inputs& in,
-                         const tarvex_lug_result& record) noexcept;
-
 // A reading held at an end of its curve, beyond its first or last point.
 bool BeyondCurve(const CurveReading& reading) noexcept;
 

@@ -149,7 +149,7 @@ void Compression(Sentence& s, const tarvex_lug_check_result& r) noexcept {
 
 void EOverDBeyond(Sentence& s, const tarvex_lug_check_result& r) noexcept {
   const CurveSpan chart = SpanOf(BearingCurve().points);
-  const CurveReading reading = ReadCharts(r.inputs, r.record).bearing.curve;
+  const CurveReading reading = ReadLug(r.analysed).bearing.curve;
   s.Add("e/D = %.6g is beyond the bearing chart (e/D %.6g to %.6g): its end "
         "value %.6g at e/D %.6g is held.",
         reading.x, chart.first.x, chart.last.x, reading.value, reading.x0);
@@ -159,7 +159,7 @@ void HavOverDBeyond(Sentence& s, const tarvex_lug_check_result& r) noexcept {
   const DesignCurve& curve = TransverseCurveOnBasis(r.record.ktr_basis);
   const CurveSpan chart = SpanOf(curve.points);
   const CurveReading reading =
-      TransverseReadingOnBasis(ReadCharts(r.inputs, r.record).transverse);
+      TransverseReadingOnBasis(ReadLug(r.analysed).transverse);
   s.Add("Aav/Abr = %.6g is beyond the transverse %s curve (Aav/Abr %.6g to "
         "%.6g): its end value %.6g is held.",
         reading.x,
@@ -193,7 +193,7 @@ void OverrideBeyond(Sentence& s, const tarvex_lug_check_result& r) noexcept {
 }
 
 void YieldRatioClamped(Sentence& s, const tarvex_lug_check_result& r) noexcept {
-  const TensionReading t = ReadCharts(r.inputs, r.record).tension;
+  const TensionReading t = ReadLug(r.analysed).tension;
   s.Add("fty/ftu = %.6g is outside the net-tension chart (%.6g to %.6g): it "
         "is read as %.6g.",
         t.yield_ratio_raw, YieldRatioNodes().back(), YieldRatioNodes().front(),

@@ -2,6 +2,7 @@
 // with a finding for every input outside it.
 #include "tarvex/lug_check.h"
 
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -136,7 +137,7 @@ bool SectionsValid(const Findings& f) noexcept {
 // take the method where it was not drawn. Only for a lug whose inputs are
 // all valid: an invalid one has nothing to stretch.
 void StretchedMethod(const tarvex_lug_inputs& in, const tarvex_lug_result& record,
-                     const ChartReadings& charts, Findings& f) noexcept {
+                     const LugReadings& charts, Findings& f) noexcept {
   if (FactorsFromCaller(in)) {
     f.AddIf(in.kbr_override > SpanOf(BearingCurve().points).greatest ||
                 in.kt_override > TensionGreatestFactor() ||
@@ -324,9 +325,11 @@ tarvex_lug_check_result tarvex_lug_check(const tarvex_lug_inputs* inputs) {
   InvalidInputs(in, out.non_finite_inputs, load, f);
 
   out.analysed = AnalysedInputs(in, load);
-  const tarvex_lug_result performed = tarvex_lug_analyze_inputs(&out.analysed);
-  out.record = RecordOfLoadAsGiven(in, load, performed);
-  const ChartReadings charts = ReadCharts(in, out.record);
+  // One analysis, with how each factor was read off its curve. The factors
+  // depend on neither the load nor the side it points to.
+  const LugReadings charts = ReadLug(out.analysed);
+  out.record = RecordOfLoadAsGiven(
+      in, load, std::bit_cast<tarvex_lug_result>(charts.record));
   out.shear_bearing = BothBases(charts.bearing.allowable);
   out.net_tension = BothBases(charts.tension.allowable);
   out.transverse = BothBases(charts.transverse.allowable);
