@@ -147,6 +147,19 @@ void SplitAround(Evaluator& ev, Probe a, Probe b, double unchecked, int depth,
 void Refine(Evaluator& ev, Probe a, Probe b, int depth,
             Crossings& out) noexcept {
   int32_t iterations = 0;
+  // Checks x inside the bracket and keeps it as the end on its side of the
+  // target. False when the check claims no margin at x: the bracket is then
+  // split around it and this refinement is over.
+  const auto narrow = [&](double x, Probe& p) {
+    p = ev.At(x);
+    ++iterations;
+    if (!p.checked) {
+      SplitAround(ev, a, b, x, depth, out);
+      return false;
+    }
+    (p.safe() == a.safe() ? a : b) = p;
+    return true;
+  };
   // TOMS 748 on the margin where both ends are finite. The function gives 0
   // at a point that is not checked, which ends the solver there at once;
   // the point is then split around.
@@ -188,17 +201,8 @@ void Refine(Evaluator& ev, Probe a, Probe b, int depth,
     for (const double x :
          {lower, upper, std::nextafter(lower, -kInf), std::nextafter(upper, kInf)}) {
       if (!(x > a.x && x < b.x)) continue;
-      ++iterations;
-      const Probe p = ev.At(x);
-      if (!p.checked) {
-        SplitAround(ev, a, b, x, depth, out);
-        return;
-      }
-      if (p.safe() == a.safe()) {
-        a = p;
-      } else {
-        b = p;
-      }
+      Probe p;
+      if (!narrow(x, p)) return;
     }
   }
   // A margin exactly on the target for some doubles: gallop out from the
@@ -208,34 +212,15 @@ void Refine(Evaluator& ev, Probe a, Probe b, int depth,
     if (!from_a && b.g != 0.0) break;
     const double x = from_a ? DoubleOf(KeyOf(a.x) + static_cast<std::int64_t>(step))
                             : DoubleOf(KeyOf(b.x) - static_cast<std::int64_t>(step));
-    const Probe p = ev.At(x);
-    ++iterations;
-    if (!p.checked) {
-      SplitAround(ev, a, b, x, depth, out);
-      return;
-    }
-    if (p.safe() == a.safe()) {
-      a = p;
-    } else {
-      b = p;
-    }
+    Probe p;
+    if (!narrow(x, p)) return;
     if (p.g != 0.0) break;
     step *= 2;
   }
   // Bisection on the side of the target, down to neighbouring doubles.
   while (KeyDistance(a.x, b.x) > 1) {
-    const double mid = KeyMidpoint(a.x, b.x);
-    const Probe p = ev.At(mid);
-    ++iterations;
-    if (!p.checked) {
-      SplitAround(ev, a, b, mid, depth, out);
-      return;
-    }
-    if (p.safe() == a.safe()) {
-      a = p;
-    } else {
-      b = p;
-    }
+    Probe p;
+    if (!narrow(KeyMidpoint(a.x, b.x), p)) return;
   }
   out.Add({a, b, iterations});
 }
