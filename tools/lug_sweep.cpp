@@ -330,7 +330,9 @@ std::string Plot1(const tarvex_lug_inputs& lug, const SweepRequest& request,
     const std::string label =
         fmt::format("{} = {:.6g}", Name(ax.input), s.value);
     const bool right = sx < f.left + f.width * 0.7;
-    body += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"{}\" fill=\"#c62828\">{}</text>\n",
+    body += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"{}\" fill=\"#c62828\" "
+                        "paint-order=\"stroke\" stroke=\"#ffffff\" stroke-width=\"3\" "
+                        "stroke-linejoin=\"round\">{}</text>\n",
                         Px(right ? sx + 9 : sx - 9), Px(sy - 10), right ? "start" : "end",
                         Escape(label));
     note = fmt::format("solution: {} = {} at margin {}", Name(ax.input), RoundTrip(s.value),
