@@ -85,30 +85,6 @@ std::string Signed(double value) {
   return fmt::format("{}{}", value >= 0 ? "+" : "", Short(value));
 }
 
-// A JSON string appended to `out`: the sentences are plain text, but a
-// quote, a backslash or a control character would break the document.
-void AppendJsonString(std::string& out, std::string_view text) {
-  out += '"';
-  for (const char ch : text) {
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (static_cast<unsigned char>(ch) < 0x20) {
-      fmt::format_to(Out(out), "\\u{:04x}", static_cast<unsigned char>(ch));
-    } else {
-      out += ch;
-    }
-  }
-  out += '"';
-}
-
-// As the record's numbers: NaN and infinities as strings, -0 as -0.0.
-std::string JsonNumber(double value) {
-  if (!std::isfinite(value)) return fmt::format("\"{}\"", RoundTrip(value));
-  if (value == 0 && std::signbit(value)) return "-0.0";
-  return RoundTrip(value);
-}
-
 }  // namespace
 
 std::string FindingsText(const tarvex_lug_check_result& r) {

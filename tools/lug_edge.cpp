@@ -1,6 +1,8 @@
 // Identity, units and the straight-lug form of a case.
 #include "lug_edge.h"
 
+#include "lug_report.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -125,21 +127,6 @@ const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem&
 
 namespace {
 
-std::string JsonText(std::string_view text) {
-  std::string out = "\"";
-  for (const char ch : text) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (u < 0x20) {
-      out += fmt::format("\\u{:04x}", u);
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
 
 // The record's force unit: the declared one, or stress x length^2 when the
 // declared one is not consistent with them (the record is in the units the
@@ -217,15 +204,15 @@ std::string EdgeJson(const Case& c, std::string_view separator) {
       {"case", &c.edge.case_name}, {"title", &c.edge.title}, {"part", &c.edge.part},
       {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
   for (const auto& [key, text] : kText) {
-    if (!text->empty()) out += fmt::format("{}\"{}\": {}", separator, key, JsonText(*text));
+    if (!text->empty()) out += fmt::format("{}\"{}\": {}", separator, key, JsonString(*text));
   }
   UnitSystem storage;
   if (const UnitSystem* s = QuietUnits(c, storage)) {
     out += fmt::format(
         "{}\"units\": {{\"system\": {}, \"length\": {}, \"force\": {}, \"stress\": {}, "
         "\"angle\": \"deg\", \"percent\": \"%\"}}",
-        separator, JsonText(s->name), JsonText(s->length->symbol), JsonText(RecordForce(*s)),
-        JsonText(s->stress->symbol));
+        separator, JsonString(s->name), JsonString(s->length->symbol), JsonString(RecordForce(*s)),
+        JsonString(s->stress->symbol));
   }
   return out;
 }

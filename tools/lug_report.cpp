@@ -424,6 +424,12 @@ std::string RoundTrip(double value) {
   return std::string(buffer, WriteRoundTrip(buffer, value));
 }
 
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return fmt::format("\"{}\"", RoundTrip(value));
+  if (value == 0 && std::signbit(value)) return "-0.0";
+  return RoundTrip(value);
+}
+
 tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw) {
   tarvex_lug_check_result r = tarvex_lug_check(&inputs);
   if (raw) r.record = tarvex_lug_analyze_inputs(&inputs);

@@ -18,6 +18,36 @@ enum class Format { kText, kJson, kCsv };
 // value, or NaN, Infinity, -Infinity (any NaN is written NaN).
 std::string RoundTrip(double value);
 
+// A number in JSON: as RoundTrip, with NaN and the infinities as the strings
+// "NaN", "Infinity", "-Infinity" and a negative zero as -0.0.
+std::string JsonNumber(double value);
+
+// A text as a JSON string, in quotes, with a quote, a backslash or a control
+// character escaped (\u00XX); appended to `out`, or returned.
+inline void AppendJsonString(std::string& out, std::string_view text) {
+  constexpr char kHex[] = "0123456789abcdef";
+  out += '"';
+  for (const char ch : text) {
+    const auto u = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (u < 0x20) {
+      out += "\\u00";
+      out += kHex[u >> 4];
+      out += kHex[u & 0xF];
+    } else {
+      out += ch;
+    }
+  }
+  out += '"';
+}
+inline std::string JsonString(std::string_view text) {
+  std::string out;
+  AppendJsonString(out, text);
+  return out;
+}
+
 // What goes before the first case, after each case and after the last. A
 // batch is the result of several cases (a CSV table, a JSON array): JSON then
 // writes an array, text a report per case under a heading. A case's text

@@ -382,29 +382,6 @@ bool IsStudy(int argc, char** argv) {
 
 }  // namespace
 
-std::string JsonNumber(double v) {
-  if (std::isnan(v)) return "\"NaN\"";
-  if (std::isinf(v)) return v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
-  if (v == 0.0 && std::signbit(v)) return "-0.0";
-  return RoundTrip(v);
-}
-
-std::string JsonString(std::string_view s) {
-  std::string out = "\"";
-  for (const char ch : s) {
-    const auto u = static_cast<unsigned char>(ch);
-    if (ch == '"' || ch == '\\') {
-      out += '\\';
-      out += ch;
-    } else if (u < 0x20) {
-      out += fmt::format("\\u{:04x}", static_cast<unsigned>(u));
-    } else {
-      out += ch;
-    }
-  }
-  return out + "\"";
-}
-
 std::string CsvCell(std::string_view s) {
   if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
   std::string out = "\"";

@@ -22,11 +22,7 @@ std::optional<int> RunStudy(int argc, char** argv);
 
 // --- Shared by the studies' writers ---
 
-// A number in JSON: the shortest text that reads back to it; NaN and the
-// infinities as the strings "NaN", "Infinity", "-Infinity".
-std::string JsonNumber(double v);
-// A string in JSON, in quotes, escaped.
-std::string JsonString(std::string_view s);
+// (JSON numbers and strings as the records write them: lug_report.h.)
 // A CSV cell, quoted when it holds a comma, a quote or a line break.
 std::string CsvCell(std::string_view s);
 // A number in a report: the shortest text that reads back to it.
