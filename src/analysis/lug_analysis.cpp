@@ -49,10 +49,42 @@ using namespace Tarvex::detail;
 // so that each entry gets its own record back without a copy.
 template <bool kRead, typename Out = Record>
 [[gnu::always_inline]] inline Out Analyze(
-    const tarvex_lug_inputs& in, Tarvex::LugReadings* readings) noexcept {
+    const tarvex_lug_inputs& __restrict in,
+    Tarvex::LugReadings* readings) noexcept {
+  // Every field is written once, as soon as it is known, so that no stage
+  // result is held until the record is complete. The record's four bytes
+  // of padding after load_mode are not written.
+  Out out;
+  // Inputs, copied as passed (bit for bit, NaN payloads included).
+  out.ftu = in.ftu;
+  out.fty = in.fty;
+  out.ductility_k1 = in.ductility_k1;
+  out.ductility_k2 = in.ductility_k2;
+  out.ftu_factor_bearing = in.ftu_factor_bearing;
+  out.ftu_factor_tension = in.ftu_factor_tension;
+  out.fty_factor_bearing = in.fty_factor_bearing;
+  out.fty_factor_tension = in.fty_factor_tension;
+  out.hole_dia = in.hole_dia;
+  out.head_radius = in.head_radius;
+  out.thickness = in.thickness;
+  out.hole_offset_axial = in.hole_offset_axial;
+  out.hole_offset_lateral = in.hole_offset_lateral;
+  out.side_angle_1 = in.side_angle_1;
+  out.side_angle_2 = in.side_angle_2;
+  out.margin_factor_1 = in.margin_factor_1;
+  out.margin_factor_2 = in.margin_factor_2;
+  out.kbr_adjust_pct = in.kbr_adjust_pct;
+  out.kt_adjust_pct = in.kt_adjust_pct;
+  out.ktr_adjust_pct = in.ktr_adjust_pct;
+  out.load_mode = in.load_mode;
   const LoadResult load =
       LoadComponents(in.load_magnitude_in, in.load_angle_in, in.load_axial_in,
                      in.load_transverse_in, in.load_mode);
+  // Load.
+  out.load_magnitude = load.load_magnitude;
+  out.load_angle = load.load_angle;
+  out.load_axial = load.load_axial;
+  out.load_transverse = load.load_transverse;
   const SectionResult section = LugSection(
       {in.hole_dia, in.head_radius, in.thickness, in.hole_offset_axial,
        in.hole_offset_lateral, in.side_angle_1, in.side_angle_2},
@@ -60,6 +92,24 @@ template <bool kRead, typename Out = Record>
       {in.user_ligament_1, in.user_section_45_2, in.user_ligament_2,
        in.user_head_section, in.user_section_45_1, in.user_a_dist,
        in.user_e_dist, in.user_width});
+  // Section geometry and outline codes.
+  out.width = section.width;
+  out.a_over_d = section.a_over_d;
+  out.d_over_w = section.d_over_w;
+  out.d_over_t = section.d_over_t;
+  out.e_over_d = section.e_over_d;
+  out.ligament_1 = section.ligament_1;
+  out.section_45_2 = section.section_45_2;
+  out.ligament_2 = section.ligament_2;
+  out.head_section = section.head_section;
+  out.section_45_1 = section.section_45_1;
+  out.h_av = section.h_av;
+  out.hav_over_d = section.hav_over_d;
+  out.e_dist = section.e_dist;
+  out.a_dist = section.a_dist;
+  out.side1_flank = section.side1_flank;
+  out.side2_flank = section.side2_flank;
+  out.head_case = section.head_case;
 
   const Material material{in.ftu, in.fty, in.ductility_k1, in.ductility_k2};
   const HoleSection hole{in.hole_dia, in.thickness};
@@ -102,83 +152,35 @@ template <bool kRead, typename Out = Record>
     transverse = TransverseFactor(section.hav_over_d, hole, material,
                                   bearing_multipliers, transverse_source);
   }
+  // Factors and allowables.
+  out.kbr = bearing.kbr;
+  out.kbr_ftu = bearing.kbr_ftu;
+  out.p_bru = bearing.p_bru;
+  out.kbr_regime = bearing.kbr_regime;
+  out.kbr_basis = bearing.kbr_basis;
+  out.kt = tension.kt;
+  out.kt_ftu = tension.kt_ftu;
+  out.p_tu = tension.p_tu;
+  out.kt_basis = tension.kt_basis;
+  out.yield_ratio = tension.yield_ratio;
+  out.ductility_ratio = tension.ductility_ratio;
+  out.ktr = transverse.ktr;
+  out.ktr_ftu = transverse.ktr_ftu;
+  out.p_tru = transverse.p_tru;
+  out.ktr_basis = transverse.ktr_basis;
   const MarginResult margin = CombinedMargin(
       bearing.p_bru, tension.p_tu, transverse.p_tru, in.margin_factor_1,
       in.margin_factor_2, load.load_axial, load.load_transverse);
-
-  return Out{
-      // Inputs, copied as passed (bit for bit, NaN payloads included).
-      .ftu = in.ftu,
-      .fty = in.fty,
-      .ductility_k1 = in.ductility_k1,
-      .ductility_k2 = in.ductility_k2,
-      .ftu_factor_bearing = in.ftu_factor_bearing,
-      .ftu_factor_tension = in.ftu_factor_tension,
-      .fty_factor_bearing = in.fty_factor_bearing,
-      .fty_factor_tension = in.fty_factor_tension,
-      .hole_dia = in.hole_dia,
-      .head_radius = in.head_radius,
-      .thickness = in.thickness,
-      .hole_offset_axial = in.hole_offset_axial,
-      .hole_offset_lateral = in.hole_offset_lateral,
-      .side_angle_1 = in.side_angle_1,
-      .side_angle_2 = in.side_angle_2,
-      .margin_factor_1 = in.margin_factor_1,
-      .margin_factor_2 = in.margin_factor_2,
-      .kbr_adjust_pct = in.kbr_adjust_pct,
-      .kt_adjust_pct = in.kt_adjust_pct,
-      .ktr_adjust_pct = in.ktr_adjust_pct,
-      .load_mode = in.load_mode,
-      // Load.
-      .load_magnitude = load.load_magnitude,
-      .load_angle = load.load_angle,
-      .load_axial = load.load_axial,
-      .load_transverse = load.load_transverse,
-      // Section geometry.
-      .width = section.width,
-      .a_over_d = section.a_over_d,
-      .d_over_w = section.d_over_w,
-      .d_over_t = section.d_over_t,
-      .e_over_d = section.e_over_d,
-      .ligament_1 = section.ligament_1,
-      .section_45_2 = section.section_45_2,
-      .ligament_2 = section.ligament_2,
-      .head_section = section.head_section,
-      .section_45_1 = section.section_45_1,
-      .h_av = section.h_av,
-      .hav_over_d = section.hav_over_d,
-      .e_dist = section.e_dist,
-      .a_dist = section.a_dist,
-      // Factors and allowables.
-      .kbr = bearing.kbr,
-      .kbr_ftu = bearing.kbr_ftu,
-      .p_bru = bearing.p_bru,
-      .kbr_regime = bearing.kbr_regime,
-      .kbr_basis = bearing.kbr_basis,
-      .kt = tension.kt,
-      .kt_ftu = tension.kt_ftu,
-      .p_tu = tension.p_tu,
-      .kt_basis = tension.kt_basis,
-      .yield_ratio = tension.yield_ratio,
-      .ductility_ratio = tension.ductility_ratio,
-      .ktr = transverse.ktr,
-      .ktr_ftu = transverse.ktr_ftu,
-      .p_tru = transverse.p_tru,
-      .ktr_basis = transverse.ktr_basis,
-      // Margin of safety; the governing allowable is the one the margin used.
-      .p_axial = margin.p_axial,
-      .axial_mode = margin.axial_mode,
-      .r_axial = margin.r_axial,
-      .r_transverse = margin.r_transverse,
-      .margin = margin.margin,
-      .margin_case = margin.margin_case,
-      // Outline codes.
-      .side1_flank = section.side1_flank,
-      .reserved_a = 0.0,
-      .side2_flank = section.side2_flank,
-      .head_case = section.head_case,
-      .reserved_b = 0.0,
-  };
+  // Margin of safety; the governing allowable is the one the margin used.
+  out.p_axial = margin.p_axial;
+  out.axial_mode = margin.axial_mode;
+  out.r_axial = margin.r_axial;
+  out.r_transverse = margin.r_transverse;
+  out.margin = margin.margin;
+  out.margin_case = margin.margin_case;
+  out.reserved_a = 0.0;
+  out.reserved_b = 0.0;
+  return out;
 }
 
 }  // namespace

@@ -59,16 +59,25 @@ struct HoleStation {
   double flank;       // TARVEX_LUG_FLANK_TO_FLANK_LINE or _TO_HEAD_CIRCLE
 };
 
-HoleStation HalfWidthAtHole(const Flank& flank, double R, double p) noexcept {
-  // "Not less than 0" so that -0 and NaN count as a flank measured to its
-  // line; a NaN angle then carries into the ligament.
-  if (!(flank.side_angle < 0.0)) {
+// A flank converges when its angle is below 0. "Not less than 0" counts -0
+// and NaN as a flank measured to its line; a NaN angle then carries into the
+// ligament.
+bool Converging(const Flank& flank) noexcept { return flank.side_angle < 0.0; }
+
+// The head circle's half-chord at the hole station, R cos(asin(p / R)): the
+// outline there for a converging flank, which meets the circle beyond the
+// arc centre. |p| > R gives NaN.
+double HalfChordAtHole(double R, double p) noexcept {
+  return R * std::cos(std::asin(p / R));
+}
+
+HoleStation HalfWidthAtHole(const Flank& flank, double R, double p,
+                            double half_chord) noexcept {
+  if (!Converging(flank)) {
     return {R / flank.cos_theta + p * flank.tan_theta,
             TARVEX_LUG_FLANK_TO_FLANK_LINE};
   }
-  // Converging flank: it meets the head circle beyond the arc centre, so the
-  // outline at the hole station is the circle. |p| > R gives NaN here.
-  return {R * std::cos(std::asin(p / R)), TARVEX_LUG_FLANK_TO_HEAD_CIRCLE};
+  return {half_chord, TARVEX_LUG_FLANK_TO_HEAD_CIRCLE};
 }
 
 struct HeadSection {
@@ -175,8 +184,13 @@ SectionResult LugSection(const Outline& outline, std::int32_t geometry_mode,
 
     // Ligaments at the hole station: side 1 lies at +y, the hole centre at
     // y = -q, so q adds to ligament 1 and takes from ligament 2.
-    const HoleStation station_1 = HalfWidthAtHole(flank_1, R, p);
-    const HoleStation station_2 = HalfWidthAtHole(flank_2, R, p);
+    // The half-chord is the same for both sides: computed once, and only
+    // when a flank needs it.
+    const double half_chord = Converging(flank_1) || Converging(flank_2)
+                                  ? HalfChordAtHole(R, p)
+                                  : 0.0;
+    const HoleStation station_1 = HalfWidthAtHole(flank_1, R, p, half_chord);
+    const HoleStation station_2 = HalfWidthAtHole(flank_2, R, p, half_chord);
     s.ligament_1 = station_1.half_width - r + q;
     s.side1_flank = station_1.flank;
     s.ligament_2 = station_2.half_width - r - q;

@@ -84,6 +84,8 @@ inline constexpr std::size_t kCurveBuckets = 64;
 
 struct IndexedCurve {
   Curve points;
+  double x_first;           // the first and the last abscissa, held here so
+  double x_last;            // that the end tests read no point
   double buckets_per_unit;  // kCurveBuckets / (x_last - x_first)
   std::array<std::uint8_t, kCurveBuckets + 1> start;
 };
@@ -93,10 +95,10 @@ struct IndexedCurve {
 // bucket, a margin far beyond the rounding of the bucket's computation at
 // run time, so that no point at or above a value of the bucket is skipped.
 constexpr IndexedCurve Indexed(Curve points) noexcept {
-  IndexedCurve curve{points, 0.0, {}};
   const double x_first = points.front().x;
+  IndexedCurve curve{points, x_first, points.back().x, 0.0, {}};
   curve.buckets_per_unit =
-      static_cast<double>(kCurveBuckets) / (points.back().x - x_first);
+      static_cast<double>(kCurveBuckets) / (curve.x_last - x_first);
   for (std::size_t b = 0; b < curve.start.size(); ++b) {
     const double edge =
         x_first + (static_cast<double>(b) - 0.01) / curve.buckets_per_unit;
@@ -112,13 +114,16 @@ constexpr IndexedCurve Indexed(Curve points) noexcept {
 // span, where it ends between a point below x and a point not below it.
 inline CurveReading CurveRead(double x, const IndexedCurve& curve) noexcept {
   const Curve points = curve.points;
-  const double x_first = points.front().x;
+  const double x_first = curve.x_first;
   // At or below the first abscissa, or NaN: the first point.
   if (!(x_first < x)) return CurveReadAt(x, points, 0);
   // Past the last abscissa: none.
-  if (points.back().x < x) return CurveReadAt(x, points, points.size());
+  if (curve.x_last < x) return CurveReadAt(x, points, points.size());
+  // The bucket is within [0, 64 (1 + a few ulps)]: a signed conversion
+  // serves, without the range test an unsigned one brings.
   const double bucket = (x - x_first) * curve.buckets_per_unit;
-  std::size_t found = curve.start[static_cast<std::size_t>(bucket)];
+  std::size_t found =
+      curve.start[static_cast<std::size_t>(static_cast<std::int32_t>(bucket))];
   // Ends at the last point at the latest, whose abscissa is not below x;
   // passes the first point, whose abscissa is below x.
   while (points[found].x < x) ++found;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -31,14 +32,30 @@ std::size_t SlotOffset(int i) {
 }
 std::size_t SlotSize(int i) { return i == 20 ? sizeof(std::int32_t) : 8; }
 
-// Same bits in all 65 slots; the padding after load_mode is not a slot.
+// A computed slot (21 to 64) holding a NaN in both records: each entry
+// inlines the analysis on its own, and the compiler, not the source, decides
+// which NaN operand an operation passes on.
+bool BothNaN(const unsigned char* a, const unsigned char* e, int i) {
+  if (i <= 20) return false;
+  double x = 0.0;
+  double y = 0.0;
+  std::memcpy(&x, a + SlotOffset(i), sizeof x);
+  std::memcpy(&y, e + SlotOffset(i), sizeof y);
+  return std::isnan(x) && std::isnan(y);
+}
+
+// Identical records: the same bits in all 65 slots, except that a computed
+// slot may hold a NaN of another sign or payload. The echoed inputs keep
+// their bits, NaN payloads included; the padding after load_mode is not a
+// slot.
 ::testing::AssertionResult SameRecord(const void* actual, const void* expected) {
   const auto* a = static_cast<const unsigned char*>(actual);
   const auto* e = static_cast<const unsigned char*>(expected);
   ::testing::AssertionResult result = ::testing::AssertionSuccess();
   bool same = true;
   for (int i = 0; i < 65; ++i) {
-    if (std::memcmp(a + SlotOffset(i), e + SlotOffset(i), SlotSize(i)) != 0) {
+    if (std::memcmp(a + SlotOffset(i), e + SlotOffset(i), SlotSize(i)) != 0 &&
+        !BothNaN(a, e, i)) {
       if (same) result = ::testing::AssertionFailure() << "slots differ:";
       same = false;
       result << ' ' << i;
