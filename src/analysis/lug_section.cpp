@@ -109,11 +109,23 @@ HeadSection HeadSectionTowardSide(double R, double r, double p,
                                   double q_toward, const Flank& flank,
                                   double ligament,
                                   const HeadCases& cases) noexcept {
-  HeadSection head{};
+  // Hole ahead of the arc centre with a converging flank: the section
+  // perpendicular to that flank line governs outright, and the other
+  // constructions are not needed.
+  // The magnitude is taken in degrees, then converted. cos is even, so the
+  // flank's cosine serves; tan is read at the magnitude itself (the library
+  // tangent is not exactly odd in the last bit).
+  if (p > 0.0 && flank.side_angle < 0.0) {
+    const double abs_theta = std::fabs(flank.side_angle) * kDegToRad;
+    const double h_conv =
+        R - (p * std::tan(abs_theta) + q_toward) * flank.cos_theta - r;
+    return {h_conv, cases.converging};
+  }
 
   // Hole edge to the tangent point of the flank, and hole edge
   // perpendicular to the flank line through the ligament. Both use the
   // signed angle; for a converging flank the ligament ends on the circle.
+  HeadSection head{};
   const double tangent_dx = p + R * FlankSine(flank.theta);
   const double tangent_dy = q_toward - R * flank.cos_theta;
   const double h_tan =
@@ -131,18 +143,6 @@ HeadSection HeadSectionTowardSide(double R, double r, double p,
   const double h_rad = R - r - std::sqrt(p * p + q_toward * q_toward);
   if (h_rad < head.length && p < 0.0) {
     head = {h_rad, cases.radial};
-  }
-
-  // Hole ahead of the arc centre with a converging flank: the section
-  // perpendicular to that flank line governs outright.
-  // The magnitude is taken in degrees, then converted. cos is even, so the
-  // flank's cosine serves; tan is read at the magnitude itself (the library
-  // tangent is not exactly odd in the last bit).
-  if (p > 0.0 && flank.side_angle < 0.0) {
-    const double abs_theta = std::fabs(flank.side_angle) * kDegToRad;
-    const double h_conv =
-        R - (p * std::tan(abs_theta) + q_toward) * flank.cos_theta - r;
-    head = {h_conv, cases.converging};
   }
   return head;
 }
