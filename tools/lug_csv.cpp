@@ -195,11 +195,8 @@ bool CsvReader::Fill() {
   // Keep what is not yet taken, drop the rest.
   buffer_.erase(0, position_);
   position_ = 0;
-  constexpr std::size_t kBlock = 1 << 20;
-  const std::size_t old_size = buffer_.size();
-  buffer_.resize(old_size + kBlock);
-  const std::size_t n = file_.Read(buffer_.data() + old_size, kBlock);
-  buffer_.resize(old_size + n);
+  const std::size_t n = file_.Read(block_.get(), kReadBlock);
+  buffer_.append(block_.get(), n);
   if (n == 0) end_of_file_ = true;
   return n > 0;
 }

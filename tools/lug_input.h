@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -114,6 +115,12 @@ inline void CompleteCase(Case& c, const std::string& where,
 
 class InputFile;
 
+// How much of an input a reader takes at a time. Each reader reads into a
+// block of its own, never initialised, and copies what came into its text:
+// growing the text by a whole block ahead of each read would clear a
+// mebibyte every time, even for a file of one lug.
+inline constexpr std::size_t kReadBlock = std::size_t{1} << 20;
+
 // Lugs from JSON: one object of inputs, or an array of such objects (a
 // batch). Reading only finds where each lug's object ends; its keys are
 // parsed by Get, on the worker threads.
@@ -142,6 +149,7 @@ class JsonReader : public CaseSource {
   void ArrayStep(Chunk& chunk);
 
   InputFile& file_;
+  std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
   bool batch_ = false;
   State state_ = State::kDone;
   std::string buffer_;
@@ -179,6 +187,7 @@ class CsvReader : public CaseSource {
   bool Fill();
 
   InputFile& file_;
+  std::unique_ptr<char[]> block_ = std::make_unique_for_overwrite<char[]>(kReadBlock);
   std::string source_;
   std::string buffer_;         // read and not yet taken
   std::size_t position_ = 0;   // start of the next record in buffer_

@@ -407,8 +407,7 @@ void JsonReader::TakeByte() {
 bool JsonReader::Fill() {
   if (capture_) capture_->append(buffer_, mark_, position_ - mark_);
   mark_ = 0;
-  buffer_.resize(1 << 20);
-  buffer_.resize(file_.Read(buffer_.data(), buffer_.size()));
+  buffer_.assign(block_.get(), file_.Read(block_.get(), kReadBlock));
   position_ = 0;
   return !buffer_.empty();
 }
