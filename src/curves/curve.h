@@ -109,29 +109,68 @@ constexpr IndexedCurve Indexed(Curve points) noexcept {
   return curve;
 }
 
-// The reading of an indexed curve, by the same rule as CurveRead: the two
-// held ends tested first, so that the search runs only strictly inside the
-// span, where it ends between a point below x and a point not below it.
-inline CurveReading CurveRead(double x, const IndexedCurve& curve) noexcept {
-  const Curve points = curve.points;
-  const double x_first = curve.x_first;
+// Where an abscissa lies on the span of a family of indexed curves that
+// share their first and last abscissae (and so their buckets): found once,
+// then read on each curve of the family.
+struct SpanPosition {
+  enum class Where { kAtOrBelowFirst, kPastLast, kInside };
+  Where where;
+  std::size_t bucket;  // kInside only
+};
+
+// The two held ends are tested first, so that the search runs only strictly
+// inside the span; `curve` is any curve of the family.
+inline SpanPosition PositionOnSpan(double x, const IndexedCurve& curve) noexcept {
   // At or below the first abscissa, or NaN: the first point.
-  if (!(x_first < x)) return CurveReadAt(x, points, 0);
+  if (!(curve.x_first < x)) return {SpanPosition::Where::kAtOrBelowFirst, 0};
   // Past the last abscissa: none.
-  if (curve.x_last < x) return CurveReadAt(x, points, points.size());
+  if (curve.x_last < x) return {SpanPosition::Where::kPastLast, 0};
   // The bucket is within [0, 64 (1 + a few ulps)]: a signed conversion
   // serves, without the range test an unsigned one brings.
-  const double bucket = (x - x_first) * curve.buckets_per_unit;
-  std::size_t found =
-      curve.start[static_cast<std::size_t>(static_cast<std::int32_t>(bucket))];
-  // Ends at the last point at the latest, whose abscissa is not below x;
-  // passes the first point, whose abscissa is below x.
+  const double bucket = (x - curve.x_first) * curve.buckets_per_unit;
+  return {SpanPosition::Where::kInside,
+          static_cast<std::size_t>(static_cast<std::int32_t>(bucket))};
+}
+
+// The reading of `curve` at x, at `position` = PositionOnSpan(x, c) for a
+// curve c of the same span and buckets: the same reading as
+// CurveRead(x, curve).
+inline CurveReading CurveReadAt(double x, const IndexedCurve& curve,
+                                SpanPosition position) noexcept {
+  const Curve points = curve.points;
+  if (position.where == SpanPosition::Where::kAtOrBelowFirst) {
+    return CurveReadAt(x, points, 0);
+  }
+  if (position.where == SpanPosition::Where::kPastLast) {
+    return CurveReadAt(x, points, points.size());
+  }
+  // Strictly inside the span the search ends between a point below x and
+  // a point not below it: at the last point at the latest, past the first.
+  std::size_t found = curve.start[position.bucket];
   while (points[found].x < x) ++found;
   const CurvePoint& lower = points[found - 1];
   const CurvePoint& upper = points[found];
   const double t = (x - lower.x) / (upper.x - lower.x);
   return {x,       lower.x, lower.y, upper.x, upper.y, CurveStretch::kBetween,
           (1.0 - t) * lower.y + t * upper.y};
+}
+
+// The reading of an indexed curve, by the same rule as CurveRead.
+inline CurveReading CurveRead(double x, const IndexedCurve& curve) noexcept {
+  return CurveReadAt(x, curve, PositionOnSpan(x, curve));
+}
+
+// Whether all `curves` share the first and last abscissae, and so the
+// buckets, of the first.
+constexpr bool ShareSpan(std::span<const IndexedCurve> curves) noexcept {
+  for (const IndexedCurve& c : curves) {
+    if (c.x_first != curves.front().x_first ||
+        c.x_last != curves.front().x_last ||
+        c.buckets_per_unit != curves.front().buckets_per_unit) {
+      return false;
+    }
+  }
+  return true;
 }
 
 // The ordinate of `curve` at abscissa x, by the same rule.

@@ -88,8 +88,14 @@ template <bool kRead>
   const std::size_t d_low = *bracket;
   const std::size_t d_high = d_low + 1;
 
-  const auto read = [d_over_w](std::size_t yield, std::size_t ductility) {
-    return CurveRead(d_over_w, TensionIndexedCurve(yield, ductility));
+  // The curves share their span and buckets: where D/W lies on it is found
+  // once for the four readings.
+  const SpanPosition position =
+      PositionOnSpan(d_over_w, TensionIndexedCurve(y_high, d_high));
+  const auto read = [d_over_w, position](std::size_t yield,
+                                         std::size_t ductility) {
+    return CurveReadAt(d_over_w, TensionIndexedCurve(yield, ductility),
+                       position);
   };
   const CurveReading hh = read(y_high, d_high);
   const CurveReading hl = read(y_high, d_low);

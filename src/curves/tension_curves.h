@@ -561,6 +561,8 @@ inline constexpr std::array<IndexedCurve, 21> kTensionIndexed = [] {
   }
   return indexed;
 }();
+// Every curve spans D/W 0 to 1, so one position on the span serves all.
+static_assert(ShareSpan(kTensionIndexed));
 
 // The curve of grid node (kYieldRatioNodes[yield_index],
 // kDuctilityRatioNodes[ductility_index]), with its index and without.

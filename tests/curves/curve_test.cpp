@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "curves/bearing_curve.h"
@@ -92,10 +93,40 @@ TEST(LinearBetween, LineThroughTwoPointsExtendedBeyondThem) {
 
 namespace {
 
+// Every abscissa of `points` and the doubles either side of it, half-way
+// between points, outside the span, the non-finite values and a dense sweep
+// of the span.
+std::vector<double> Abscissae(Curve points) {
+  std::vector<double> xs = {kNaN, -kNaN, kInf, -kInf, 0.0, -0.0, 1e300};
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const double x = points[i].x;
+    xs.insert(xs.end(), {x, std::nextafter(x, kInf), std::nextafter(x, -kInf)});
+    if (i + 1 < points.size()) xs.push_back((x + points[i + 1].x) / 2.0);
+  }
+  const double lo = points.front().x;
+  const double hi = points.back().x;
+  for (int k = -100; k <= 10100; ++k) {
+    xs.push_back(lo + (hi - lo) * k / 10000.0);
+  }
+  return xs;
+}
+
+::testing::AssertionResult SameReading(const Tarvex::CurveReading& actual,
+                                       const Tarvex::CurveReading& expected) {
+  if (actual.stretch != expected.stretch) {
+    return ::testing::AssertionFailure() << "other stretch";
+  }
+  for (const auto& [a, e] : {std::pair{actual.x0, expected.x0},
+                             std::pair{actual.x1, expected.x1},
+                             std::pair{actual.value, expected.value}}) {
+    if (!tarvex_test::SameBits(a, e)) return tarvex_test::SameBits(a, e);
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The indexed search of the library's curves finds the lower bound that
-// bisection finds, so both read the same bits: at every abscissa and the
-// doubles either side of it, half-way between points, outside the span, at
-// the non-finite values and over a dense sweep of the span.
+// bisection finds, so both read the same bits, at every abscissa of
+// Abscissae.
 TEST(IndexedCurve, ReadsAsBisectionOnEveryLibraryCurve) {
   std::vector<const Tarvex::detail::IndexedCurve*> curves = {
       &Tarvex::detail::kBearingIndexed,
@@ -105,27 +136,28 @@ TEST(IndexedCurve, ReadsAsBisectionOnEveryLibraryCurve) {
     curves.push_back(&curve);
   }
   for (const Tarvex::detail::IndexedCurve* curve : curves) {
-    const Curve points = curve->points;
-    std::vector<double> xs = {kNaN, -kNaN, kInf, -kInf, 0.0, -0.0, 1e300};
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const double x = points[i].x;
-      xs.insert(xs.end(),
-                {x, std::nextafter(x, kInf), std::nextafter(x, -kInf)});
-      if (i + 1 < points.size()) xs.push_back((x + points[i + 1].x) / 2.0);
+    for (const double x : Abscissae(curve->points)) {
+      ASSERT_TRUE(SameReading(CurveRead(x, *curve),
+                              Tarvex::detail::CurveRead(x, curve->points)))
+          << x;
     }
-    const double lo = points.front().x;
-    const double hi = points.back().x;
-    for (int k = -100; k <= 10100; ++k) {
-      xs.push_back(lo + (hi - lo) * k / 10000.0);
-    }
-    for (const double x : xs) {
-      const Tarvex::CurveReading indexed = CurveRead(x, *curve);
-      const Tarvex::CurveReading bisected =
-          Tarvex::detail::CurveRead(x, points);
-      ASSERT_EQ(indexed.stretch, bisected.stretch) << x;
-      ASSERT_TRUE(tarvex_test::SameBits(indexed.x0, bisected.x0)) << x;
-      ASSERT_TRUE(tarvex_test::SameBits(indexed.x1, bisected.x1)) << x;
-      ASSERT_TRUE(tarvex_test::SameBits(indexed.value, bisected.value)) << x;
+  }
+}
+
+// The net-tension grid finds where D/W lies on the span once, on one curve,
+// and reads all four curves there: on every curve of the grid, a position
+// found on any other reads what bisection reads.
+TEST(IndexedCurve, TensionCurvesReadAtAPositionFoundOnAnother) {
+  const auto& grid = Tarvex::detail::kTensionIndexed;
+  for (std::size_t found_on = 0; found_on < grid.size(); ++found_on) {
+    for (const auto& curve : grid) {
+      for (const double x : Abscissae(curve.points)) {
+        const Tarvex::detail::SpanPosition position =
+            Tarvex::detail::PositionOnSpan(x, grid[found_on]);
+        ASSERT_TRUE(SameReading(Tarvex::detail::CurveReadAt(x, curve, position),
+                                Tarvex::detail::CurveRead(x, curve.points)))
+            << x << " on a position found on curve " << found_on;
+      }
     }
   }
 }
