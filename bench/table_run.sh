@@ -3,9 +3,12 @@
 #
 #   bash bench/table_run.sh BUILD_DIR [ROWS] [REPEATS]
 #
-# For each of the floor program, the tool on one job and the tool on all
-# cores (CSV and JSON output, with the check's columns and with --raw, the
-# record alone as the floor writes it), the least wall time of REPEATS runs.
+# For each of the floor programs (CSV, and JSON as the tool's --raw -f json
+# writes it) and the tool on one job and on all cores (CSV and JSON output,
+# with the check's columns and with --raw, the record alone as the floor
+# writes it), the least wall time of REPEATS runs. CSV runs are compared with
+# the CSV floor and JSON runs with the JSON floor; the speed-up of all cores
+# over one job is printed beside them.
 # The output goes with -o to a file in OUT_DIR (default /dev/shm, where the
 # tool's sync of the finished file costs nothing, as the table is checked
 # while written to a file that appears only once complete), and, for the
@@ -36,11 +39,14 @@ best() {  # least wall time of $repeats runs of "$@", in seconds
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; $rows rows"
-floor=$(best "$build/bench/tarvex_table_floor" "$table" "$out/floor.csv")
+floor_csv=$(best "$build/bench/tarvex_table_floor" "$table" "$out/floor.csv")
+floor_json=$(best "$build/bench/tarvex_table_floor" --json "$table" "$out/floor.json")
+rm -f "$out/floor.csv" "$out/floor.json"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "floor (read, from_chars, analysis, to_chars): $floor s"
+echo "floor (read, from_chars, analysis, to_chars): CSV $floor_csv s, JSON $floor_json s"
 tool="$build/tools/tarvex-lug"
 for args in "-f csv" "-f json" "--raw -f csv" "--raw -f json"; do
+  if [[ $args == *json* ]]; then floor=$floor_json; else floor=$floor_csv; fi
   # shellcheck disable=SC2086
   one=$(best "$tool" $args --jobs 1 --no-progress "$table" -o "$out/tool")
   # shellcheck disable=SC2086
