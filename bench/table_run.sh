@@ -15,6 +15,10 @@
 # tool, also to standard output (/dev/null), where the table is checked in a
 # pass of its own first. The machine's load average is printed first and
 # last: the figures mean little on a machine busy with other work.
+#
+# With BEFORE set to another build of the tool (BEFORE=/path/to/tarvex-lug),
+# that tool runs too, each of its runs just before the same runs of this
+# build's, so that both meet much the same load and compare side by side.
 set -euo pipefail
 build=${1:?build directory}
 rows=${2:-1000000}
@@ -44,20 +48,28 @@ floor_json=$(best "$build/bench/tarvex_table_floor" --json "$table" "$out/floor.
 rm -f "$out/floor.csv" "$out/floor.json"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "floor (read, from_chars, analysis, to_chars): CSV $floor_csv s, JSON $floor_json s"
-tool="$build/tools/tarvex-lug"
+tools=("$build/tools/tarvex-lug")
+labels=("")
+if [[ -n ${BEFORE:-} ]]; then
+  tools=("$BEFORE" "${tools[@]}")
+  labels=("before " "after  ")
+fi
 for args in "-f csv" "-f json" "--raw -f csv" "--raw -f json"; do
   if [[ $args == *json* ]]; then floor=$floor_json; else floor=$floor_csv; fi
-  # shellcheck disable=SC2086
-  one=$(best "$tool" $args --jobs 1 --no-progress "$table" -o "$out/tool")
-  # shellcheck disable=SC2086
-  all=$(best "$tool" $args --no-progress "$table" -o "$out/tool")
-  # shellcheck disable=SC2086
-  one_stdout=$(best "$tool" $args --jobs 1 --no-progress "$table")
-  # shellcheck disable=SC2086
-  all_stdout=$(best "$tool" $args --no-progress "$table")
-  printf '%-13s -o file: one job %s s (%s x floor), all cores %s s (%s x faster);' \
-    "$args" "$one" "$(ratio "$one" "$floor")" "$all" "$(ratio "$one" "$all")"
-  printf ' stdout: %s s (%s x floor), %s s\n' "$one_stdout" "$(ratio "$one_stdout" "$floor")" \
-    "$all_stdout"
+  for i in "${!tools[@]}"; do
+    tool=${tools[$i]}
+    # shellcheck disable=SC2086
+    one=$(best "$tool" $args --jobs 1 --no-progress "$table" -o "$out/tool")
+    # shellcheck disable=SC2086
+    all=$(best "$tool" $args --no-progress "$table" -o "$out/tool")
+    # shellcheck disable=SC2086
+    one_stdout=$(best "$tool" $args --jobs 1 --no-progress "$table")
+    # shellcheck disable=SC2086
+    all_stdout=$(best "$tool" $args --no-progress "$table")
+    printf '%s%-13s -o file: one job %s s (%s x floor), all cores %s s (%s x faster);' \
+      "${labels[$i]}" "$args" "$one" "$(ratio "$one" "$floor")" "$all" "$(ratio "$one" "$all")"
+    printf ' stdout: %s s (%s x floor), %s s\n' "$one_stdout" \
+      "$(ratio "$one_stdout" "$floor")" "$all_stdout"
+  done
 done
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg)"
