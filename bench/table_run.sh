@@ -29,10 +29,17 @@ out=$(mktemp -d "${OUT_DIR:-/dev/shm}/tarvex-table.XXXXXX")
 trap 'rm -rf "$table" "$out"' EXIT
 python3 "$here/make_table.py" "$rows" > "$table"
 
-best() {  # least wall time of $repeats runs of "$@", in seconds
-  local least=""
+# Least wall time of $repeats runs of "$@", in seconds. The output file $1
+# ("-" for none) is removed before each run, untimed: on tmpfs, freeing the
+# pages of the previous run's result takes 0.15 s for the CSV table and 0.4 s
+# for the JSON one, on whichever run overwrites it, and that is no part of
+# the table run.
+best() {
+  local least="" output=$1
+  shift
   for _ in $(seq "$repeats"); do
     local start end
+    if [[ $output != - ]]; then rm -f "$output"; fi
     start=$(date +%s%N)
     "$@" > /dev/null
     end=$(date +%s%N)
@@ -43,8 +50,9 @@ best() {  # least wall time of $repeats runs of "$@", in seconds
 }
 
 echo "load average: $(cut -d' ' -f1-3 /proc/loadavg); $(nproc) cores; $rows rows"
-floor_csv=$(best "$build/bench/tarvex_table_floor" "$table" "$out/floor.csv")
-floor_json=$(best "$build/bench/tarvex_table_floor" --json "$table" "$out/floor.json")
+floor_csv=$(best "$out/floor.csv" "$build/bench/tarvex_table_floor" "$table" "$out/floor.csv")
+floor_json=$(best "$out/floor.json" "$build/bench/tarvex_table_floor" --json "$table" \
+  "$out/floor.json")
 rm -f "$out/floor.csv" "$out/floor.json"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 echo "floor (read, from_chars, analysis, to_chars): CSV $floor_csv s, JSON $floor_json s"
@@ -59,13 +67,13 @@ for args in "-f csv" "-f json" "--raw -f csv" "--raw -f json"; do
   for i in "${!tools[@]}"; do
     tool=${tools[$i]}
     # shellcheck disable=SC2086
-    one=$(best "$tool" $args --jobs 1 --no-progress "$table" -o "$out/tool")
+    one=$(best "$out/tool" "$tool" $args --jobs 1 --no-progress "$table" -o "$out/tool")
     # shellcheck disable=SC2086
-    all=$(best "$tool" $args --no-progress "$table" -o "$out/tool")
+    all=$(best "$out/tool" "$tool" $args --no-progress "$table" -o "$out/tool")
     # shellcheck disable=SC2086
-    one_stdout=$(best "$tool" $args --jobs 1 --no-progress "$table")
+    one_stdout=$(best - "$tool" $args --jobs 1 --no-progress "$table")
     # shellcheck disable=SC2086
-    all_stdout=$(best "$tool" $args --no-progress "$table")
+    all_stdout=$(best - "$tool" $args --no-progress "$table")
     printf '%s%-13s -o file: one job %s s (%s x floor), all cores %s s (%s x faster);' \
       "${labels[$i]}" "$args" "$one" "$(ratio "$one" "$floor")" "$all" "$(ratio "$one" "$all")"
     printf ' stdout: %s s (%s x floor), %s s\n' "$one_stdout" \
