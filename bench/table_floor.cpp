@@ -116,6 +116,13 @@ int main(int argc, char** argv) {
   }
 
   const tarvex_lug_inputs defaults = tarvex_lug_default_inputs();
+  // JSON: each field's key with what goes before it, and the longest row.
+  std::vector<std::string> keys;
+  std::size_t longest = 8;
+  for (const Tarvex::RecordEntry& f : Tarvex::kRecordEntries) {
+    keys.push_back((keys.empty() ? "\"" : ", \"") + std::string(f.name) + "\": ");
+    longest += keys.back().size() + 32;
+  }
   std::string text;
   if (json) {
     text = "[";
@@ -145,20 +152,21 @@ int main(int argc, char** argv) {
     }
     const tarvex_lug_result r = tarvex_lug_analyze_inputs(&lug);
     if (json) {
-      text += ++number > 1 ? ",\n  {" : "\n  {";
-      bool first = true;
-      for (const Tarvex::RecordEntry& f : Tarvex::kRecordEntries) {
-        text += first ? "\"" : ", \"";
-        first = false;
-        text += f.name;
-        text += "\": ";
-        if (f.real != nullptr) {
-          text.append(buffer, JsonDouble(buffer, r.*f.real));
-        } else {
-          text.append(buffer, std::to_chars(buffer, buffer + sizeof buffer, r.*f.integer).ptr);
-        }
+      // The row straight into room made at the end of the text, each field
+      // after its key written out beforehand.
+      const std::size_t start = text.size();
+      text.resize(start + longest);
+      char* o = text.data() + start;
+      const std::string_view open = ++number > 1 ? ",\n  {" : "\n  {";
+      o = std::copy(open.begin(), open.end(), o);
+      for (std::size_t i = 0; i < Tarvex::kRecordEntries.size(); ++i) {
+        const Tarvex::RecordEntry& f = Tarvex::kRecordEntries[i];
+        o = std::copy(keys[i].begin(), keys[i].end(), o);
+        o = f.real != nullptr ? JsonDouble(o, r.*f.real)
+                              : std::to_chars(o, o + 16, r.*f.integer).ptr;
       }
-      text += '}';
+      *o++ = '}';
+      text.resize(static_cast<std::size_t>(o - text.data()));
       if (text.size() >= kFlushAt) {
         std::fwrite(text.data(), 1, text.size(), out);
         text.clear();
