@@ -237,11 +237,16 @@ class ParallelRun {
 // Hands each finished chunk, in input order, to `sink`; returns the number of
 // cases. With one job everything happens on the calling thread; no more
 // workers are started than a few per core, since more gain nothing and each
-// holds its share of the ring.
+// holds its share of the ring. A sink that writes the output keeps the
+// calling thread busy all along on many cores (write() into the page cache
+// is about as much work as a worker's share, and no other thread can take
+// it over), so with as many jobs as cores, or more, one core is left to it.
 template <typename Sink>
-std::uint64_t Pipeline(CaseSource& source, const Work& work, unsigned jobs, Sink&& sink) {
+std::uint64_t Pipeline(CaseSource& source, const Work& work, unsigned jobs, bool writes,
+                       Sink&& sink) {
   const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned workers = std::min(jobs, 2 * cores);
+  unsigned workers = std::min(jobs, 2 * cores);
+  if (writes && cores > 2 && workers >= cores) workers = cores - 1;
   if (workers > 1) {
     ParallelRun run(source, work, workers);
     return run.Run(sink);
@@ -265,7 +270,7 @@ std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress_bar, C
   const Work work{source, nullptr};
   std::uint64_t cases = 0;
   try {
-    cases = Pipeline(source, work, jobs, [&](const Slot& slot, std::uint64_t done) {
+    cases = Pipeline(source, work, jobs, false, [&](const Slot& slot, std::uint64_t done) {
       if (first && slot.chunk.first == 1 && slot.chunk.count > 0) {
         source.Get(slot.chunk, 0, *first);
       }
@@ -283,7 +288,7 @@ void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out) 
   Progress progress(options.progress, options.total, "writing the results");
   const Work work{source, &options};
   try {
-    Pipeline(source, work, options.jobs, [&](const Slot& slot, std::uint64_t cases) {
+    Pipeline(source, work, options.jobs, true, [&](const Slot& slot, std::uint64_t cases) {
       out.Write(slot.text);
       progress.Update(cases);
     });

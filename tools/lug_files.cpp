@@ -293,9 +293,22 @@ void OutputFile::Flush() {
   buffer_.clear();
 }
 
+// Small texts (a header, a case) gather in the buffer; a text at least the
+// buffer's size (a chunk of a table) goes out as it is, after what is
+// buffered, so that the whole output is not copied once more on its way.
 void OutputFile::Write(std::string_view text) {
-  buffer_.append(text);
-  if (buffer_.size() >= (1u << 16)) Flush();
+  constexpr std::size_t kBuffer = std::size_t{1} << 16;
+  if (buffer_.size() + text.size() < kBuffer) {
+    buffer_.append(text);
+    return;
+  }
+  if (text.size() < kBuffer) {
+    buffer_.append(text);
+    Flush();
+    return;
+  }
+  if (!buffer_.empty()) Flush();
+  if (!WriteAll(fd_, text.data(), text.size())) Failed(errno);
 }
 
 void OutputFile::Finish() {

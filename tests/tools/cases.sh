@@ -81,6 +81,31 @@ output_fifo() {
   test -p f && grep -q 'Margin of safety' got.txt
 }
 
+# The example table 70 times over (1050 cases): each chunk's text is larger
+# than the output's buffer.
+long_table() {
+  head -1 "$EXAMPLES/load_cases.csv" >long.csv
+  local i
+  for i in $(seq 70); do tail -n +2 "$EXAMPLES/load_cases.csv"; done >>long.csv
+}
+
+output_long_table() {
+  long_table
+  local f
+  for f in csv json; do
+    "$TOOL" -f $f --jobs 1 long.csv -o one.$f || return
+    "$TOOL" -f $f --jobs 5 long.csv -o five.$f || return
+    "$TOOL" -f $f long.csv | cat >pipe.$f || return
+    test "$(stat -c %s one.$f)" -gt 500000 || return
+    cmp one.$f five.$f && cmp one.$f pipe.$f || return
+  done
+}
+
+output_long_table_full() {
+  long_table
+  "$TOOL" -f json long.csv -o /dev/full
+}
+
 # An input from a FIFO, read once.
 input_fifo() {
   mkfifo in
