@@ -102,10 +102,19 @@ struct Work {
   void operator()(Slot& slot) const {
     if (slot.read_failed) return;
     Case c;
+    // With --raw a table shows the analysis record alone: the check is run
+    // only where --strict asks for its status or the text report shows it.
+    const bool record_only = format && format->raw && !format->strict_failed &&
+                             format->format != Format::kText;
+    tarvex_lug_check_result record_alone{};
     try {
       for (std::size_t i = 0; i < slot.chunk.count; ++i) {
         source.Get(slot.chunk, i, c);
-        if (format) {
+        if (record_only) {
+          record_alone.record = tarvex_lug_analyze_inputs(&c.inputs);
+          AppendCase(slot.text, format->format, format->batch, c, record_alone, true,
+                     format->source);
+        } else if (format) {
           const tarvex_lug_check_result r = CaseResult(c.inputs, format->raw);
           AppendCase(slot.text, format->format, format->batch, c, r, format->raw,
                      format->source);
