@@ -135,12 +135,23 @@ std::string BasesText(const tarvex_lug_allowable& a) {
 
 std::string_view CheckCsvHeader() { return ",status,governing,reserve_factor,findings"; }
 
+namespace {
+
+// The codes of `findings` joined by ';', appended to `text`.
+void AppendFindingCodes(std::string& text, std::uint64_t findings) {
+  const char* separator = "";
+  ForEachFinding(findings, [&](tarvex_lug_finding f) {
+    text += separator;
+    text += tarvex_lug_finding_name(f);
+    separator = ";";
+  });
+}
+
+}  // namespace
+
 std::string FindingCodes(std::uint64_t findings) {
   std::string text;
-  ForEachFinding(findings, [&](tarvex_lug_finding f) {
-    if (!text.empty()) text += ';';
-    text += tarvex_lug_finding_name(f);
-  });
+  AppendFindingCodes(text, findings);
   return text;
 }
 
@@ -177,14 +188,19 @@ std::string FindingsJson(const tarvex_lug_check_result& r) {
   return text;
 }
 
-std::string CheckCsv(const tarvex_lug_check_result& r) {
-  return fmt::format(",{},{},{},{}", tarvex_lug_status_name(r.status),
-                     tarvex_lug_governing_name(r.governing), RoundTrip(r.reserve_factor),
-                     FindingCodes(r.findings));
+void AppendCheckCsv(std::string& text, const tarvex_lug_check_result& r) {
+  text += ',';
+  text += tarvex_lug_status_name(r.status);
+  text += ',';
+  text += tarvex_lug_governing_name(r.governing);
+  text += ',';
+  text += RoundTrip(r.reserve_factor);
+  text += ',';
+  AppendFindingCodes(text, r.findings);
 }
 
-std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separator) {
-  std::string text;
+void AppendCheckJson(std::string& text, const tarvex_lug_check_result& r,
+                     std::string_view separator) {
   text += separator;
   text += R"("status": ")";
   text += tarvex_lug_status_name(r.status);
@@ -199,7 +215,6 @@ std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separat
   text += separator;
   text += R"("findings": )";
   AppendFindingsJson(text, r);
-  return text;
 }
 
 std::vector<std::string> FindingLines(const tarvex_lug_check_result& r) {

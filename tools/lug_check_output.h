@@ -24,14 +24,16 @@ std::string VerdictText(const tarvex_lug_check_result& r);
 std::string BasesText(const tarvex_lug_allowable& a);
 
 // CSV: the columns after the 65 fields (each cell preceded by a comma):
-// status, governing, reserve_factor, findings (codes joined by ';').
+// status, governing, reserve_factor, findings (codes joined by ';'),
+// appended to `text`.
 std::string_view CheckCsvHeader();
-std::string CheckCsv(const tarvex_lug_check_result& r);
+void AppendCheckCsv(std::string& text, const tarvex_lug_check_result& r);
 
 // JSON: the members after the 65 fields, each preceded by `separator`:
 // "status", "governing", "reserve_factor" and "findings", an array of
-// {code, severity, message}.
-std::string CheckJson(const tarvex_lug_check_result& r, std::string_view separator);
+// {code, severity, message}, appended to `text`.
+void AppendCheckJson(std::string& text, const tarvex_lug_check_result& r,
+                     std::string_view separator);
 
 // The codes of a set of findings joined by ';', most severe first (empty
 // when none): the CSV cell.

@@ -464,7 +464,7 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
           row.Field(r, f);
         }
       }
-      if (!raw) text += CheckCsv(check);
+      if (!raw) AppendCheckCsv(text, check);
       text += '\n';
       break;
     case Format::kJson:
@@ -482,7 +482,7 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
           }
         }
         if (!raw) {
-          text += CheckJson(check, ", ");
+          AppendCheckJson(text, check, ", ");
           text += EdgeJson(c, ", ");
         }
         text += '}';
@@ -499,7 +499,10 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
           }
         }
         if (!raw) {
-          text += CheckJson(check, ",\n  ").substr(2);
+          // The first member follows the last field's ",\n" already.
+          const std::size_t members = text.size();
+          AppendCheckJson(text, check, ",\n  ");
+          text.erase(members, 2);
           text += EdgeJson(c, ",\n  ");
           text += '\n';
         }
