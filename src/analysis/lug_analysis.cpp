@@ -49,8 +49,7 @@ using namespace Tarvex::detail;
 // so that each entry gets its own record back without a copy.
 template <bool kRead, typename Out = Record>
 [[gnu::always_inline]] inline Out Analyze(
-    const tarvex_lug_inputs& __restrict in,
-    Tarvex::LugReadings* readings) noexcept {
+    const tarvex_lug_inputs& in, Tarvex::LugReadings* readings) noexcept {
   // Every field is written once, as soon as it is known, so that no stage
   // result is held until the record is complete. The record's four bytes
   // of padding after load_mode are not written.

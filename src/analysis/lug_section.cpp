@@ -115,7 +115,7 @@ HeadSection HeadSectionTowardSide(double R, double r, double p,
   // The magnitude is taken in degrees, then converted. cos is even, so the
   // flank's cosine serves; tan is read at the magnitude itself (the library
   // tangent is not exactly odd in the last bit).
-  if (p > 0.0 && flank.side_angle < 0.0) {
+  if (p > 0.0 && Converging(flank)) {
     const double abs_theta = std::fabs(flank.side_angle) * kDegToRad;
     const double h_conv =
         R - (p * std::tan(abs_theta) + q_toward) * flank.cos_theta - r;

@@ -160,13 +160,12 @@ inline CurveReading CurveRead(double x, const IndexedCurve& curve) noexcept {
   return CurveReadAt(x, curve, PositionOnSpan(x, curve));
 }
 
-// Whether all `curves` share the first and last abscissae, and so the
-// buckets, of the first.
+// Whether all `curves` share the first and last abscissae of the first, and
+// so its buckets (Indexed derives them from the two).
 constexpr bool ShareSpan(std::span<const IndexedCurve> curves) noexcept {
   for (const IndexedCurve& c : curves) {
     if (c.x_first != curves.front().x_first ||
-        c.x_last != curves.front().x_last ||
-        c.buckets_per_unit != curves.front().buckets_per_unit) {
+        c.x_last != curves.front().x_last) {
       return false;
     }
   }
