@@ -2,6 +2,7 @@
 // not cover, a finding for each input outside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -415,7 +416,12 @@ TEST(Check, WarningsAndNotesFireOnTheirCase) {
       {[](auto& i) { i.head_radius = 2.5; i.hole_offset_axial = -0.9; }, TARVEX_LUG_FINDING_HAV_OVER_D_BEYOND_CHART, "transverse yield curve"},
       {[](auto& i) { i.thickness = 0.1; }, TARVEX_LUG_FINDING_THIN_LUG, "D/t = 10"},
       {[](auto& i) { i.fty = 50; }, TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED, "fty/ftu = 0.5"},
-      {[](auto& i) { i.ductility_k1 = 2500; }, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, "1.33333"},
+      {[](auto& i) { i.side_angle_2 = 60; }, TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS, "side_angle_2 = 60"},
+      {[](auto& i) { i.kt_adjust_pct = 1e6; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE, "kt_adjust_pct = 1e+06"},
+      {[](auto& i) { i.ductility_k2 = 1e300; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, "ductility_k2 = 1e+300 (a fraction, at most 1"},
+      {[](auto& i) { i.ductility_k2 = 3; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, "e = ductility_k2 = 3"},
+      {[](auto& i) { i.ductility_k1 = 1e6; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, "E = ductility_k1 = 1e+06, 10000 ftu (metals 50 to 2000 ftu)"},
+      {[](auto& i) { i.ftu_factor_bearing = 2; }, TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE, "ftu_factor_bearing = 2"},
       {[](auto& i) { i.margin_factor_2 = 0.9; }, TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE, "margin_factor_2 = 0.9"},
       {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 2.5; i.kt_override = 0.7; i.ktr_override = 0.9; }, TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART, "kbr_override = 2.5"},
       {[](auto& i) { WorkedLugSections(i); i.user_a_dist = 0.97; }, TARVEX_LUG_FINDING_CALLER_SECTIONS_INCONSISTENT, "e - a = 0.4"},
@@ -470,11 +476,31 @@ TEST(Check, WarningsStartJustPastTheChartEdge) {
       {[](auto& i) { i.ductility_k1 = 1000; i.ductility_k2 = 0.1; }, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, false},
       {[](auto& i) { i.ductility_k1 = 1000; i.ductility_k2 = 0.0999; }, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, true},
       {[](auto& i) { i.margin_factor_1 = 1; }, TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE, false},
+      // The stated ranges of the stretched inputs: flank 45 degrees,
+      // adjustment 50 %, E 50 .. 2000 ftu, e up to 1, multipliers 0.5 .. 1.5.
+      {[](auto& i) { i.side_angle_1 = 45; }, TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS, false},
+      {[](auto& i) { i.side_angle_1 = -45.001; }, TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS, true},
+      {[](auto& i) { i.kbr_adjust_pct = -50; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE, false},
+      {[](auto& i) { i.kbr_adjust_pct = -50.01; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE, true},
+      {[](auto& i) { i.ktr_adjust_pct = 50.01; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE, true},
+      {[](auto& i) { i.ductility_k1 = 5000; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, false},
+      {[](auto& i) { i.ductility_k1 = 4999; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, true},
+      {[](auto& i) { i.ductility_k1 = 200000; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, false},
+      {[](auto& i) { i.ductility_k1 = 200001; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, true},
+      {[](auto& i) { i.ductility_k2 = 1; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, false},
+      {[](auto& i) { i.ductility_k2 = 1.001; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, true},
+      {[](auto& i) { i.fty_factor_tension = 0.5; i.ftu_factor_tension = 1.5; }, TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE, false},
+      {[](auto& i) { i.fty_factor_tension = 0.4999; }, TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE, true},
   };
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const tarvex_lug_inputs in = Mutated(cases[k].change);
     const tarvex_lug_check_result r = tarvex_lug_check(&in);
-    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_CHECKED) << k;
+    // Off the ductility grid the chart has no value: no margin at all.
+    const bool no_curve =
+        cases[k].fires && cases[k].finding == TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID;
+    EXPECT_EQ(r.status, no_curve ? TARVEX_LUG_STATUS_OUTSIDE_METHOD
+                                 : TARVEX_LUG_STATUS_CHECKED)
+        << k;
     EXPECT_EQ(tarvex_lug_has_finding(&r, cases[k].finding) == 1, cases[k].fires)
         << tarvex_lug_finding_name(cases[k].finding) << " case " << k;
   }
@@ -495,6 +521,235 @@ TEST(Check, WarningsStartJustPastTheChartEdge) {
   EXPECT_NE(Message(TARVEX_LUG_FINDING_HAV_OVER_D_BEYOND_CHART, w)
                 .find("transverse yield curve (Aav/Abr 0 to 1.48851): its end value 1.33828 is held."),
             std::string::npos);
+}
+
+// Off the net-tension grid the chart holds no curve for the material: the
+// factor the analysis reads there (0) is no reading, so no margin, and the
+// sentence says why with the ratio and the grid's ends.
+TEST(Check, DuctilityOffTheGridClaimsNoMargin) {
+  for (const double k1 : {2500.0, 1e-3}) {
+    const tarvex_lug_inputs in = Mutated([k1](auto& i) { i.ductility_k1 = k1; });
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_OUTSIDE_METHOD) << k1;
+    EXPECT_TRUE(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID));
+    EXPECT_TRUE(std::isnan(r.margin) && std::isnan(r.record.margin)) << k1;
+    EXPECT_EQ(r.governing, TARVEX_LUG_GOVERNING_NONE);
+  }
+  const tarvex_lug_inputs in = Mutated([](auto& i) { i.ductility_k1 = 2500; });
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, tarvex_lug_check(&in)),
+            "The ductility ratio ftu / (k1 x k2) = 1.33333 is outside the "
+            "net-tension grid (0 to 1): the chart has no curve for this "
+            "material and no margin is claimed.");
+  // With the caller's factors the grid is not read, so nothing is off it.
+  const tarvex_lug_inputs given = Mutated([](auto& i) {
+    i.ductility_k1 = 2500;
+    i.k_override_mode = 1;
+    i.kbr_override = 1.2;
+    i.kt_override = 0.7;
+    i.ktr_override = 0.9;
+  });
+  EXPECT_EQ(tarvex_lug_check(&given).status, TARVEX_LUG_STATUS_CHECKED);
+}
+
+// Each input that no lug can have, alone, claims no margin: never "checked,
+// MS -1" from a factor or a section read as 0.
+TEST(Check, EachBadInputAloneIsInvalid) {
+  struct Case {
+    Mutation change;
+    tarvex_lug_finding finding;
+  };
+  std::vector<Case> cases = {
+      {[](auto& i) { i.ductility_k2 = 0; }, TARVEX_LUG_FINDING_DUCTILITY_NOT_POSITIVE},
+      {[](auto& i) { i.ductility_k1 = 0; }, TARVEX_LUG_FINDING_DUCTILITY_NOT_POSITIVE},
+      {[](auto& i) { i.ductility_k1 = -10000; }, TARVEX_LUG_FINDING_DUCTILITY_NOT_POSITIVE},
+  };
+  // Each of the caller's eight sections at 0 on its own.
+  const std::vector<double tarvex_lug_inputs::*> sections = {
+      &tarvex_lug_inputs::user_ligament_1, &tarvex_lug_inputs::user_section_45_2,
+      &tarvex_lug_inputs::user_ligament_2, &tarvex_lug_inputs::user_head_section,
+      &tarvex_lug_inputs::user_section_45_1, &tarvex_lug_inputs::user_a_dist,
+      &tarvex_lug_inputs::user_e_dist, &tarvex_lug_inputs::user_width};
+  for (const auto member : sections) {
+    cases.push_back({[member](auto& i) { WorkedLugSections(i); i.*member = 0.0; },
+                     TARVEX_LUG_FINDING_CALLER_SECTION_NOT_POSITIVE});
+  }
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const tarvex_lug_inputs in = Mutated(cases[k].change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_INVALID_INPUT) << k;
+    EXPECT_TRUE(tarvex_lug_has_finding(&r, cases[k].finding)) << k;
+    EXPECT_TRUE(std::isnan(r.margin)) << k;
+  }
+}
+
+tarvex_lug_check_result CheckAsTension(const tarvex_lug_inputs& in) {
+  tarvex_lug_check_options options = tarvex_lug_default_check_options();
+  options.compression = TARVEX_LUG_COMPRESSION_AS_TENSION;
+  return tarvex_lug_check_with(&in, &options);
+}
+
+// A compressive axial component analysed, on request, as the tensile one of
+// the same size: the margin of (Pa, Pt) at (-Pa, Pt), on either side, with a
+// warning that names the component and what is left unchecked.
+TEST(Check, CompressionAsTensionTakesTheTensileMargin) {
+  for (const tarvex_lug_inputs& lug : {WorkedLug(), AsymmetricLug()}) {
+    for (const auto& [axial, transverse] :
+         std::vector<std::pair<double, double>>{{20, 8}, {20, -8}, {0.02, 7.5}, {20, 0}}) {
+      tarvex_lug_inputs tension = lug;
+      ByComponents(tension, axial, transverse);
+      tarvex_lug_inputs compression = lug;
+      ByComponents(compression, -axial, transverse);
+      const tarvex_lug_check_result t = tarvex_lug_check(&tension);
+      const tarvex_lug_check_result c = CheckAsTension(compression);
+      EXPECT_EQ(c.status, TARVEX_LUG_STATUS_CHECKED) << axial << " " << transverse;
+      EXPECT_TRUE(SameBits(c.margin, t.margin)) << axial << " " << transverse;
+      EXPECT_EQ(c.governing, t.governing);
+      EXPECT_EQ(c.findings, t.findings |
+                                TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION));
+      // The record keeps the load as given.
+      EXPECT_EQ(c.record.load_axial, -axial);
+      EXPECT_EQ(c.record.load_transverse, transverse);
+      EXPECT_TRUE(SameBits(c.record.p_axial, t.record.p_axial));
+      // Refused unless asked.
+      EXPECT_EQ(tarvex_lug_check(&compression).status, TARVEX_LUG_STATUS_OUTSIDE_METHOD);
+    }
+  }
+  tarvex_lug_inputs in = WorkedLug();
+  ByComponents(in, -0.02, 7.5);
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION, CheckAsTension(in)),
+            "The axial component -0.02 points toward the base (compression); it "
+            "is analysed as 0.02 toward the free end. Not checked: the lug as a "
+            "column in compression (buckling) and a base cut away behind the hole.");
+  // A tensile load is not touched by the setting.
+  const tarvex_lug_inputs worked = WorkedLug();
+  const tarvex_lug_check_result plain = tarvex_lug_check(&worked);
+  const tarvex_lug_check_result asked = CheckAsTension(worked);
+  EXPECT_EQ(asked.findings, plain.findings);
+  EXPECT_TRUE(SameRecord(asked.record, plain.record));
+}
+
+// By angle: the margin through 90 degrees is continuous and symmetric about
+// it, so 90 + e takes the margin of 90 - e (e a power of 2: both exact), and
+// the step from 90 is of the order of e.
+TEST(Check, CompressionAsTensionIsContinuousThrough90) {
+  for (const tarvex_lug_inputs& lug : {WorkedLug(), AsymmetricLug()}) {
+    for (const double sign : {1.0, -1.0}) {
+      const auto margin = [&](double angle) {
+        tarvex_lug_inputs in = lug;
+        ByAngle(in, 21.5, sign * angle);
+        return CheckAsTension(in);
+      };
+      const double at_90 = margin(90).margin;
+      ASSERT_TRUE(std::isfinite(at_90));
+      for (const double e : {0x1p-10, 0x1p-20, 0x1p-30}) {
+        const tarvex_lug_check_result above = margin(90 + e);
+        const tarvex_lug_check_result below = margin(90 - e);
+        EXPECT_EQ(above.status, TARVEX_LUG_STATUS_CHECKED);
+        EXPECT_TRUE(SameBits(above.margin, below.margin)) << e;
+        EXPECT_LT(std::fabs(above.margin - at_90), 0.05 * e + 1e-14) << e;
+        EXPECT_EQ(above.record.load_angle, sign * (90 + e));
+      }
+      for (const double angle : {100.0, 135.0, 170.0}) {
+        EXPECT_TRUE(SameBits(margin(angle).margin, margin(180 - angle).margin)) << angle;
+      }
+      // Exactly 180 is the pure axial load toward the base.
+      EXPECT_TRUE(SameBits(margin(180).margin, margin(0).margin)) << sign;
+    }
+  }
+}
+
+// The settings: NULL is the defaults, a value not listed is invalid input
+// naming it, and the batch takes the settings of the single check.
+TEST(Check, CheckOptions) {
+  const tarvex_lug_check_options defaults = tarvex_lug_default_check_options();
+  EXPECT_EQ(defaults.compression, TARVEX_LUG_COMPRESSION_REFUSE);
+  EXPECT_STREQ(tarvex_lug_compression_name(TARVEX_LUG_COMPRESSION_REFUSE), "refuse");
+  EXPECT_STREQ(tarvex_lug_compression_name(TARVEX_LUG_COMPRESSION_AS_TENSION), "as_tension");
+  EXPECT_EQ(tarvex_lug_compression_name(2), nullptr);
+  EXPECT_EQ(tarvex_lug_compression_name(-1), nullptr);
+
+  tarvex_lug_inputs in = WorkedLug();
+  ByComponents(in, -20, 8);
+  const tarvex_lug_check_result by_null = tarvex_lug_check_with(&in, nullptr);
+  const tarvex_lug_check_result by_default = tarvex_lug_check_with(&in, &defaults);
+  const tarvex_lug_check_result plain = tarvex_lug_check(&in);
+  for (const auto& r : {by_null, by_default}) {
+    EXPECT_EQ(r.status, plain.status);
+    EXPECT_EQ(r.findings, plain.findings);
+    EXPECT_TRUE(SameRecord(r.record, plain.record));
+  }
+
+  tarvex_lug_check_options odd = defaults;
+  odd.compression = 7;
+  const tarvex_lug_check_result r = tarvex_lug_check_with(&in, &odd);
+  EXPECT_EQ(r.status, TARVEX_LUG_STATUS_INVALID_INPUT);
+  EXPECT_EQ(r.options.compression, 7);
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_CHECK_OPTION_UNKNOWN, r),
+            "The check's setting compression = 7 is none of 0 (refuse) and 1 (as_tension).");
+
+  tarvex_lug_check_options as_tension = defaults;
+  as_tension.compression = TARVEX_LUG_COMPRESSION_AS_TENSION;
+  std::vector<tarvex_lug_inputs> lugs = {in, WorkedLug()};
+  std::vector<tarvex_lug_check_result> results(lugs.size());
+  EXPECT_EQ(tarvex_lug_check_batch_with(lugs.data(), results.data(), lugs.size(), &as_tension),
+            lugs.size());
+  for (std::size_t k = 0; k < lugs.size(); ++k) {
+    const tarvex_lug_check_result one = tarvex_lug_check_with(&lugs[k], &as_tension);
+    EXPECT_EQ(results[k].findings, one.findings);
+    EXPECT_TRUE(SameBits(results[k].margin, one.margin));
+  }
+  EXPECT_EQ(tarvex_lug_check_batch_with(nullptr, results.data(), 1, nullptr), 0u);
+}
+
+// The sentences are written as snprintf writes: never past n, whatever n,
+// for every finding; nothing for a NULL result or a code that is none.
+TEST(Check, MessagesNeverWritePastTheirBuffer) {
+  std::vector<tarvex_lug_check_result> results = {
+      tarvex_lug_check(nullptr),
+      CheckAsTension(Mutated([](auto& i) { ByAngle(i, 21.5, 135); })),
+      tarvex_lug_check_with(nullptr, nullptr),
+  };
+  for (const Mutation& m : std::vector<Mutation>{
+           [](auto& i) { i.thickness = 0.1; i.side_angle_1 = 60; },
+           [](auto& i) { ByComponents(i, -20, -8); i.kt_adjust_pct = 70; },
+           [](auto& i) { WorkedLugSections(i); i.user_a_dist = 0.97; },
+           [](auto& i) { i.k_override_mode = 1; i.kbr_override = 2.5; i.kt_override = 0.7; i.ktr_override = 9; },
+           [](auto& i) { i.ductility_k1 = 1e7; i.ductility_k2 = 5; i.ftu_factor_bearing = 3; }}) {
+    const tarvex_lug_inputs in = Mutated(m);
+    results.push_back(tarvex_lug_check(&in));
+  }
+  constexpr char kGuard = '\x5a';
+  for (const tarvex_lug_check_result& r : results) {
+    for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+      const auto f = static_cast<tarvex_lug_finding>(code);
+      const std::size_t full = tarvex_lug_finding_message(f, &r, nullptr, 0);
+      ASSERT_GT(full, 0u) << code;
+      for (const std::size_t n : {std::size_t{1}, std::size_t{8}, full / 2, full, full + 1}) {
+        std::vector<char> buf(n + 16, kGuard);
+        EXPECT_EQ(tarvex_lug_finding_message(f, &r, buf.data(), n), full);
+        EXPECT_EQ(std::strlen(buf.data()), std::min(full, n - 1)) << code << " n " << n;
+        for (std::size_t k = n; k < buf.size(); ++k) ASSERT_EQ(buf[k], kGuard) << code << " n " << n;
+      }
+    }
+    const std::size_t full = tarvex_lug_governing_message(&r, nullptr, 0);
+    for (const std::size_t n : {std::size_t{1}, std::size_t{8}, full / 2 + 1}) {
+      std::vector<char> buf(n + 16, kGuard);
+      EXPECT_EQ(tarvex_lug_governing_message(&r, buf.data(), n), full);
+      for (std::size_t k = n; k < buf.size(); ++k) ASSERT_EQ(buf[k], kGuard);
+    }
+  }
+  char buf[8] = "xxxxxxx";
+  EXPECT_EQ(tarvex_lug_finding_message(TARVEX_LUG_FINDING_THIN_LUG, nullptr, buf, sizeof buf), 0u);
+  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(tarvex_lug_governing_message(nullptr, buf, sizeof buf), 0u);
+  for (const int code : {-1, TARVEX_LUG_FINDING_COUNT, 1000}) {
+    const auto f = static_cast<tarvex_lug_finding>(code);
+    EXPECT_EQ(tarvex_lug_finding_name(f), nullptr) << code;
+    EXPECT_EQ(tarvex_lug_finding_meaning(f), nullptr) << code;
+    EXPECT_EQ(tarvex_lug_finding_severity(f), TARVEX_LUG_SEVERITY_NONE) << code;
+    EXPECT_EQ(tarvex_lug_finding_message(f, &results[0], buf, sizeof buf), 0u) << code;
+    EXPECT_EQ(tarvex_lug_has_finding(&results[0], f), 0) << code;
+  }
 }
 
 TEST(Check, GoverningModeNamedRight) {
