@@ -46,11 +46,17 @@ SOLVE
   check claims no margin (status not checked) is never a solution. No
   solution in the range: status no_solution with the margins at both ends,
   exit status 0.
-  text (default): the value, the margin and what governs there, the rule,
-  the iterations, the findings at the solution. json: an object with input,
-  value, margin, governing, status (solved or no_solution), iterations,
-  findings, and the range, the margins at its ends, the crossings. csv: the
-  same as one row.
+  --within-method searches only where the check raises no warning either:
+  the least value that meets the target without one (where the margin meets
+  it at the edge of that region, the edge, said so), or no_solution naming
+  the warnings that bound the region. --strict exits with 3 when there is no
+  solution or the solution has a status other than checked or any warning.
+  text (default, six significant figures as the report): the value, the
+  margin and what governs there, the rule, the iterations, the findings at
+  the solution. json (every digit): an object with input, value, margin,
+  governing, status (solved or no_solution), iterations, findings, the
+  range, the margins at its ends, the crossings, method_edge and set_aside
+  (the warnings set aside within the method). csv: the same as one row.
 
 SWEEP
   tarvex-lug lug.json --sweep INPUT=LO:HI:N [--sweep INPUT2=LO:HI:N]
@@ -61,6 +67,8 @@ SWEEP
   line (--target-margin, default 0), the governing mode by colour and the
   solution marked; for two inputs a map of the margin with the target
   contour. Axis labels give each input's kind of unit; none is converted.
+  --strict exits with 3 when a point has a status other than checked or any
+  warning.
 
 ENVELOPE
   tarvex-lug cases.csv --envelope [--target-margin M]
@@ -71,8 +79,17 @@ ENVELOPE
   those the method does not cover (text: their names, up to
   --keep-not-checked per lug). Worst lug first (lugs with no checked case,
   then by margin). The table is read once, in memory that grows with the
-  number of lugs, not of cases. csv and json: lug, critical_case, margin,
-  governing, cases, below_target, not_checked.
+  number of lugs, not of cases. Text at six significant figures; csv and
+  json (every digit): lug, critical_case, margin, governing, cases,
+  below_target, not_checked. --strict exits with 3 when a lug has no checked
+  case, a case the method does not cover, or a critical case with a
+  warning.
+
+COMPRESSION
+  --compression as_tension, on every command: an axial component toward
+  the base is analysed as the tensile one of the same size, with a warning
+  (see tarvex-lug --help, LOAD SIGNS); refuse (the default) claims no
+  margin for it.
 )";
 
 struct StudyOptions {
