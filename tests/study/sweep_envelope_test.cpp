@@ -122,13 +122,15 @@ TEST(Envelope, GeneratedTableAgainstAFullSort) {
   struct Expected {
     std::string lug, critical;
     double margin;
+    int32_t governing;
+    uint64_t findings;
     uint64_t cases, below, not_checked;
     std::vector<std::string> first_not_checked;
   };
   std::vector<Expected> expected;
   for (auto& [lug, list] : by_lug) {
     std::vector<const Case*> checked;
-    Expected e{lug, "", std::nan(""), list.size(), 0, 0, {}};
+    Expected e{lug, "", std::nan(""), TARVEX_LUG_GOVERNING_NONE, 0, list.size(), 0, 0, {}};
     for (const Case* c : list) {
       if (c->result.status == TARVEX_LUG_STATUS_CHECKED) {
         checked.push_back(c);
@@ -144,6 +146,8 @@ TEST(Envelope, GeneratedTableAgainstAFullSort) {
     if (!checked.empty()) {
       e.critical = checked.front()->name;
       e.margin = checked.front()->result.margin;
+      e.governing = checked.front()->result.governing;
+      e.findings = checked.front()->result.findings;
     }
     expected.push_back(e);
   }
@@ -166,6 +170,9 @@ TEST(Envelope, GeneratedTableAgainstAFullSort) {
     } else {
       EXPECT_EQ(row.critical_case, e.critical);
       EXPECT_EQ(row.margin, e.margin);
+      // The critical case's own governing mode and findings.
+      EXPECT_EQ(row.governing, e.governing);
+      EXPECT_EQ(row.findings, e.findings);
     }
     ASSERT_EQ(row.not_checked_kept, e.first_not_checked.size());
     for (size_t i = 0; i < row.not_checked_kept; ++i) {
