@@ -752,6 +752,293 @@ TEST(Check, MessagesNeverWritePastTheirBuffer) {
   }
 }
 
+// The whole sentence of a finding, word for word, where the values are
+// plain: what is listed and how (", " and " and "), and the closing stop.
+TEST(Check, SentencesWordForWord) {
+  struct Case {
+    Mutation change;
+    tarvex_lug_finding finding;
+    const char* sentence;
+  };
+  const std::vector<Case> cases = {
+      {[](auto& i) { i.ftu = kNaN; }, TARVEX_LUG_FINDING_NON_FINITE_INPUT,
+       "The analysis reads ftu = nan, not a finite number."},
+      {[](auto& i) { i.ftu = kNaN; i.thickness = kInf; }, TARVEX_LUG_FINDING_NON_FINITE_INPUT,
+       "The analysis reads ftu = nan and thickness = inf, not finite numbers."},
+      {[](auto& i) { i.ftu = kNaN; i.fty = kNaN; i.thickness = -kInf; }, TARVEX_LUG_FINDING_NON_FINITE_INPUT,
+       "The analysis reads ftu = nan, fty = nan and thickness = -inf, not finite numbers."},
+      {[](auto& i) { i.fty = 0; }, TARVEX_LUG_FINDING_STRENGTH_NOT_POSITIVE,
+       "A strength must be positive: fty = 0."},
+      {[](auto& i) { i.thickness = 0; }, TARVEX_LUG_FINDING_DIMENSION_NOT_POSITIVE,
+       "A dimension of the lug must be positive: thickness = 0."},
+      {[](auto& i) { i.margin_factor_1 = 1; i.margin_factor_2 = 0.9; }, TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE,
+       "A margin factor below 1 lowers the factored load: margin_factor_2 = 0.9."},
+      {[](auto& i) { i.kbr_adjust_pct = 5; i.ktr_adjust_pct = 1; }, TARVEX_LUG_FINDING_FACTOR_ADJUSTED,
+       "The chart factors are adjusted: kbr_adjust_pct = 5 and ktr_adjust_pct = 1 percent."},
+      {[](auto& i) { i.kbr_adjust_pct = 60; i.ktr_adjust_pct = -70; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE,
+       "An adjustment beyond 50 percent either way replaces the chart factor rather than "
+       "correcting it: kbr_adjust_pct = 60 and ktr_adjust_pct = -70."},
+      {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 2.5; i.kt_override = 1.5; i.ktr_override = 0.9; },
+       TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART,
+       "A caller's factor is above the greatest value of its chart: kbr_override = 2.5 "
+       "(bearing chart 1.9915), kt_override = 1.5 (net-tension chart 1)."},
+      // The chart's greatest values themselves are on the chart.
+      {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 1.9915; i.kt_override = 1; i.ktr_override = 2; },
+       TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART,
+       "A caller's factor is above the greatest value of its chart: ktr_override = 2 "
+       "(transverse chart 1.33828)."},
+      {[](auto& i) { WorkedLugSections(i); i.user_a_dist = 0.97; }, TARVEX_LUG_FINDING_CALLER_SECTIONS_INCONSISTENT,
+       "The caller's sections do not fit the hole D = 1: e - a = 0.4 against D/2 = 0.5, "
+       "W - D = 1.49698 against ligament_1 + ligament_2 = 1.49698."},
+      {[](auto& i) { WorkedLugSections(i); ByComponents(i, 20, -8); }, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1,
+       "The transverse component -8 points toward side 1: the lug is analysed as its mirror "
+       "image loaded toward side 2 (the caller's side-1 and side-2 sections swapped)."},
+      {[](auto& i) { ByAngle(i, 21.5, 135); }, TARVEX_LUG_FINDING_AXIAL_COMPRESSION,
+       "The load at 135 degrees has its axial component -15.2028 toward the base "
+       "(compression), which the method does not cover: no margin is claimed."},
+      {[](auto& i) { ByAngle(i, 0, 30); }, TARVEX_LUG_FINDING_NO_LOAD,
+       "The load magnitude is 0: nothing loads the lug and the margin is +infinity."},
+      {[](auto& i) { ByComponents(i, 0, 0); }, TARVEX_LUG_FINDING_NO_LOAD,
+       "Both load components are 0: nothing loads the lug and the margin is +infinity."},
+      {[](auto& i) { i.load_mode = 2; }, TARVEX_LUG_FINDING_NO_LOAD,
+       "load_mode 2 reads no load (0 magnitude and angle, 1 components): the margin is +infinity."},
+      {[](auto& i) { i.ductility_k1 = 1000; i.ductility_k2 = 3; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS,
+       "No structural metal has the modulus E = ductility_k1 = 1000, 10 ftu (metals 50 to "
+       "2000 ftu) or the elongation e = ductility_k2 = 3 (a fraction, at most 1; 0.03 for 3 %)."},
+      // Each part alone, the other on its bound.
+      {[](auto& i) { i.ductility_k1 = 5000; i.ductility_k2 = 1.5; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS,
+       "No structural metal has the elongation e = ductility_k2 = 1.5 (a fraction, at most 1; 0.03 for 3 %)."},
+      {[](auto& i) { i.ductility_k1 = 200001; i.ductility_k2 = 1; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS,
+       "No structural metal has the modulus E = ductility_k1 = 200001, 2000.01 ftu (metals 50 to 2000 ftu)."},
+      {[](auto& i) { i.ftu_factor_bearing = 0.4; i.fty_factor_tension = 1.6; }, TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE,
+       "A strength multiplier outside 0.5 to 1.5 is no scaling of a material allowable: "
+       "ftu_factor_bearing = 0.4 and fty_factor_tension = 1.6."},
+  };
+  for (const Case& c : cases) {
+    const tarvex_lug_inputs in = Mutated(c.change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_TRUE(tarvex_lug_has_finding(&r, c.finding)) << c.sentence;
+    // Exactly as long as the sentence, the buffer one byte longer.
+    const std::size_t n = std::strlen(c.sentence);
+    EXPECT_EQ(tarvex_lug_finding_message(c.finding, &r, nullptr, 0), n) << c.sentence;
+    std::vector<char> buf(n + 1, 'x');
+    tarvex_lug_finding_message(c.finding, &r, buf.data(), buf.size());
+    EXPECT_STREQ(buf.data(), c.sentence);
+  }
+  // The governing sentence of each kind of outcome.
+  const std::vector<std::pair<Mutation, const char*>> verdicts = {
+      {[](auto& i) { i.thickness = 0; }, "no margin is claimed: an input is invalid"},
+      {[](auto& i) { ByComponents(i, 0, 0); }, "no load"},
+  };
+  for (const auto& [change, sentence] : verdicts) {
+    const tarvex_lug_inputs in = Mutated(change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    char buf[128];
+    EXPECT_EQ(tarvex_lug_governing_message(&r, buf, sizeof buf), std::strlen(sentence));
+    EXPECT_STREQ(buf, sentence);
+  }
+  // A one-byte buffer holds the terminator alone, for a finding or not.
+  const tarvex_lug_check_result worked = tarvex_lug_check(nullptr);
+  for (const int code : {0, TARVEX_LUG_FINDING_COUNT}) {
+    char one[2] = {'x', 'y'};
+    tarvex_lug_finding_message(static_cast<tarvex_lug_finding>(code), &worked, one, 1);
+    EXPECT_EQ(one[0], '\0') << code;
+    EXPECT_EQ(one[1], 'y') << code;
+  }
+  // n = 0 leaves even a real buffer untouched.
+  char none[1] = {'x'};
+  tarvex_lug_finding_message(TARVEX_LUG_FINDING_NON_FINITE_INPUT, &worked, none, 0);
+  EXPECT_EQ(none[0], 'x');
+}
+
+// A section of exactly 0 breaks out as a negative one does, each named;
+// a hole beyond the head circle on the base side, inside wide flanks, does
+// not.
+TEST(Check, ZeroSectionsBreakOut) {
+  struct Case {
+    Mutation change;
+    const char* named;  // nullptr: no breakout
+  };
+  const std::vector<Case> cases = {
+      // R = D/2, concentric, parallel flanks: both ligaments 0.
+      {[](auto& i) { i.head_radius = 0.5; i.hole_offset_axial = 0; i.side_angle_1 = i.side_angle_2 = 0; }, "ligament_1 = 0 is not positive"},
+      // R - D/2 - q = 0 on side 2 only.
+      {[](auto& i) { i.head_radius = 0.75; i.hole_offset_axial = 0; i.hole_offset_lateral = 0.25; i.side_angle_1 = i.side_angle_2 = 0; }, "ligament_2 = 0 is not positive"},
+      // e = R + p... a = R + p - D/2 = 0 toward the free end.
+      {[](auto& i) { i.head_radius = 1.25; i.hole_offset_axial = -0.75; i.side_angle_1 = i.side_angle_2 = 0; }, "a_dist = 0 is not positive"},
+      {[](auto& i) { i.hole_offset_axial = 0.8; }, nullptr},
+  };
+  for (const Case& c : cases) {
+    const tarvex_lug_inputs in = Mutated(c.change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    if (c.named == nullptr) {
+      EXPECT_EQ(r.status, TARVEX_LUG_STATUS_CHECKED);
+      EXPECT_FALSE(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_HOLE_BREAKS_OUT));
+      continue;
+    }
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_INVALID_INPUT) << c.named;
+    EXPECT_NE(Message(TARVEX_LUG_FINDING_HOLE_BREAKS_OUT, r).find(c.named), std::string::npos)
+        << Message(TARVEX_LUG_FINDING_HOLE_BREAKS_OUT, r);
+  }
+}
+
+// The inputs each mode reads, NaN there and only there: a NaN the switches
+// read is the one finding; a NaN load leaves no note on its direction.
+TEST(Check, NonFiniteInputsByMode) {
+  struct Case {
+    Mutation change;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {[](auto& i) { ByAngle(i, kNaN, 30); }, "load_magnitude_in = nan"},
+      {[](auto& i) { ByAngle(i, 21.5, kNaN); }, "load_angle_in = nan"},
+      {[](auto& i) { ByComponents(i, kNaN, -8); }, "load_axial_in = nan"},
+      {[](auto& i) { ByComponents(i, -20, kNaN); }, "load_transverse_in = nan"},
+      {[](auto& i) { WorkedLugSections(i); i.user_width = kNaN; }, "user_width = nan"},
+      {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 1.2; i.kt_override = kNaN; i.ktr_override = 0.9; }, "kt_override = nan"},
+  };
+  for (const Case& c : cases) {
+    const tarvex_lug_inputs in = Mutated(c.change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_INVALID_INPUT) << c.named;
+    std::uint64_t expected = TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_NON_FINITE_INPUT);
+    if (in.geometry_mode == 1) expected |= TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_SECTIONS_GIVEN);
+    if (in.k_override_mode == 1) expected |= TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_FACTOR_OVERRIDDEN);
+    EXPECT_EQ(r.findings, expected) << c.named;
+    EXPECT_NE(Message(TARVEX_LUG_FINDING_NON_FINITE_INPUT, r).find(c.named), std::string::npos)
+        << Message(TARVEX_LUG_FINDING_NON_FINITE_INPUT, r);
+  }
+  // A negative magnitude is said once, whatever its angle.
+  const tarvex_lug_inputs negative = Mutated([](auto& i) { ByAngle(i, -21.5, 135); });
+  EXPECT_EQ(tarvex_lug_check(&negative).findings,
+            TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_LOAD_MAGNITUDE_NEGATIVE));
+}
+
+// The edges of the other rules, on either side: each adjustment alone just
+// past -100 %, D = W, a margin factor of exactly 1, the last digitised D/W,
+// caller's sections at D = 2 within and beyond the tolerance of 0.1 % of D.
+TEST(Check, RuleEdgesOnEitherSide) {
+  for (double tarvex_lug_inputs::*pct :
+       {&tarvex_lug_inputs::kbr_adjust_pct, &tarvex_lug_inputs::kt_adjust_pct,
+        &tarvex_lug_inputs::ktr_adjust_pct}) {
+    const tarvex_lug_inputs in = Mutated([pct](auto& i) { i.*pct = -100.5; });
+    EXPECT_EQ(tarvex_lug_check(&in).status, TARVEX_LUG_STATUS_INVALID_INPUT);
+  }
+  const tarvex_lug_inputs as_wide = Mutated([](auto& i) {
+    WorkedLugSections(i);
+    i.user_width = i.hole_dia;
+  });
+  const tarvex_lug_check_result wide = tarvex_lug_check(&as_wide);
+  EXPECT_TRUE(tarvex_lug_has_finding(&wide, TARVEX_LUG_FINDING_D_OVER_W_NOT_BELOW_ONE));
+
+  const tarvex_lug_inputs one = Mutated([](auto& i) { i.margin_factor_1 = i.margin_factor_2 = 1; });
+  EXPECT_EQ(tarvex_lug_check(&one).findings, 0u);
+
+  // The greatest D/W digitised on the net-tension chart is 0.9870795.
+  for (const auto& [d_over_w, warned] : {std::pair{0.98707, false}, std::pair{0.98709, true}}) {
+    const tarvex_lug_inputs in = Mutated([d = d_over_w](auto& i) {
+      WorkedLugSections(i);
+      i.user_width = 1.0 / d;
+      i.user_ligament_1 = i.user_ligament_2 = (i.user_width - 1.0) / 2.0;
+    });
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_D_OVER_W_BEYOND_CHART) == 1, warned)
+        << d_over_w;
+  }
+
+  // The worked lug at twice its size: its own sections fit; e - a off D/2 by
+  // 0.09 % of D fits, by 0.11 % does not.
+  const auto twice = [](tarvex_lug_inputs& i) {
+    i.hole_dia *= 2;
+    i.head_radius *= 2;
+    i.thickness *= 2;
+    i.hole_offset_axial *= 2;
+    i.load_axial_in *= 4;
+    i.load_transverse_in *= 4;
+    WorkedLugSections(i);
+  };
+  const tarvex_lug_inputs big = Mutated(twice);
+  EXPECT_EQ(tarvex_lug_check(&big).findings,
+            TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_SECTIONS_GIVEN));
+  for (const auto& [off, warned] : {std::pair{0.0009, false}, std::pair{0.0011, true}}) {
+    const tarvex_lug_inputs in = Mutated([&twice, o = off](auto& i) {
+      twice(i);
+      i.user_a_dist -= o * i.hole_dia;
+    });
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_CALLER_SECTIONS_INCONSISTENT) == 1,
+              warned)
+        << off;
+  }
+  // The caller's factors on the charts' greatest values raise nothing but
+  // the note that they are the caller's.
+  const tarvex_lug_inputs given = Mutated([](auto& i) {
+    i.k_override_mode = 1;
+    i.kbr_override = 1.9915;
+    i.kt_override = 1;
+    i.ktr_override = 1.3;
+  });
+  EXPECT_EQ(tarvex_lug_check(&given).findings,
+            TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_FACTOR_OVERRIDDEN));
+}
+
+// Toward side 1 the record names each construction and flank by its own
+// side: the head case and the flank codes of the lug as given are those of
+// the analysis of the same lug loaded toward side 2 (the sections do not
+// depend on the load). Head cases 1 and 3 (side 2) and 5 and 7 (side 1).
+TEST(Check, MirroredRecordKeepsEachSidesCodes) {
+  const std::vector<Mutation> lugs = {
+      [](auto& i) { i.hole_offset_lateral = 0.1; i.side_angle_2 = 30; },
+      [](auto& i) { i.hole_offset_lateral = 0.1; i.side_angle_2 = -10; },
+      [](auto& i) { i.hole_offset_lateral = -0.1; i.side_angle_1 = 30; },
+      [](auto& i) { i.hole_offset_lateral = -0.1; i.side_angle_1 = -10; },
+  };
+  std::vector<double> head_cases;
+  for (const Mutation& lug : lugs) {
+    const tarvex_lug_inputs toward_2 = Mutated(lug);
+    const tarvex_lug_result plain = tarvex_lug_analyze_inputs(&toward_2);
+    tarvex_lug_inputs toward_1 = toward_2;
+    ByComponents(toward_1, 20, -8);
+    const tarvex_lug_check_result r = tarvex_lug_check(&toward_1);
+    ASSERT_TRUE(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1));
+    EXPECT_EQ(r.record.head_case, plain.head_case);
+    EXPECT_EQ(r.record.side1_flank, plain.side1_flank);
+    EXPECT_EQ(r.record.side2_flank, plain.side2_flank);
+    EXPECT_EQ(r.record.head_section, plain.head_section);
+    head_cases.push_back(plain.head_case);
+  }
+  EXPECT_EQ(head_cases, (std::vector<double>{1, 3, 5, 7}));
+  // Exactly -90 degrees (270 given): the record keeps load_mode 0 and the
+  // reduced angle.
+  const tarvex_lug_inputs down = Mutated([](auto& i) { ByAngle(i, 21.5, 270); });
+  const tarvex_lug_check_result r = tarvex_lug_check(&down);
+  EXPECT_EQ(r.record.load_mode, TARVEX_LUG_LOAD_BY_MAGNITUDE);
+  EXPECT_EQ(r.record.load_angle, -90.0);
+}
+
+// Equal load ratios: the axial mode governs (the tie goes to it). Halving
+// each allowable is exact, so both ratios are 0.5 to the bit.
+TEST(Check, TieOfRatiosGoesToTheAxialMode) {
+  tarvex_lug_inputs in = WorkedLug();
+  const tarvex_lug_result plain = tarvex_lug_analyze_inputs(&in);
+  ByComponents(in, plain.p_axial * 0.5, plain.p_tru * 0.5);
+  const tarvex_lug_check_result r = tarvex_lug_check(&in);
+  ASSERT_EQ(r.record.r_axial, r.record.r_transverse);
+  EXPECT_EQ(r.governing, TARVEX_LUG_GOVERNING_NET_TENSION);
+}
+
+// has_finding with no result, or a code beyond the list, is 0 even where
+// every bit of the mask is set.
+TEST(Check, HasFindingOnlyForListedCodes) {
+  tarvex_lug_check_result all = tarvex_lug_check(nullptr);
+  all.findings = ~std::uint64_t{0};
+  EXPECT_EQ(tarvex_lug_has_finding(&all, TARVEX_LUG_FINDING_THIN_LUG), 1);
+  for (const int code : {-1, -64, TARVEX_LUG_FINDING_COUNT, 63, 1000}) {
+    EXPECT_EQ(tarvex_lug_has_finding(&all, static_cast<tarvex_lug_finding>(code)), 0) << code;
+  }
+  EXPECT_EQ(tarvex_lug_has_finding(nullptr, TARVEX_LUG_FINDING_THIN_LUG), 0);
+}
+
 TEST(Check, GoverningModeNamedRight) {
   struct Case {
     Mutation change;
