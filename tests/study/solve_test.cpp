@@ -431,6 +431,83 @@ TEST(Solve, CheckSettingsReachEveryPoint) {
       &as_tension.check, TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION));
 }
 
+// What a bad request says of itself: the input and its rule as asked, the
+// range as given, no value, the check of no lug; a missing lug or request
+// is input -1.
+TEST(Solve, BadRequestDescribesItself) {
+  const tarvex_lug_inputs lug = WorkedLug();
+  const tarvex_lug_solve_result r = Solve(lug, "load_axial_in", 0.0, 5.0, 1.0);
+  EXPECT_EQ(r.status, TARVEX_LUG_SOLVE_BAD_REQUEST);
+  EXPECT_EQ(r.input, Input("load_axial_in"));
+  EXPECT_EQ(r.rule, TARVEX_LUG_SOLVE_NEAREST_ZERO);
+  EXPECT_EQ(r.lo, 5.0);
+  EXPECT_EQ(r.hi, 1.0);
+  EXPECT_EQ(r.check.status, TARVEX_LUG_STATUS_INVALID_INPUT);
+  EXPECT_TRUE(std::isnan(r.check.margin) && std::isnan(r.check.reserve_factor));
+  const tarvex_lug_solve_request q = tarvex_lug_solve_default_request(Input("thickness"), 0.0);
+  const tarvex_lug_solve_result none = tarvex_lug_solve(nullptr, &q);
+  EXPECT_EQ(none.input, -1);
+  EXPECT_EQ(none.rule, -1);
+  EXPECT_EQ(tarvex_lug_solve_rule_of(-1), -1);
+  EXPECT_EQ(tarvex_lug_solve_rule_of(17), -1);
+}
+
+// A solution and a miss say what they rest on: the input, the checks run,
+// the check at the value (at lo for a miss, with its governing mode none).
+TEST(Solve, ResultsCarryTheirCheck) {
+  const tarvex_lug_inputs lug = WorkedLug();
+  const tarvex_lug_solve_result solved = Solve(lug, "thickness", 0.0);
+  ASSERT_EQ(solved.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(solved.input, Input("thickness"));
+  EXPECT_GT(solved.evaluations, 2);
+  EXPECT_GT(solved.iterations, 0);
+  EXPECT_EQ(solved.jump, 0);
+  EXPECT_EQ(solved.check.inputs.thickness, solved.value);
+
+  const tarvex_lug_solve_result miss = Solve(lug, "thickness", 50.0, 0.1, 2.0);
+  ASSERT_EQ(miss.status, TARVEX_LUG_SOLVE_NO_SOLUTION);
+  EXPECT_EQ(miss.input, Input("thickness"));
+  EXPECT_EQ(miss.governing, TARVEX_LUG_GOVERNING_NONE);
+  EXPECT_EQ(miss.check.inputs.thickness, 0.1);
+  EXPECT_EQ(miss.check.margin, miss.margin_lo);
+  EXPECT_GT(miss.evaluations, 2);
+}
+
+// Where the basis changes (ftu = 1.304 fty) the transverse factor comes off
+// another curve and the margin steps: a target inside the step is met by a
+// jump between neighbouring doubles, said so.
+TEST(Solve, JumpAcrossABasisChange) {
+  tarvex_lug_inputs lug = WorkedLug();
+  lug.load_axial_in = 5.0;  // the transverse mode governs
+  lug.load_transverse_in = 30.0;
+  const double switch_at = 100.0 / 1.304;
+  const double below = CheckedMargin(lug, "fty", switch_at * (1 - 1e-6));
+  const double above = CheckedMargin(lug, "fty", switch_at * (1 + 1e-6));
+  ASSERT_GT(std::fabs(above - below), 1e-3) << below << " " << above;
+  const tarvex_lug_solve_result r =
+      Solve(lug, "fty", (below + above) / 2, switch_at * 0.99, switch_at * 1.01);
+  ASSERT_EQ(r.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(r.jump, 1);
+  EXPECT_NEAR(r.value, switch_at, 1e-9 * switch_at);
+}
+
+// Two crossings either side of zero: a load takes the one nearer zero,
+// whichever side it lies on; a size the least.
+TEST(Solve, NearestZeroAcrossZero) {
+  tarvex_lug_inputs lug = WorkedLug();
+  lug.hole_offset_lateral = 0.1;  // the two sides differ
+  lug.side_angle_2 = 20.0;
+  const tarvex_lug_solve_result r = Solve(lug, "load_transverse_in", 0.0, -200.0, 200.0);
+  ASSERT_EQ(r.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(r.crossings, 2);
+  const tarvex_lug_solve_result up = Solve(lug, "load_transverse_in", 0.0, 0.0, 200.0);
+  const tarvex_lug_solve_result down = Solve(lug, "load_transverse_in", 0.0, -200.0, 0.0);
+  ASSERT_EQ(up.status, TARVEX_LUG_SOLVE_SOLVED);
+  ASSERT_EQ(down.status, TARVEX_LUG_SOLVE_SOLVED);
+  ASSERT_NE(std::fabs(up.value), std::fabs(down.value));
+  EXPECT_EQ(r.value, std::fabs(up.value) < std::fabs(down.value) ? up.value : down.value);
+}
+
 TEST(StudyInputs, NamesRulesAndDefaultRanges) {
   EXPECT_EQ(tarvex_lug_study_input_from_name("thickness"), 10);
   EXPECT_EQ(tarvex_lug_study_input_from_name("load_magnitude_in"), 18);
