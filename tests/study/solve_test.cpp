@@ -508,6 +508,63 @@ TEST(Solve, NearestZeroAcrossZero) {
   EXPECT_EQ(r.value, std::fabs(up.value) < std::fabs(down.value) ? up.value : down.value);
 }
 
+// The scan: over a range spanning more than a factor 16 its points are
+// spaced geometrically. Three points over D 0.1 .. 2.3 put the middle one at
+// 0.48, inside the window 0.345 .. 1.7 where the worked lug meets a zero
+// margin, and both crossings are found; over 0.05 .. 2.3 the middle one is
+// 0.34, just outside it, and none is (an even scan would put it at 1.18,
+// inside). Two points are the ends alone: two checks of the scan and the
+// two of the ends reported.
+TEST(Solve, ScanPointsAreWhereTheyAreSaidToBe) {
+  const tarvex_lug_inputs lug = WorkedLug();
+  tarvex_lug_solve_request q = tarvex_lug_solve_default_request(Input("hole_dia"), 0.0);
+  q.scan_points = 3;
+  q.lo = 0.1;
+  q.hi = 2.3;
+  const tarvex_lug_solve_result inside = tarvex_lug_solve(&lug, &q);
+  ASSERT_EQ(inside.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(inside.crossings, 2);
+  EXPECT_EQ(inside.value, Solve(lug, "hole_dia", 0.0, 0.1, 2.3).value);
+  q.lo = 0.05;
+  const tarvex_lug_solve_result outside = tarvex_lug_solve(&lug, &q);
+  EXPECT_EQ(outside.status, TARVEX_LUG_SOLVE_NO_SOLUTION);
+  EXPECT_EQ(outside.crossings, 0);
+  EXPECT_EQ(outside.evaluations, 5);
+
+  tarvex_lug_solve_request two = tarvex_lug_solve_default_request(Input("thickness"), 0.0);
+  two.lo = 0.8;
+  two.hi = 3.0;
+  two.scan_points = 2;
+  EXPECT_EQ(tarvex_lug_solve(&lug, &two).evaluations, 4);
+  // The root finder, not bisection alone, narrows the bracket: a handful of
+  // steps where 60 halvings of the doubles would be needed.
+  const tarvex_lug_solve_result worked = Solve(lug, "thickness", 0.0);
+  EXPECT_LE(worked.iterations, 20);
+  EXPECT_GE(worked.iterations, 1);
+}
+
+// Within the method at another load: the edge is the last double without a
+// warning, every time.
+TEST(Solve, WithinMethodEdgeToTheDouble) {
+  for (const double share : {0.2, 0.35, 0.5}) {
+    tarvex_lug_inputs lug = WorkedLug();
+    lug.load_axial_in = 20.0 * share;
+    lug.load_transverse_in = 8.0 * share;
+    tarvex_lug_solve_request q = tarvex_lug_solve_default_request(Input("thickness"), 0.0);
+    q.within_method = 1;
+    const tarvex_lug_solve_result r = tarvex_lug_solve(&lug, &q);
+    ASSERT_EQ(r.status, TARVEX_LUG_SOLVE_SOLVED) << share;
+    ASSERT_EQ(r.method_edge, 1) << share;
+    EXPECT_EQ(r.iterations, 0);
+    tarvex_lug_inputs at = lug;
+    at.thickness = r.value;
+    EXPECT_FALSE(tarvex_lug_has_finding(&r.check, TARVEX_LUG_FINDING_THIN_LUG));
+    at.thickness = std::nextafter(r.value, 0.0);
+    const tarvex_lug_check_result thinner = tarvex_lug_check(&at);
+    EXPECT_TRUE(tarvex_lug_has_finding(&thinner, TARVEX_LUG_FINDING_THIN_LUG)) << share;
+  }
+}
+
 TEST(StudyInputs, NamesRulesAndDefaultRanges) {
   EXPECT_EQ(tarvex_lug_study_input_from_name("thickness"), 10);
   EXPECT_EQ(tarvex_lug_study_input_from_name("load_magnitude_in"), 18);

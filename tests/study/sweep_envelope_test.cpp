@@ -290,6 +290,31 @@ TEST(Envelope, TiesAndTheTargetItself) {
   tarvex_lug_envelope_destroy(e);
 }
 
+// Rows read between adds: the ranking is made anew after each add, from
+// the lugs as they are then.
+TEST(Envelope, RankedAnewAfterEachAdd) {
+  tarvex_lug_inputs in = WorkedLug();
+  std::vector<tarvex_lug_check_result> by_load;
+  for (const double axial : {10.0, 20.0, 30.0, 40.0}) {
+    in.load_axial_in = axial;
+    by_load.push_back(tarvex_lug_check(&in));
+  }
+  Tarvex::LugEnvelope envelope(0.0);
+  envelope.Add("light", "1", by_load[0]);
+  envelope.Add("heavy", "1", by_load[2]);
+  EXPECT_STREQ(envelope.Row(0).lug, "heavy");
+  EXPECT_STREQ(envelope.Row(1).lug, "light");
+  envelope.Add("middle", "1", by_load[1]);
+  EXPECT_STREQ(envelope.Row(0).lug, "heavy");
+  EXPECT_STREQ(envelope.Row(1).lug, "middle");
+  EXPECT_STREQ(envelope.Row(2).lug, "light");
+  envelope.Add("light", "2", by_load[3]);
+  EXPECT_STREQ(envelope.Row(0).lug, "light");
+  EXPECT_STREQ(envelope.Row(0).critical_case, "2");
+  EXPECT_STREQ(envelope.Row(1).lug, "heavy");
+  EXPECT_STREQ(envelope.Row(2).lug, "middle");
+}
+
 TEST(Envelope, NullArgumentsAreRefused) {
   tarvex_lug_envelope* e = tarvex_lug_envelope_create(0.0, 0);
   ASSERT_NE(e, nullptr);
