@@ -396,7 +396,6 @@ tarvex_lug_solve_result tarvex_lug_solve(
   r.jump = step > kJumpTolerance * (1.0 + std::fabs(ev.target())) ? 1 : 0;
   r.iterations = best->iterations;
   r.method_edge = best->method_edge ? 1 : 0;
-  r.set_aside_findings = ev.set_aside();
   r.check = ev.Check(r.value);
   r.margin = r.check.margin;
   r.governing = r.check.governing;

@@ -565,6 +565,39 @@ TEST(Solve, WithinMethodEdgeToTheDouble) {
   }
 }
 
+// Where the margin stays on one side of the target up to the edge of the
+// method, there is no crossing: a hole that grows until it breaks out, with
+// the margin above a target of -1.5 all along (a margin is above -1), gives
+// no solution, not the edge.
+TEST(Solve, NoCrossingAtTheEdgeOfTheMethod) {
+  const tarvex_lug_inputs lug = WorkedLug();
+  const tarvex_lug_solve_result r = Solve(lug, "hole_dia", -1.5, 1.0, 2.6);
+  EXPECT_EQ(r.status, TARVEX_LUG_SOLVE_NO_SOLUTION);
+  EXPECT_EQ(r.status_hi, TARVEX_LUG_STATUS_INVALID_INPUT);
+  EXPECT_EQ(r.crossings, 0);
+}
+
+// A jump measured between the two neighbouring doubles themselves: a
+// target exactly between their margins is met by a jump.
+TEST(Solve, JumpBetweenNeighbours) {
+  tarvex_lug_inputs lug = WorkedLug();
+  lug.load_axial_in = 5.0;
+  lug.load_transverse_in = 30.0;
+  const double switch_at = 100.0 / 1.304;
+  const double below = CheckedMargin(lug, "fty", switch_at * (1 - 1e-6));
+  const double above = CheckedMargin(lug, "fty", switch_at * (1 + 1e-6));
+  const tarvex_lug_solve_result first =
+      Solve(lug, "fty", (below + above) / 2, switch_at * 0.99, switch_at * 1.01);
+  ASSERT_EQ(first.status, TARVEX_LUG_SOLVE_SOLVED);
+  const double other = first.direction > 0 ? std::nextafter(first.value, 0.0)
+                                           : std::nextafter(first.value, 1e300);
+  const double mid = (CheckedMargin(lug, "fty", first.value) + CheckedMargin(lug, "fty", other)) / 2;
+  const tarvex_lug_solve_result r = Solve(lug, "fty", mid, switch_at * 0.99, switch_at * 1.01);
+  ASSERT_EQ(r.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(r.jump, 1);
+  EXPECT_EQ(r.value, first.value);
+}
+
 TEST(StudyInputs, NamesRulesAndDefaultRanges) {
   EXPECT_EQ(tarvex_lug_study_input_from_name("thickness"), 10);
   EXPECT_EQ(tarvex_lug_study_input_from_name("load_magnitude_in"), 18);
@@ -628,6 +661,28 @@ TEST(StudyInputs, NamesRulesAndDefaultRanges) {
   ASSERT_EQ(tarvex_lug_study_default_range(&side_1, Input("load_axial_in"), &lo, &hi), 1);
   EXPECT_EQ(lo, 0.0);
   EXPECT_EQ(hi, 64.0 * std::hypot(20.0, 8.0));
+
+  // No load at all: a unit load's range; a small one its own.
+  tarvex_lug_inputs unloaded = lug;
+  unloaded.load_axial_in = unloaded.load_transverse_in = 0.0;
+  ASSERT_EQ(tarvex_lug_study_default_range(&unloaded, Input("load_axial_in"), &lo, &hi), 1);
+  EXPECT_EQ(lo, 0.0);
+  EXPECT_EQ(hi, 64.0);
+  tarvex_lug_inputs small = lug;
+  small.load_axial_in = 0.5;
+  small.load_transverse_in = 0.0;
+  ASSERT_EQ(tarvex_lug_study_default_range(&small, Input("load_axial_in"), &lo, &hi), 1);
+  EXPECT_EQ(hi, 32.0);
+  // An offset within a head radius below 1.
+  tarvex_lug_inputs little = lug;
+  little.head_radius = 0.8;
+  ASSERT_EQ(tarvex_lug_study_default_range(&little, Input("hole_offset_axial"), &lo, &hi), 1);
+  EXPECT_EQ(lo, -0.8);
+  EXPECT_EQ(hi, 0.8);
+  little.head_radius = 0.0;
+  EXPECT_EQ(tarvex_lug_study_default_range(&little, Input("hole_offset_axial"), &lo, &hi), 0);
+  EXPECT_EQ(tarvex_lug_study_default_range(nullptr, Input("thickness"), &lo, &hi), 0);
+  EXPECT_TRUE(std::isnan(lo) && std::isnan(hi));
 
   tarvex_lug_inputs zero = lug;
   zero.thickness = 0.0;
