@@ -522,8 +522,7 @@ int Study(int argc, char** argv) {
                "solve: search only where the check raises no warning either (the\n"
                "least value that meets the target without one)");
   app.add_option("--compression", o.compression,
-                 "an axial component toward the base: refuse (default) or as_tension")
-      ->check(CLI::IsMember({"refuse", "as_tension"}));
+                 "an axial component toward the base: refuse (default) or as_tension");
   app.footer(kStudyNotes);
   try {
     app.parse(solve ? argc - 1 : argc, solve ? argv + 1 : argv);
@@ -532,11 +531,7 @@ int Study(int argc, char** argv) {
   }
   o.target_given = target->count() > 0;
   if (!std::isfinite(o.target)) throw BadInput("--target-margin must be finite");
-  if (!o.compression.empty()) {
-    tarvex_lug_check_options check = tarvex_lug_default_check_options();
-    check.compression = CompressionByName(o.compression, "--compression");
-    SetCheckOptions(check);
-  }
+  SetCompression(o.compression, "--compression");
   if (solve) return Solve(o);
   if (!o.sweeps.empty()) return Sweep(o);
   return Envelope(o);

@@ -311,11 +311,7 @@ int Run(const Options& options) {
   if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
   const UnitSystem* declared = units ? &*units : nullptr;
   SetDeclaredUnits(declared);
-  if (!options.compression.empty()) {
-    tarvex_lug_check_options check = tarvex_lug_default_check_options();
-    check.compression = CompressionByName(options.compression, "--compression");
-    SetCheckOptions(check);
-  }
+  SetCompression(options.compression, "--compression");
   if (!options.report_dir.empty()) {
     if (picture || !options.output.empty() || !options.format.empty()) {
       throw BadInput("--report-dir writes a sheet with its picture per case and an index: "
@@ -411,8 +407,7 @@ int main(int argc, char** argv) {
   app.add_option("--compression", options.compression,
                  "an axial component toward the base: refuse (default, no margin) or\n"
                  "as_tension (analysed as the tensile one of the same size, with a\n"
-                 "warning; see LOAD SIGNS)")
-      ->check(CLI::IsMember({"refuse", "as_tension"}));
+                 "warning; see LOAD SIGNS)");
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
   // Built only when the help is printed. CLI11 ends a generated footer
   // with a line break of its own, so the text's last one is left off.

@@ -78,7 +78,7 @@ tarvex_study_test(solve_compression_as_tension
   "STDOUT=\nload_axial_in,-[0-9.]+,[0-9.e-]+,net_tension,solved,")
 tarvex_study_test(bad_compression_name
   "ARGS=${tarvex_study_compressed}|--compression|tension" EXIT=2
-  "STDERR=--compression: tension not in" QUIET=1)
+  "STDERR=--compression: \"tension\" is none of refuse, as_tension" QUIET=1)
 tarvex_study_test(solve_to_file
   "ARGS=solve|${tarvex_study_worked}|--for|ftu|--target-margin|0.5|-o|<work>/out.json"
   QUIET=1 "THEN=grep|-q|\"status\": \"solved\"|<work>/out.json")
