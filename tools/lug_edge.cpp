@@ -217,7 +217,8 @@ std::string EdgeJson(const Case& c, std::string_view separator) {
   return out;
 }
 
-void ResolveEdge(Case& c, const std::function<std::string()>& where_text) {
+void ResolveEdge(Case& c, const std::function<std::string()>& where_text,
+                 tarvex_lug_case& out) {
   // Where the case is, formed only when a message or a unit needs it.
   std::string formed;
   const auto where = [&]() -> const std::string& {
@@ -236,31 +237,30 @@ void ResolveEdge(Case& c, const std::function<std::string()>& where_text) {
     }
     c.inputs.*f.real = *value;
   }
-  const bool width = !c.edge.width.empty();
-  const bool edge = !c.edge.edge_distance.empty();
-  if (width || edge) {
-    const std::size_t radius = InputIndex("head_radius");
-    const std::size_t offset = InputIndex("hole_offset_axial");
-    if (c.given[radius] || c.given[offset]) {
-      throw BadInput(fmt::format(
-          "{}: the outline is given both as width and edge_distance and as head_radius "
-          "and hole_offset_axial: give one form", where()));
-    }
-    if (!width || !edge) {
-      throw BadInput(fmt::format("{}: a straight lug needs both width and edge_distance "
-                                 "(only {} is given)", where(), width ? "width" : "edge_distance"));
-    }
-    // A straight lug: the head circle is as wide as the lug, R = W/2, and the
-    // hole sits p = e - R from the head's centre, e being hole centre to end.
-    const double w = Length(c.edge.width, units, "width", where());
-    const double e = Length(c.edge.edge_distance, units, "edge_distance", where());
-    c.inputs.head_radius = w / 2;
-    c.inputs.hole_offset_axial = e - c.inputs.head_radius;
-    c.given.set(radius);
-    c.given.set(offset);
-    c.edge.straight = true;
+  tarvex_lug_case_init(&out);
+  out.inputs = c.inputs;
+  std::uint64_t given = 0;
+  for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    if (c.given[i]) given |= std::uint64_t{1} << i;
   }
-  if (units) ToAnalysisUnits(c.inputs, *units);
+  if (!c.edge.width.empty()) {
+    out.width = Length(c.edge.width, units, "width", where());
+    given |= std::uint64_t{1} << TARVEX_LUG_CASE_WIDTH;
+  }
+  if (!c.edge.edge_distance.empty()) {
+    out.edge_distance = Length(c.edge.edge_distance, units, "edge_distance", where());
+    given |= std::uint64_t{1} << TARVEX_LUG_CASE_EDGE_DISTANCE;
+  }
+  out.given = given;
+}
+
+void FinishUnits(Case& c) {
+  if (c.edge.units.empty()) {
+    if (g_declared) ToAnalysisUnits(c.inputs, *g_declared);
+    return;
+  }
+  UnitSystem storage;
+  if (const UnitSystem* units = QuietUnits(c, storage)) ToAnalysisUnits(c.inputs, *units);
 }
 
 }  // namespace tarvex_cli

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+#include "tarvex/lug_case.h"
+
 namespace tarvex_cli {
 
 struct Case;
@@ -105,12 +107,15 @@ class ReportUnits {
 };
 std::string ValueUnit(std::string_view name);
 
-// Turns what the readers collected into inputs, in the case's units: each
-// value with a unit converted, the straight lug's R = W/2 and p = e - W/2
-// (marked given), and the loads brought into the consistent force unit of
-// the analysis. Giving both lug forms, or one of width and edge_distance
-// alone, is bad input. Called by CompleteCase before anything else.
-void ResolveEdge(Case& c, const std::function<std::string()>& where);
+// Turns what the readers collected into the library's case, in the case's
+// units: each value with a unit converted, the straight lug's width and
+// edge distance read. The library's tarvex_lug_case_finish then applies the
+// rules of a complete case (CompleteCase).
+void ResolveEdge(Case& c, const std::function<std::string()>& where, tarvex_lug_case& out);
+
+// Once the case is complete: the loads brought from the declared force unit
+// into the consistent one the analysis runs in.
+void FinishUnits(Case& c);
 
 }  // namespace tarvex_cli
 
