@@ -15,8 +15,9 @@ namespace tarvex_cli {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, EdgeName>, 8> kNames{{
+constexpr std::array<std::pair<std::string_view, EdgeName>, 9> kNames{{
     {"case", EdgeName::kCase},
+    {"lug", EdgeName::kLug},
     {"title", EdgeName::kTitle},
     {"part", EdgeName::kPart},
     {"analyst", EdgeName::kAnalyst},
@@ -82,6 +83,7 @@ void SetEdge(CaseEdge& edge, EdgeName name, std::string_view text) {
   std::string* slot = nullptr;
   switch (name) {
     case EdgeName::kCase: slot = &edge.case_name; break;
+    case EdgeName::kLug: slot = &edge.lug; break;
     case EdgeName::kTitle: slot = &edge.title; break;
     case EdgeName::kPart: slot = &edge.part; break;
     case EdgeName::kAnalyst: slot = &edge.analyst; break;
@@ -117,11 +119,6 @@ void SetDeclaredUnits(const UnitSystem* system) { g_declared = system; }
 const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage) {
   if (c.edge.units.empty()) return g_declared;
   storage = ParseUnitSystem(c.edge.units, fmt::format("{}: \"units\"", where));
-  if (g_declared && (storage.length != g_declared->length || storage.force != g_declared->force ||
-                     storage.stress != g_declared->stress)) {
-    throw BadInput(fmt::format("{}: \"units\" is {}, but --units declares {}", where,
-                               c.edge.units, g_declared->name));
-  }
   return &storage;
 }
 
@@ -136,7 +133,10 @@ std::string RecordForce(const UnitSystem& s) {
   return fmt::format("{}*{}^2", s.stress->symbol, s.length->symbol);
 }
 
+// The units a case is shown in: --units when declared (a case in units of
+// its own is converted into them), else its own.
 const UnitSystem* QuietUnits(const Case& c, UnitSystem& storage) {
+  if (g_declared) return g_declared;
   try {
     return CaseUnits(c, "", storage);
   } catch (const BadInput&) {
@@ -145,6 +145,38 @@ const UnitSystem* QuietUnits(const Case& c, UnitSystem& storage) {
 }
 
 }  // namespace
+
+const UnitSystem* ShownUnits(const Case& c, UnitSystem& storage) {
+  return QuietUnits(c, storage);
+}
+
+double InputShown(double value, std::size_t i, const UnitSystem* system) {
+  if (!system || InputUnitKind(i) != UnitKind::kForce) return value;
+  return ForceFromAnalysis(value, *system);
+}
+
+double InputAnalysis(double value, std::size_t i, const UnitSystem* system) {
+  if (!system || InputUnitKind(i) != UnitKind::kForce) return value;
+  return ForceToAnalysis(value, *system);
+}
+
+std::string InputSymbol(std::size_t i, const UnitSystem* system) {
+  if (!system) return {};
+  return std::string(system->Symbol(InputUnitKind(i)));
+}
+
+std::string IdentityJson(const Case& c) {
+  std::string out = fmt::format(
+      "\"case\": {}, ", c.edge.case_name.empty() ? std::to_string(c.number)
+                                                : JsonString(c.edge.case_name));
+  const std::pair<const char*, const std::string*> kText[] = {
+      {"lug", &c.edge.lug}, {"part", &c.edge.part}, {"title", &c.edge.title},
+      {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
+  for (const auto& [key, text] : kText) {
+    if (!text->empty()) out += fmt::format("\"{}\": {}, ", key, JsonString(*text));
+  }
+  return out;
+}
 
 std::string RecordColumn(std::size_t i) {
   const std::string_view name = kRecord[i].name;
@@ -185,7 +217,8 @@ std::string ValueUnit(std::string_view name) {
 std::string EdgeText(const Case& c) {
   std::string out;
   const std::pair<const char*, const std::string*> kText[] = {
-      {"Case", &c.edge.case_name}, {"Title", &c.edge.title}, {"Part", &c.edge.part},
+      {"Case", &c.edge.case_name}, {"Lug name", &c.edge.lug}, {"Title", &c.edge.title},
+      {"Part", &c.edge.part},
       {"Analyst", &c.edge.analyst}, {"Notes", &c.edge.notes}};
   for (const auto& [label, text] : kText) {
     if (!text->empty()) out += fmt::format("{}: {}\n", label, *text);
@@ -201,7 +234,8 @@ std::string EdgeText(const Case& c) {
 std::string EdgeJson(const Case& c, std::string_view separator) {
   std::string out;
   const std::pair<const char*, const std::string*> kText[] = {
-      {"case", &c.edge.case_name}, {"title", &c.edge.title}, {"part", &c.edge.part},
+      {"case", &c.edge.case_name}, {"lug", &c.edge.lug}, {"title", &c.edge.title},
+      {"part", &c.edge.part},
       {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
   for (const auto& [key, text] : kText) {
     if (!text->empty()) out += fmt::format("{}\"{}\": {}", separator, key, JsonString(*text));
@@ -255,12 +289,26 @@ void ResolveEdge(Case& c, const std::function<std::string()>& where_text,
 }
 
 void FinishUnits(Case& c) {
-  if (c.edge.units.empty()) {
-    if (g_declared) ToAnalysisUnits(c.inputs, *g_declared);
-    return;
-  }
   UnitSystem storage;
-  if (const UnitSystem* units = QuietUnits(c, storage)) ToAnalysisUnits(c.inputs, *units);
+  const UnitSystem* own = CaseUnits(c, "", storage);
+  if (!own) return;
+  if (g_declared && own != g_declared &&
+      (own->length != g_declared->length || own->force != g_declared->force ||
+       own->stress != g_declared->stress)) {
+    // A case in units of its own, converted into --units.
+    for (std::size_t i = 0; i < kInputs.size(); ++i) {
+      const InputField& f = kInputs[i];
+      if (f.IsSwitch()) continue;
+      double& v = c.inputs.*f.real;
+      switch (InputUnitKind(i)) {
+        case UnitKind::kLength: v = Convert(v, *own->length, *g_declared->length); break;
+        case UnitKind::kForce: v = Convert(v, *own->force, *g_declared->force); break;
+        case UnitKind::kStress: v = Convert(v, *own->stress, *g_declared->stress); break;
+        default: break;
+      }
+    }
+  }
+  ToAnalysisUnits(c.inputs, g_declared ? *g_declared : *own);
 }
 
 }  // namespace tarvex_cli

@@ -1,5 +1,5 @@
-// What a case may carry beyond the 38 inputs: its identity (case, title,
-// part, analyst, notes), the unit system of its values (units), values
+// What a case may carry beyond the 38 inputs: its identity (case, lug,
+// title, part, analyst, notes), the unit system of its values (units), values
 // written with their own unit ("12.7 mm"), and a straight lug given by its
 // width and edge distance instead of head_radius and hole_offset_axial.
 // The readers collect these as text; ResolveEdge turns them into inputs
@@ -26,6 +26,7 @@ struct UnitSystem;
 enum class EdgeName {
   kNone,
   kCase,          // text: the case's name, carried into every output
+  kLug,           // text: the lug the case loads (an envelope's group)
   kTitle,         // text: the sheet's title
   kPart,          // text: the part the lug belongs to
   kAnalyst,       // text: who made the analysis
@@ -48,7 +49,7 @@ EdgeName EdgeOfColumn(std::size_t column_input);
 std::string_view ColumnInputName(std::size_t column_input);
 
 struct CaseEdge {
-  std::string case_name, title, part, analyst, notes;
+  std::string case_name, lug, title, part, analyst, notes;
   std::string units;  // the case's own unit system; empty: --units or none
   std::string width, edge_distance;  // as written (a number, maybe with a unit)
   // Inputs written with a unit: (index into kInputs, the text).
@@ -74,6 +75,22 @@ void SetDeclaredUnits(const UnitSystem* system);
 // Throws BadInput (starting with `where`) for a system that does not parse
 // or one that differs from --units.
 const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage);
+
+// The units a case's values are shown in: its own "units", else --units;
+// null for none.
+const UnitSystem* ShownUnits(const Case& c, UnitSystem& storage);
+// Input i between the units the analysis runs in and the declared ones: only
+// a force changes, and only where the declared force unit is not stress x
+// length^2 (kN with mm and MPa). The identity with no system.
+double InputShown(double analysis_value, std::size_t i, const UnitSystem* system);
+double InputAnalysis(double shown_value, std::size_t i, const UnitSystem* system);
+// The declared unit of input i ("kN", "mm", "deg"); "" for none.
+std::string InputSymbol(std::size_t i, const UnitSystem* system);
+
+// The case's identity as JSON members, each followed by ", ": "case" (its
+// name, else its number), then "lug", "part", "title", "analyst", "notes"
+// where given.
+std::string IdentityJson(const Case& c);
 
 // The report's lines under its title for what the case carries: "Case: ...",
 // "Title: ...", "Part: ...", "Analyst: ...", "Notes: ...", "Units: ...";

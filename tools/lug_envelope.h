@@ -9,11 +9,12 @@
 namespace tarvex_cli {
 
 struct EnvelopeRequest {
-  std::string input;    // a CSV table ("-" for standard input)
+  std::string input;    // a table, as every command reads one ("-" for standard input)
   std::string output;   // "" for standard output
   std::string format;   // text, csv or json ("" from the output's extension)
   double target = 0.0;  // cases below it are counted
   std::size_t keep_not_checked = 20;  // names listed per lug in the text report
+  bool allow_empty = false;           // a table of no cases is not bad input
 };
 
 // Throws BadInput, IoFailure.

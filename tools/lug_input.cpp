@@ -195,3 +195,4 @@ void CompleteCase(Case& c, const Where& where, std::span<const std::size_t> colu
 }
 
 }  // namespace tarvex_cli
+

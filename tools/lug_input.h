@@ -115,6 +115,22 @@ inline void CompleteCase(Case& c, const std::string& where,
 
 class InputFile;
 
+// JSON for a .json file, CSV for a .csv file; anything else is JSON when
+// its first character that is not white space (after a byte-order mark)
+// opens an object or an array.
+bool IsJsonInput(const std::string& path, InputFile& input);
+
+// The cases of `input` as every command reads them: JSON or CSV as
+// IsJsonInput tells; `batch` is false for one JSON lug.
+std::unique_ptr<CaseSource> OpenCaseSource(const std::string& path, InputFile& input,
+                                           bool& batch);
+
+// Every case of `input`, read whole and completed, in input order; with
+// `pick` not empty, only the case whose "case" is `pick` (bad input when no
+// case or more than one has that name). Throws BadInput.
+std::vector<Case> ReadAllCases(const std::string& path, InputFile& input, std::string_view pick,
+                               bool& batch);
+
 // How much of an input a reader takes at a time. Each reader reads into a
 // block of its own, never initialised, and copies what came into its text:
 // growing the text by a whole block ahead of each read would clear a

@@ -132,26 +132,7 @@ Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
   return csv_input ? Format::kCsv : Format::kJson;
 }
 
-// JSON for a .json file, CSV for a .csv file; anything else is JSON when
-// its first character that is not white space (after a byte-order mark)
-// opens an object or an array.
-bool IsJson(const std::string& path, InputFile& input) {
-  const std::string ext = Extension(path);
-  if (ext == "json" || ext == "csv") return ext == "json";
-  // Read as far as it takes to tell, one read at a time, so that a pipe
-  // still being written is not waited on for more.
-  constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  for (bool more = true;; more = input.PeekMore()) {
-    std::string_view start = input.Peek(0);
-    const bool partial_mark = start.size() < kMark.size() && kMark.starts_with(start);
-    if (start.starts_with(kMark)) start.remove_prefix(kMark.size());
-    const auto first = start.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && !partial_mark) {
-      return start[first] == '{' || start[first] == '[';
-    }
-    if (!more) return false;
-  }
-}
+bool IsJson(const std::string& path, InputFile& input) { return IsJsonInput(path, input); }
 
 // The outputs may replace neither the input nor each other.
 void RefuseOverlap(const InputFile& input, const OutputFile& report,

@@ -79,11 +79,11 @@ tarvex_tool_test(units_worked_mm "ARGS=--format|json|worked_mm.json"
 tarvex_tool_test(units_worked_mm_sheet "ARGS=--format|md|worked_mm.json"
   "STDOUT=[|] [*][*]Case[*][*] [|] worked lug, inches into mm [|].*[|] [*][*]Part[*][*] [|] BRK-0417 lug A [|].*[|] [*][*]Units[*][*] [|] mm-N-MPa: length mm, force N, stress MPa.*[|] `ftu` [|][^|]*[|] 689[.]476 [|] MPa [|] given [|].*[|] `hole_dia` [|][^|]*[|] 25[.]4 [|] mm [|].*[|] `load_axial_in` [|][^|]*[|] 88964[.]4 [|] N [|].*[|] P_bru, yield basis [|][^|]*[|][^|]*[|] 252163 N [*][*]◀ taken[*][*] [|].*[|] MS, margin of safety [|][^|]*[|][^|]*[|] [+]0[.]640334 [|]")
 # --units declares the same system for a lug without its own; a case whose
-# own system differs from --units is refused.
+# own system differs from --units is converted into it, with the same margin.
 tarvex_tool_test(units_option_agrees "ARGS=--units|mm-N-MPa|--format|json|worked_mm.json"
   "STDOUT=\"margin\": 0.6403338404206156,")
-tarvex_tool_bad(units_disagree worked_mm.json|--units|in-kip-ksi
-  "\"units\" is mm-N-MPa, but --units declares in-kip-ksi")
+tarvex_tool_test(units_converted "ARGS=--units|in-kip-ksi|--format|json|worked_mm.json"
+  "STDOUT=\"hole_dia\": 1,.*\"load_axial\": 20,.*\"margin\": 0[.]64033384042061[0-9]*,.*\"system\": \"in-kip-ksi\"")
 tarvex_tool_bad(unit_kind bad_unit_kind.json
   "\"hole_dia\": \"ksi\" is a unit of stress[;] this input is length")
 tarvex_tool_bad(unit_no_system bad_unit_no_system.json
