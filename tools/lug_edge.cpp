@@ -28,6 +28,8 @@ constexpr std::array<std::pair<std::string_view, EdgeName>, 9> kNames{{
 }};
 
 const UnitSystem* g_declared = nullptr;
+std::vector<std::string> g_kept;
+unsigned g_identity = 0;  // bit per EdgeName in the input's columns
 
 double Length(const std::string& text, const UnitSystem* units, std::string_view name,
               const std::string& where) {
@@ -115,6 +117,77 @@ bool HasUnitSuffix(std::string_view text) {
 }
 
 void SetDeclaredUnits(const UnitSystem* system) { g_declared = system; }
+
+void SetKeptColumns(std::vector<std::string> names) { g_kept = std::move(names); }
+const std::vector<std::string>& KeptColumns() { return g_kept; }
+int KeptColumn(std::string_view name) {
+  for (std::size_t k = 0; k < g_kept.size(); ++k) {
+    if (g_kept[k] == name) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void SetIdentityColumns(unsigned edge_names_given) { g_identity = edge_names_given; }
+
+namespace {
+
+constexpr EdgeName kIdentity[] = {EdgeName::kLug, EdgeName::kPart, EdgeName::kTitle,
+                                  EdgeName::kAnalyst, EdgeName::kNotes, EdgeName::kUnits};
+
+bool InIdentity(EdgeName name) { return (g_identity >> static_cast<unsigned>(name)) & 1u; }
+
+std::string CsvText(std::string_view s) {
+  if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
+  std::string out = "\"";
+  for (const char ch : s) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string IdentityCsvHeader() {
+  std::string out = "case,";
+  for (const EdgeName name : kIdentity) {
+    if (InIdentity(name)) out += fmt::format("{},", EdgeNameText(name));
+  }
+  for (const std::string& kept : g_kept) out += CsvText(kept) + ",";
+  return out;
+}
+
+void AppendIdentityCsv(std::string& text, const Case& c) {
+  if (c.edge.case_name.empty()) {
+    text += std::to_string(c.number);
+  } else {
+    text += CsvText(c.edge.case_name);
+  }
+  text += ',';
+  for (const EdgeName name : kIdentity) {
+    if (!InIdentity(name)) continue;
+    const std::string* value = nullptr;
+    switch (name) {
+      case EdgeName::kLug: value = &c.edge.lug; break;
+      case EdgeName::kPart: value = &c.edge.part; break;
+      case EdgeName::kTitle: value = &c.edge.title; break;
+      case EdgeName::kAnalyst: value = &c.edge.analyst; break;
+      case EdgeName::kNotes: value = &c.edge.notes; break;
+      default: break;
+    }
+    if (name == EdgeName::kUnits) {
+      // The units the row is written in.
+      text += CsvText(g_declared ? g_declared->name : c.edge.units);
+    } else {
+      text += CsvText(*value);
+    }
+    text += ',';
+  }
+  for (std::size_t k = 0; k < g_kept.size(); ++k) {
+    if (k < c.edge.kept.size()) text += CsvText(c.edge.kept[k]);
+    text += ',';
+  }
+}
 
 const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage) {
   if (c.edge.units.empty()) return g_declared;
@@ -239,6 +312,9 @@ std::string EdgeJson(const Case& c, std::string_view separator) {
       {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
   for (const auto& [key, text] : kText) {
     if (!text->empty()) out += fmt::format("{}\"{}\": {}", separator, key, JsonString(*text));
+  }
+  for (std::size_t k = 0; k < c.edge.kept.size() && k < g_kept.size(); ++k) {
+    out += fmt::format("{}{}: {}", separator, JsonString(g_kept[k]), JsonString(c.edge.kept[k]));
   }
   UnitSystem storage;
   if (const UnitSystem* s = QuietUnits(c, storage)) {

@@ -54,6 +54,8 @@ struct CaseEdge {
   std::string width, edge_distance;  // as written (a number, maybe with a unit)
   // Inputs written with a unit: (index into kInputs, the text).
   std::vector<std::pair<std::size_t, std::string>> with_units;
+  // The cells of the --keep columns, in the order of SetKeptColumns.
+  std::vector<std::string> kept;
   // After ResolveEdge: head_radius and hole_offset_axial derived from them.
   bool straight = false;
   unsigned given = 0;  // bit per EdgeName: given, for "given twice"
@@ -75,6 +77,21 @@ void SetDeclaredUnits(const UnitSystem* system);
 // Throws BadInput (starting with `where`) for a system that does not parse
 // or one that differs from --units.
 const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage);
+
+// The columns --keep passes through to the output rows, set once before
+// any case is read; the index of `name` among them, or -1.
+void SetKeptColumns(std::vector<std::string> names);
+const std::vector<std::string>& KeptColumns();
+int KeptColumn(std::string_view name);
+
+// The identity columns of a table's CSV output, from the columns of its
+// input (set once before any row is written): "case" always (the case's
+// name, else its number), then lug, part, title, analyst, notes and units
+// where the input has them, then the kept columns.
+void SetIdentityColumns(unsigned edge_names_given);
+// "case,lug,...," as the header starts; the row's cells, each followed by ','.
+std::string IdentityCsvHeader();
+void AppendIdentityCsv(std::string& text, const Case& c);
 
 // The units a case's values are shown in: its own "units", else --units;
 // null for none.

@@ -126,6 +126,19 @@ std::string UnknownName(std::string_view what, std::string_view name) {
   return fmt::format("unknown {} {} (did you mean \"{}\"?)", what, Quoted(name), nearest);
 }
 
+bool ValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8Length(text.substr(i));
+    if (length == 1) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -183,8 +196,13 @@ void CompleteCase(Case& c, const Where& where, std::span<const std::size_t> colu
     tarvex_lug_case_message(&error, message.data(), n + 1);
     const auto i = static_cast<std::size_t>(error.name);
     if (error.status == TARVEX_LUG_CASE_MISSING && !column.empty() && column[i] != 0) {
-      throw BadInput(fmt::format("{}, column {} ({}): empty cell: {} is required: {}", where(),
-                                 column[i], kInputs[i].name, kInputs[i].name, message));
+      std::string why;
+      if (IsLoadInput(i)) {
+        why = fmt::format(" in load_mode {}{}", error.load_mode,
+                          error.load_mode_inferred ? " (the load form given sets load_mode)" : "");
+      }
+      throw BadInput(fmt::format("{}, column {} ({}): empty cell: {} is required{}", where(),
+                                 column[i], kInputs[i].name, kInputs[i].name, why));
     }
     throw BadInput(fmt::format("{}: {}", where(), message));
   }

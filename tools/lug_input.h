@@ -85,6 +85,8 @@ bool IntegralSwitch(double real, std::int32_t& value);
 std::string Quoted(std::string_view text);
 // "unknown key "x" (did you mean "y"?)", `what` being key or column.
 std::string UnknownName(std::string_view what, std::string_view name);
+// Whether `text` is well-formed UTF-8.
+bool ValidUtf8(std::string_view text);
 // Without the spaces and tabs at either end.
 std::string_view Trimmed(std::string_view s);
 
@@ -191,6 +193,8 @@ class CsvReader : public CaseSource {
 
   bool Read(Chunk& chunk, std::size_t max) override;
   void Get(const Chunk& chunk, std::size_t i, Case& c) const override;
+  // Bit per EdgeName: the names beyond the inputs that have a column.
+  unsigned edge_columns() const { return edge_columns_; }
 
  private:
   // The next record that is not blank, appended to `chunk`; false at the end.
@@ -212,6 +216,8 @@ class CsvReader : public CaseSource {
   std::vector<std::size_t> input_of_column_;  // index into kInputs
   std::vector<std::size_t> column_of_input_;  // 1-based, 0 for none
   std::vector<std::string> unit_of_column_;   // "hole_dia [mm]": mm; empty for none
+  std::vector<std::size_t> kept_of_column_;   // index among KeptColumns()
+  unsigned edge_columns_ = 0;                 // bit per EdgeName among the columns
   std::uint64_t cases_ = 0;
 };
 

@@ -439,7 +439,11 @@ tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw) {
 void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
   Out out(text);
   if (format == Format::kCsv) {
-    fmt::format_to(out, "case");
+    // The case's identity first: its name (else its number) and the
+    // columns of the input that name it.
+    std::string identity = IdentityCsvHeader();
+    identity.pop_back();
+    fmt::format_to(out, "{}", identity);
     for (std::size_t i = 0; i < kRecord.size(); ++i) {
       fmt::format_to(out, ",{}", RecordColumn(i));
     }
@@ -457,11 +461,11 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
   switch (format) {
     case Format::kCsv:
       {
+        AppendIdentityCsv(text, c);
         RowWriter row(text);
-        row.Integer(c.number);
-        for (const RecordField& f : kRecord) {
-          row.Put(',');
-          row.Field(r, f);
+        for (std::size_t i = 0; i < kRecord.size(); ++i) {
+          if (i > 0) row.Put(',');
+          row.Field(r, kRecord[i]);
         }
       }
       if (!raw) AppendCheckCsv(text, check);

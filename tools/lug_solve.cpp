@@ -92,6 +92,7 @@ struct StudyOptions {
   std::string units;   // --units
   std::string pick;    // --case NAME
   bool allow_empty = false;
+  std::vector<std::string> keep;  // --keep: columns read and not used
 };
 
 std::string Lower(std::string s) {
@@ -592,6 +593,7 @@ int Study(int argc, char** argv) {
                  "the units of the inputs and outputs, as the plain run takes them");
   app.add_option("--case", o.pick, "solve, --sweep: the case of a table of that name");
   app.add_flag("--allow-empty", o.allow_empty, "a table of no cases is not bad input");
+  app.add_option("--keep", o.keep, "a further column of a table, read and passed by");
   app.add_option("--for", o.for_input, "solve: the input solved for");
   auto* target = app.add_option("--target-margin", o.target,
                                 "the checked margin sought (default 0 for --sweep and "
@@ -614,6 +616,7 @@ int Study(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
   o.target_given = target->count() > 0;
+  SetKeptColumns(o.keep);
   if (!std::isfinite(o.target)) throw BadInput("--target-margin must be finite");
   if (solve) return Solve(o);
   if (!o.sweeps.empty()) return Sweep(o);

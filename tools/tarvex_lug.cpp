@@ -114,6 +114,9 @@ struct Options {
   bool no_progress = false;
   bool raw = false;
   bool strict = false;
+  bool allow_empty = false;
+  std::string pick;                // --case
+  std::vector<std::string> keep;   // --keep
 };
 
 Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
@@ -150,14 +153,48 @@ void RefuseOverlap(const InputFile& input, const OutputFile& report,
   }
 }
 
+// The cases of an input, refusing a table of none unless --allow-empty.
+class NotEmpty : public CaseSource {
+ public:
+  NotEmpty(std::unique_ptr<CaseSource> source, std::string name, bool allow_empty)
+      : source_(std::move(source)), name_(std::move(name)), allow_empty_(allow_empty) {}
+  bool Read(Chunk& chunk, std::size_t max) override {
+    const bool more = source_->Read(chunk, max);
+    cases_ += chunk.count;
+    if (!more && cases_ == 0 && !allow_empty_) {
+      throw BadInput(fmt::format("{}: no load cases (--allow-empty to accept an empty table)",
+                                 name_));
+    }
+    return more;
+  }
+  void Get(const Chunk& chunk, std::size_t i, Case& c) const override {
+    source_->Get(chunk, i, c);
+  }
+  CaseSource& inner() { return *source_; }
+
+ private:
+  std::unique_ptr<CaseSource> source_;
+  std::string name_;
+  bool allow_empty_;
+  std::uint64_t cases_ = 0;
+};
+
+bool g_allow_empty = false;
+
 std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) {
+  std::unique_ptr<CaseSource> source;
   if (!json) {
     batch = true;
-    return std::make_unique<CsvReader>(input);
+    auto csv = std::make_unique<CsvReader>(input);
+    // The output rows carry the identity columns the table has.
+    SetIdentityColumns(csv->edge_columns());
+    source = std::move(csv);
+  } else {
+    auto reader = std::make_unique<JsonReader>(input);
+    batch = reader->batch();
+    source = std::move(reader);
   }
-  auto reader = std::make_unique<JsonReader>(input);
-  batch = reader->batch();
-  return reader;
+  return std::make_unique<NotEmpty>(std::move(source), input.name(), g_allow_empty);
 }
 
 // The picture of one lug.
@@ -198,10 +235,23 @@ std::string InputSha256(InputFile& input) {
 int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& report,
                std::optional<OutputFile>& picture, const UnitSystem* units) {
   bool batch = !json;
+  if (!options.pick.empty()) {
+    // One case of a table, picked by its name.
+    std::vector<Case> picked = ReadAllCases(options.input, input, options.pick, batch);
+    Case lug = std::move(picked.front());
+    if (picture) picture->Write(Svg(lug, input.name()));
+    SheetInfo info = SheetFor(lug, input.name(), units);
+    info.sha256 = InputSha256(input);
+    const std::string name = options.format.empty() ? Extension(options.output) : options.format;
+    const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
+    report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml,
+                                  lug, check, info));
+    return options.strict && FailsStrict(check) ? 3 : 0;
+  }
   const auto cases = json ? OpenCases(input, json, batch) : nullptr;
   if (batch) {
     throw BadInput(fmt::format("a calculation sheet is of one lug; {} {} (--report-dir "
-                               "writes a page per case)",
+                               "writes a page per case; --case NAME picks one)",
                                input.name(), json ? "holds an array of lugs"
                                                   : "is a table of load cases"));
   }
@@ -291,6 +341,12 @@ int Run(const Options& options) {
   if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
   const UnitSystem* declared = units ? &*units : nullptr;
   SetDeclaredUnits(declared);
+  SetKeptColumns(options.keep);
+  g_allow_empty = options.allow_empty;
+  if (!options.pick.empty() && !IsSheetFormat(options)) {
+    throw BadInput("--case picks the case of a calculation sheet (--format html or md); "
+                   "solve and --sweep take it too");
+  }
   if (!options.report_dir.empty()) {
     if (picture || !options.output.empty() || !options.format.empty()) {
       throw BadInput("--report-dir writes a sheet with its picture per case and an index: "
@@ -380,6 +436,13 @@ int main(int argc, char** argv) {
   app.add_flag("--raw", options.raw,
                "write the analysis record of the inputs as given, nothing added\n"
                "(no check, no findings: for comparison with legacy hosts)");
+  app.add_option("--case", options.pick,
+                 "the case of a table, by its name, for the calculation sheet");
+  app.add_option("--keep", options.keep,
+                 "a further column of a table passed through to the output rows\n"
+                 "unchanged (repeatable)");
+  app.add_flag("--allow-empty", options.allow_empty,
+               "a table of no cases is not bad input (it is, exit 2, without it)");
   app.add_flag("--strict", options.strict,
                "exit with 3 when a case has a status other than checked or any\n"
                "warning (see FINDINGS)");
