@@ -102,21 +102,18 @@ bool HasUnitSuffix(std::string_view text) {
   text = Trimmed(text);
   double value = 0;
   if (text.empty() || ParseReal(text, value)) return false;
-  std::size_t split = text.size();
-  while (split > 0 && !((text[split - 1] >= '0' && text[split - 1] <= '9') ||
-                        text[split - 1] == '.')) {
-    --split;
-  }
-  if (split == 0 || split == text.size()) return false;
+  std::string_view number;
+  std::string_view symbol;
+  SplitUnitSuffix(text, number, symbol);
   // A unit symbol is printable: no line break or control character.
-  const std::string_view symbol = Trimmed(text.substr(split));
   for (const char ch : symbol) {
     if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return false;
   }
-  return !symbol.empty() && ParseReal(Trimmed(text.substr(0, split)), value);
+  return !symbol.empty() && !number.empty() && ParseReal(number, value);
 }
 
 void SetDeclaredUnits(const UnitSystem* system) { g_declared = system; }
+const UnitSystem* DeclaredUnits() { return g_declared; }
 
 void SetKeptColumns(std::vector<std::string> names) { g_kept = std::move(names); }
 const std::vector<std::string>& KeptColumns() { return g_kept; }
@@ -201,10 +198,9 @@ namespace {
 // The record's force unit: the declared one, or stress x length^2 when the
 // declared one is not consistent with them (the record is in the units the
 // analysis ran in).
-std::string RecordForce(const UnitSystem& s) {
-  if (ForceFromAnalysis(1.0, s) == 1.0) return std::string(s.force->symbol);
-  return fmt::format("{}*{}^2", s.stress->symbol, s.length->symbol);
-}
+// The record's force unit as written: the declared one (the tool converts
+// the record's forces from the consistent unit the analysis ran in).
+std::string RecordForce(const UnitSystem& s) { return std::string(s.force->symbol); }
 
 // The units a case is shown in: --units when declared (a case in units of
 // its own is converted into them), else its own.

@@ -72,6 +72,7 @@ bool HasUnitSuffix(std::string_view text);
 // The unit system every case is read in unless it names its own: --units,
 // set once before any case is read; null for none.
 void SetDeclaredUnits(const UnitSystem* system);
+const UnitSystem* DeclaredUnits();
 
 // The system a case is in: its own "units", else --units; null for none.
 // Throws BadInput (starting with `where`) for a system that does not parse

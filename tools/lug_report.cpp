@@ -1,5 +1,6 @@
 // The text report and the JSON and CSV records.
 #include "lug_report.h"
+#include "units.h"
 
 #include "lug_check_output.h"
 
@@ -454,8 +455,40 @@ void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
   }
 }
 
-void AppendCase(std::string& text, Format format, bool batch, const Case& c,
-                const tarvex_lug_check_result& check, bool raw, std::string_view source) {
+namespace {
+
+// The forces of a record, and the loads of its inputs, from the consistent
+// unit the analysis ran in into the declared force unit (kN with mm and
+// MPa); false, nothing done, where the two are the same.
+bool ForcesShown(const Case& c, tarvex_lug_check_result& check, Case& shown) {
+  UnitSystem storage;
+  const UnitSystem* units = ShownUnits(c, storage);
+  if (!units || ForceFromAnalysis(1.0, *units) == 1.0) return false;
+  for (std::size_t i = 0; i < kRecord.size(); ++i) {
+    if (kRecord[i].real && RecordUnitKind(i) == UnitKind::kForce) {
+      check.record.*kRecord[i].real = ForceFromAnalysis(check.record.*kRecord[i].real, *units);
+    }
+  }
+  shown = c;
+  for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    if (kInputs[i].real) shown.inputs.*kInputs[i].real = InputShown(c.inputs.*kInputs[i].real, i, units);
+  }
+  return true;
+}
+
+}  // namespace
+
+void AppendCase(std::string& text, Format format, bool batch, const Case& case_given,
+                const tarvex_lug_check_result& check_given, bool raw, std::string_view source) {
+  tarvex_lug_check_result converted;
+  Case shown_case;
+  bool forces = false;
+  if (case_given.edge.units.empty() ? DeclaredUnits() != nullptr : true) {
+    converted = check_given;
+    forces = ForcesShown(case_given, converted, shown_case);
+  }
+  const Case& c = forces ? shown_case : case_given;
+  const tarvex_lug_check_result& check = forces ? converted : check_given;
   const tarvex_lug_result& r = check.record;
   Out out(text);
   switch (format) {

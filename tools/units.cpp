@@ -243,18 +243,9 @@ std::optional<double> ParseValueWithUnit(std::string_view text, UnitKind kind,
   text = Trim(text);
   double value = 0;
   if (parse_number(text, value)) return value;
-  // The unit is what follows the number: the last run of characters that are
-  // not part of a decimal number, after optional blanks.
-  std::size_t split = text.size();
-  while (split > 0) {
-    const char ch = text[split - 1];
-    if ((ch >= '0' && ch <= '9') || ch == '.') break;
-    --split;
-  }
-  // "1e3 mm": an exponent's letter stays with the number; the unit starts at
-  // the first letter, '%' or '°' after the last digit.
-  std::string_view number = Trim(text.substr(0, split));
-  std::string_view symbol = Trim(text.substr(split));
+  std::string_view number;
+  std::string_view symbol;
+  SplitUnitSuffix(text, number, symbol);
   if (symbol.empty() || !parse_number(number, value)) return std::nullopt;
   const Unit* unit = FindUnit(symbol);
   if (!unit) throw BadInput(fmt::format("{}: unknown unit \"{}\" in \"{}\"", where, symbol, text));
@@ -273,6 +264,30 @@ std::optional<double> ParseValueWithUnit(std::string_view text, UnitKind kind,
     case UnitKind::kStress: return Convert(value, *unit, *system->stress);
     default: return value;  // degrees and percent are the only units of their kinds
   }
+}
+
+void SplitUnitSuffix(std::string_view text, std::string_view& number, std::string_view& symbol) {
+  text = Trim(text);
+  // A known symbol that ends in a digit ("N/mm2") is taken whole.
+  for (const Unit& u : kUnits) {
+    if (u.symbol.back() >= '0' && u.symbol.back() <= '9' && text.ends_with(u.symbol)) {
+      number = Trim(text.substr(0, text.size() - u.symbol.size()));
+      symbol = u.symbol;
+      return;
+    }
+  }
+  // Else the unit is what follows the number: the last run of characters
+  // that are not part of a decimal number, after optional blanks. "1e3 mm":
+  // an exponent's letter stays with the number; the unit starts at the first
+  // letter, '%' or '°' after the last digit.
+  std::size_t split = text.size();
+  while (split > 0) {
+    const char ch = text[split - 1];
+    if ((ch >= '0' && ch <= '9') || ch == '.') break;
+    --split;
+  }
+  number = Trim(text.substr(0, split));
+  symbol = Trim(text.substr(split));
 }
 
 HeaderUnit SplitHeaderUnit(std::string_view header) {

@@ -95,6 +95,10 @@ std::optional<double> ParseValueWithUnit(std::string_view text, UnitKind kind,
                                          const UnitSystem* system, std::string_view where,
                                          bool (*parse_number)(std::string_view, double&));
 
+// A value written with its unit, split: the number's text and the symbol
+// ("66 ksi", "689 N/mm2"); the symbol is empty when there is none.
+void SplitUnitSuffix(std::string_view text, std::string_view& number, std::string_view& symbol);
+
 // A CSV column header "hole_dia [mm]": the name before the brackets and the
 // unit symbol inside them (empty when there are none).
 struct HeaderUnit {

@@ -136,7 +136,7 @@ tarvex_tool_test(identity_report "ARGS=worked_mm.json"
 tarvex_tool_test(identity_json "ARGS=--format|json|report_cases.csv"
   "STDOUT=\"findings\": [[]], \"case\": \"straight A\", \"units\": [{]\"system\": \"mm-N-MPa\", \"length\": \"mm\", \"force\": \"N\", \"stress\": \"MPa\", \"angle\": \"deg\", \"percent\": \"%\"[}][}],\n.*\"case\": \"B, thin\"")
 tarvex_tool_test(units_csv_header "ARGS=--units|length=mm,force=kN,stress=MPa|${cases}"
-  "STDOUT=^case,ftu [[]MPa[]],.*,hole_dia [[]mm[]],.*,side_angle_1 [[]deg[]],.*,load_axial [[]MPa[*]mm.2[]],.*,p_bru [[]MPa[*]mm.2[]],.*,margin,")
+  "STDOUT=^case,ftu [[]MPa[]],.*,hole_dia [[]mm[]],.*,side_angle_1 [[]deg[]],.*,load_axial [[]kN[]],.*,p_bru [[]kN[]],.*,margin,")
 tarvex_tool_test(units_report_labels "ARGS=worked_mm.json"
   "STDOUT=    ftu +689[.]476 MPa +ultimate.*    hole_dia +25[.]4 mm +hole.*    hole_offset_lateral +0 mm [(]default[)] .*    side_angle_1 +10 deg +flank.*    load_axial +88964[.]4 N +axial.*    p_bru +252163 N +shear-bearing.*    margin +[+]0[.]640334 +1 /")
 
