@@ -117,6 +117,14 @@ TARVEX_LUG_C_API int tarvex_lug_case_required(int32_t input);
 TARVEX_LUG_C_API int tarvex_lug_case_reads(const tarvex_lug_inputs* lug,
                                            int32_t input);
 
+/* The outline of a straight lug: head_radius = width / 2 and
+ * hole_offset_axial = edge_distance - head_radius, as finish gives them.
+ * Either pointer may be NULL. */
+TARVEX_LUG_C_API void tarvex_lug_case_straight_outline(double width,
+                                                       double edge_distance,
+                                                       double* head_radius,
+                                                       double* hole_offset_axial);
+
 /* The defaults, nothing given. */
 TARVEX_LUG_C_API void tarvex_lug_case_init(tarvex_lug_case* c);
 

@@ -36,7 +36,11 @@ from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, RECORD_DTY
                       RECORD_NAMES, RESULT_NAMES, Finding, FindingReport, Governing, Result,
                       Severity, Status, findings_in)
 from ._study import STUDIED_INPUTS, Solution, SolveStatus, solve, sweep
-from ._table import analyze_table
+from ._table import analyze_table, table_names
+
+#: The columns of analyze_table() (after the identity columns it passes
+#: through): RESULT_NAMES, each code field followed by its number.
+TABLE_NAMES = table_names()
 
 Basis = CODES["Basis"]
 Regime = CODES["Regime"]
@@ -50,7 +54,7 @@ FactorSource = CODES["FactorSource"]
 
 __all__ = [
     "INPUT_NAMES", "RECORD_NAMES", "CHECK_NAMES", "RESULT_NAMES", "RECORD_DTYPE",
-    "CHECK_DTYPE", "DEFAULTS", "CODE_OF_FIELD", "Result", "FindingReport",
+    "CHECK_DTYPE", "DEFAULTS", "TABLE_NAMES", "CODE_OF_FIELD", "Result", "FindingReport",
     "analyze", "analyze_table", "solve", "sweep", "cores", "findings_in",
     "Solution", "SolveStatus", "STUDIED_INPUTS",
     "Status", "Governing", "Severity", "Finding",
@@ -78,9 +82,9 @@ def _threads(threads):
     return min(threads, 4096)
 
 
-def _analyze(inputs, threads, raw, locate=None):
+def _analyze(inputs, threads, raw, locate=None, complete=True):
     count = _threads(threads)
-    values, shape = prepare(inputs, locate)
+    values, shape = prepare(inputs, locate, complete)
     if shape is None:
         if raw:
             return Result(_core.analyze_one(values))

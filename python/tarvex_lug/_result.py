@@ -35,9 +35,22 @@ CHECK_NAMES = tuple(f[0] for f in _core.CHECK_LAYOUT[1][:len(_core.CHECK_LAYOUT[
                                                         - len(RECORD_NAMES)])
 
 
+def _word(self):
+    """The code's name as the tool writes it (net_tension); int() gives
+    its number."""
+    return self.name.lower()
+
+
+def _word_format(self, spec):
+    return format(self.name.lower(), spec)
+
+
 class _Code(enum.IntEnum):
     """A code of the record, named; compares equal to the double the record
-    holds (Basis.YIELD == 2.0)."""
+    holds (Basis.YIELD == 2.0). Printed, its name in lower case."""
+
+    __str__ = _word
+    __format__ = _word_format
 
     @property
     def words(self):
@@ -71,7 +84,9 @@ _CODE_MEMBERS = {_RECORD_INDEX[field]: {float(m.value): m for m in cls}
 def _snake_enum(name, pairs, doc):
     cls = enum.IntEnum(name, [(n.upper(), v) for v, n in pairs],
                        module=__name__.rsplit(".", 1)[0])
-    cls.__doc__ = doc
+    cls.__doc__ = doc + " Printed, its name in lower case (the tool's word)."
+    cls.__str__ = _word
+    cls.__format__ = _word_format
     return cls
 
 
@@ -88,6 +103,9 @@ Severity = _snake_enum("Severity", _core.SEVERITY_NAMES,
 
 
 class _FindingCode(enum.IntEnum):
+    __str__ = _word
+    __format__ = _word_format
+
     @property
     def severity(self):
         """The finding's severity, a Severity."""

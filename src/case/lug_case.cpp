@@ -221,6 +221,15 @@ int tarvex_lug_case_reads(const tarvex_lug_inputs* lug, int32_t input) {
   return 1;
 }
 
+void tarvex_lug_case_straight_outline(double width, double edge_distance, double* head_radius,
+                                      double* hole_offset_axial) {
+  // The head circle is as wide as the lug; the hole sits e - R from its
+  // centre, e being hole centre to free end.
+  const double radius = width / 2;
+  if (head_radius != nullptr) *head_radius = radius;
+  if (hole_offset_axial != nullptr) *hole_offset_axial = edge_distance - radius;
+}
+
 void tarvex_lug_case_init(tarvex_lug_case* c) {
   if (c == nullptr) return;
   c->inputs = tarvex_lug_default_inputs();
@@ -309,10 +318,8 @@ int32_t tarvex_lug_case_finish(tarvex_lug_case* c, tarvex_lug_case_error* error)
     }
   }
   if (width && edge) {
-    // The head circle is as wide as the lug; the hole sits e - R from its
-    // centre, e being hole centre to free end.
-    c->inputs.head_radius = c->width / 2;
-    c->inputs.hole_offset_axial = c->edge_distance - c->inputs.head_radius;
+    tarvex_lug_case_straight_outline(c->width, c->edge_distance, &c->inputs.head_radius,
+                                     &c->inputs.hole_offset_axial);
     Mark(*c, kHeadRadius);
     Mark(*c, kOffsetAxial);
     c->straight = 1;
