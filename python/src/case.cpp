@@ -12,6 +12,7 @@
 
 #include "bindings.h"
 #include "tarvex/lug_case.h"
+#include "tarvex/lug_units.h"
 
 namespace py = pybind11;
 
@@ -72,9 +73,84 @@ py::object Nearest(const std::string& name) {
   return i < 0 ? py::object(py::none()) : py::object(py::str(tarvex_lug_case_name(i)));
 }
 
+const tarvex_lug_unit* UnitOf(const std::string& symbol) {
+  const tarvex_lug_unit* u = tarvex_lug_unit_find(symbol.data(), symbol.size());
+  if (u == nullptr) throw py::value_error("unknown unit \"" + symbol + "\"");
+  return u;
+}
+
+// (length, force, stress) of a system, or ValueError saying what is wrong.
+py::tuple ParseUnits(const std::string& text) {
+  tarvex_lug_units s{};
+  const char* at = nullptr;
+  std::size_t at_length = 0;
+  const std::int32_t status = tarvex_lug_units_parse(text.data(), text.size(), &s, &at, &at_length);
+  const std::string part = at ? std::string(at, at_length) : std::string();
+  switch (status) {
+    case TARVEX_LUG_UNITS_OK: return py::make_tuple(s.length->symbol, s.force->symbol, s.stress->symbol);
+    case TARVEX_LUG_UNITS_UNKNOWN_SYSTEM:
+      throw py::value_error("unknown unit system '" + text +
+                            "' (in-lbf-psi, in-kip-ksi, mm-N-MPa, m-N-Pa, or "
+                            "length=U,force=U,stress=U)");
+    case TARVEX_LUG_UNITS_NOT_A_QUANTITY:
+      throw py::value_error("units '" + text + "': '" + part + "' is not length, force or stress");
+    case TARVEX_LUG_UNITS_TWICE:
+      throw py::value_error("units '" + text + "': " + part + " is given twice");
+    case TARVEX_LUG_UNITS_MISSING:
+      throw py::value_error("units '" + text + "': no unit for " + part);
+    case TARVEX_LUG_UNITS_UNKNOWN_UNIT:
+      throw py::value_error("units '" + text + "': unknown unit '" + part + "'");
+    default:
+      throw py::value_error("units '" + text + "': '" + part + "' is a unit of another kind");
+  }
+}
+
+tarvex_lug_units System(const py::tuple& system) {
+  return {UnitOf(system[0].cast<std::string>()), UnitOf(system[1].cast<std::string>()),
+          UnitOf(system[2].cast<std::string>())};
+}
+
+// Each element of `values` through `f`, the same shape back.
+template <typename F>
+py::array_t<double> Each(py::array_t<double, py::array::c_style | py::array::forcecast> values,
+                         F f) {
+  py::array_t<double> out(values.request().shape);
+  const double* in = values.data();
+  double* o = out.mutable_data();
+  for (py::ssize_t i = 0; i < values.size(); ++i) o[i] = f(in[i]);
+  return out;
+}
+
 }  // namespace
 
 void DefineCase(py::module_& m) {
+  m.def("units_parse", &ParseUnits, py::arg("text"),
+        "(length, force, stress) symbols of a unit system (tarvex_lug_units_parse).");
+  m.def("unit_kind", [](const std::string& symbol) -> py::object {
+    const tarvex_lug_unit* u = tarvex_lug_unit_find(symbol.data(), symbol.size());
+    return u ? py::object(py::int_(u->kind)) : py::object(py::none());
+  }, py::arg("symbol"), "The kind of a unit (0 length .. 4 percent), None for no unit.");
+  m.def("unit_split", [](const std::string& text) {
+    std::size_t number = 0;
+    std::size_t symbol = 0;
+    tarvex_lug_unit_split(text.data(), text.size(), &number, &symbol);
+    return py::make_tuple(text.substr(0, number), text.substr(symbol));
+  }, py::arg("text"), "(number, symbol) of a value written with its unit.");
+  m.def("unit_convert", [](py::array_t<double, py::array::c_style | py::array::forcecast> values,
+                           const std::string& from, const std::string& to) {
+    const tarvex_lug_unit* a = UnitOf(from);
+    const tarvex_lug_unit* b = UnitOf(to);
+    return Each(values, [&](double v) { return tarvex_lug_unit_convert(v, a, b); });
+  }, py::arg("values"), py::arg("from_unit"), py::arg("to_unit"),
+        "Values from one unit into another of its kind, by the exact ratio.");
+  m.def("force_convert", [](py::array_t<double, py::array::c_style | py::array::forcecast> values,
+                            const py::tuple& system, bool to_analysis) {
+    const tarvex_lug_units s = System(system);
+    return Each(values, [&](double v) {
+      return to_analysis ? tarvex_lug_force_to_analysis(v, &s) : tarvex_lug_force_from_analysis(v, &s);
+    });
+  }, py::arg("values"), py::arg("system"), py::arg("to_analysis"),
+        "Loads between the declared force unit and the consistent one.");
   py::list names;
   for (std::int32_t i = 0; const char* name = tarvex_lug_case_name(i); ++i) {
     names.append(py::str(name));

@@ -30,7 +30,7 @@ import os
 
 import numpy as np
 
-from . import _core
+from . import _core, _units
 from ._inputs import DEFAULTS, INPUT_NAMES, prepare
 from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, RECORD_DTYPE,
                       RECORD_NAMES, RESULT_NAMES, Finding, FindingReport, Governing, Result,
@@ -82,23 +82,48 @@ def _threads(threads):
     return min(threads, 4096)
 
 
-def _analyze(inputs, threads, raw, locate=None, complete=True):
+def _analyze(inputs, threads, raw, locate=None, complete=True, units=None):
     count = _threads(threads)
-    values, shape = prepare(inputs, locate, complete)
+    units = _units.parse(units)
+    values, shape = prepare(inputs, locate, complete, units)
+    shown = units is not None and not units.consistent
     if shape is None:
         if raw:
-            return Result(_core.analyze_one(values))
-        return Result(check=_core.check_one(values))
+            record = _core.analyze_one(values)
+            return Result(_shown_record(record, units) if shown else record, units=units)
+        check = _core.check_one(values)
+        return Result(check=_shown_check(check, units) if shown else check, units=units)
     if raw:
         records = np.empty(shape, RECORD_DTYPE)
         _core.analyze_arrays(values, shape, count, records)
-        return {name: records[name] for name in RECORD_NAMES}
-    checks = np.empty(shape, CHECK_DTYPE)
-    _core.check_arrays(values, shape, count, checks)
-    return {name: checks[name] for name in RESULT_NAMES}
+        out = {name: records[name] for name in RECORD_NAMES}
+    else:
+        checks = np.empty(shape, CHECK_DTYPE)
+        _core.check_arrays(values, shape, count, checks)
+        out = {name: checks[name] for name in RESULT_NAMES}
+    if shown:
+        for name in out:
+            if _units.RECORD_KIND.get(name) == 1 or name in CHECK_NAMES[4:]:
+                out[name] = _units.force(np.ascontiguousarray(out[name]), units, False)
+    if units is not None:
+        out["units"] = units.name
+    return out
 
 
-def analyze(*, threads=None, raw=False, **inputs):
+def _shown_record(record, units):
+    """A record's forces in the declared force unit."""
+    return tuple(_units.force(v, units, False) if _units.RECORD_KIND[name] == 1 else v
+                 for name, v in zip(RECORD_NAMES, record))
+
+
+def _shown_check(check, units):
+    record, status, governing, reserve_factor, mask, both_bases, messages, words = check
+    both_bases = tuple(_units.force(v, units, False) for v in both_bases)
+    return (_shown_record(record, units), status, governing, reserve_factor, mask,
+            both_bases, messages, words)
+
+
+def analyze(*, threads=None, raw=False, units=None, **inputs):
     """The check of one lug, from its inputs by name: a Result with the
     record of the analysis as performed, the status, the governing mode, the
     reserve factor, the findings and each allowable on both strength bases.
@@ -114,7 +139,15 @@ def analyze(*, threads=None, raw=False, **inputs):
 
     Unknown names, booleans, values that are not numbers or do not fit a
     double, switches that are not 32-bit whole numbers and missing required
-    inputs raise TypeError or ValueError naming the input."""
+    inputs raise TypeError or ValueError naming the input.
+
+    units= declares the units of the inputs and of the result, as the tool's
+    --units takes them ("mm-N-MPa", "in-kip-ksi", "length=mm,force=kN,
+    stress=MPa"): a value may then be a string with its own unit ("100
+    ksi"), converted into them, and every force of the result (loads and
+    allowables) is in the declared force unit; r.units names the system.
+    The straight-lug form (width, edge_distance) stands for head_radius and
+    hole_offset_axial, as in the tool."""
     if not isinstance(raw, bool):
         raise TypeError(f"raw must be True or False, not {type(raw).__name__}")
-    return _analyze(inputs, threads, raw)
+    return _analyze(inputs, threads, raw, units=units)

@@ -12,7 +12,7 @@ import numbers
 
 import numpy as np
 
-from . import _core
+from . import _core, _units
 
 INPUT_NAMES = tuple(row[0] for row in _core.INPUTS)
 INPUT_MEANINGS = {row[0]: row[6] for row in _core.INPUTS}
@@ -248,12 +248,14 @@ def straight_outline(width, edge_distance):
     return radius, offset
 
 
-def prepare(inputs, locate=None, complete=True):
+def prepare(inputs, locate=None, complete=True, units=None):
     """The 38 values for the native module, in order, and the broadcast
     shape of the arrays among them (None when all are scalars). The
     straight-lug form (width, edge_distance) stands for head_radius and
     hole_offset_axial. With complete=False the caller has completed the case
-    already (analyze_table does, row by row)."""
+    already (analyze_table does, row by row). With `units` (a Units), a
+    value may carry its own unit ("100 ksi") and the loads, in its force
+    unit, are brought into the consistent one the analysis runs in."""
     values = list(_DEFAULT_VALUES)
     arrays = {}
     straight = {}
@@ -261,6 +263,7 @@ def prepare(inputs, locate=None, complete=True):
         i = _INDEX.get(name)
         if i is None and name not in STRAIGHT_NAMES:
             raise TypeError(unknown_message(name))
+        value = _units.with_units(name, value, units, locate)
         if type(value) is not float and _is_array(value):
             if i is None:
                 straight[name] = _array_real(name, value, locate)
@@ -284,6 +287,13 @@ def prepare(inputs, locate=None, complete=True):
             values[_INDEX[name]] = value
             if isinstance(value, np.ndarray):
                 arrays[name] = value
+    if units is not None and not units.consistent:
+        for name, kind in _units.INPUT_KIND.items():
+            if kind == 1 and name in _INDEX:
+                i = _INDEX[name]
+                values[i] = _units.force(values[i], units, True)
+                if name in arrays:
+                    arrays[name] = values[i]
     if not arrays:
         return values, None
     try:

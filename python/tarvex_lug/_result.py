@@ -178,9 +178,10 @@ class Result(Mapping):
     record as the library returned it. A result of analyze(raw=True) holds
     the analysis record of the inputs as given and no check."""
 
-    __slots__ = ("_record", "_values", "_governing_message")
+    __slots__ = ("_record", "_values", "_governing_message", "_units")
 
-    def __init__(self, record=None, *, check=None):
+    def __init__(self, record=None, *, check=None, units=None):
+        self._units = units
         if check is not None:
             self._record, self._values, self._governing_message = _checked(check)
         else:
@@ -190,6 +191,20 @@ class Result(Mapping):
 
     def _names(self):
         return RESULT_NAMES if self._governing_message is not None else RECORD_NAMES
+
+    @property
+    def units(self):
+        """The declared unit system the values are in (its name), None when
+        none was declared."""
+        return self._units.name if self._units is not None else None
+
+    def unit(self, name):
+        """The unit of a field in the declared system ("kN", "mm", "deg"), ""
+        for a pure number, a code or no system."""
+        from ._units import RECORD_KIND
+
+        kind = RECORD_KIND.get(name, 1 if name in CHECK_NAMES[4:] else None)
+        return self._units.symbol(kind) if self._units is not None else ""
 
     def __getitem__(self, name):
         i = _RESULT_INDEX.get(name) if isinstance(name, str) else None
