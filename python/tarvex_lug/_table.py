@@ -5,7 +5,7 @@ import numpy as np
 
 import math
 
-from . import _core
+from . import _core, _units
 from ._inputs import (DEFAULTS, IDENTITY_NAMES, INPUT_NAMES, STRAIGHT_NAMES, _fault_error,
                       case_fault, straight_outline, unknown_message)
 
@@ -24,7 +24,7 @@ def table_names():
     return tuple(names)
 
 
-def analyze_table(frame, *, threads=None, raw=False, keep=()):
+def analyze_table(frame, *, threads=None, raw=False, keep=(), units=None):
     """The check of every row of `frame`, whose columns are input names, as
     the tool reads a table of load cases: any input left out takes its
     default, and so does a missing cell (NaN, None, pd.NA) of an optional
@@ -40,7 +40,13 @@ def analyze_table(frame, *, threads=None, raw=False, keep=()):
     their numbers in <field>_code), then the check as the tool's CSV writes
     it (status and governing by name, reserve_factor, findings as their names
     joined by ";", empty when none) and each allowable on both bases.
-    raw=True: the 65 fields of the analysis alone, as numbers."""
+    raw=True: the 65 fields of the analysis alone, as numbers.
+
+    Units as the tool takes them: a "units" column gives each row's system
+    (a cell may then carry its own unit, "100 ksi"), units= declares one for
+    every row. Each row is written in its own units, or in units= when
+    given (rows in other units converted into them), forces in the declared
+    force unit, with the units column saying which."""
     import pandas as pd
 
     from . import RECORD_NAMES, RESULT_NAMES, _analyze
@@ -51,7 +57,7 @@ def analyze_table(frame, *, threads=None, raw=False, keep=()):
                         f"{type(frame).__name__}")
     keep = (keep,) if isinstance(keep, str) else tuple(keep)
     columns = list(frame.columns)
-    passed = [c for c in columns if c in IDENTITY_NAMES or c in keep]
+    passed = [c for c in columns if c in IDENTITY_NAMES or c in keep or c == "units"]
     for column in columns:
         if column in passed:
             continue
@@ -70,7 +76,10 @@ def analyze_table(frame, *, threads=None, raw=False, keep=()):
 
     names = [c for c in columns if c not in passed]
     inputs = {column: _cells(frame[column], pd) for column in names}
+    declared = _units.parse(units)
+    targets = _row_units(frame, inputs, declared, pd, locate)
     inputs = _complete_rows(frame, inputs, locate)
+    _loads(inputs, targets, to_analysis=True)
     fields = _analyze(inputs, threads, raw, locate, complete=False)
     result_names = RECORD_NAMES if raw else RESULT_NAMES
     data = {name: np.asarray(fields[name]) if isinstance(fields[name], np.ndarray)
@@ -90,10 +99,101 @@ def analyze_table(frame, *, threads=None, raw=False, keep=()):
             data[field + "_code"] = codes
             data[field] = _code_words(pd, codes, cls)
             out_columns.insert(out_columns.index(field) + 1, field + "_code")
+    _loads(data, targets, to_analysis=False)
     table = pd.DataFrame(data, index=frame.index, columns=out_columns)
+    if targets is not None:
+        # The units each row is written in.
+        frame = frame.assign(units=[t.name if t is not None else None for t in targets])
+        if "units" not in passed:
+            passed = ["units"] + passed
     if passed:
         table = pd.concat([frame[passed], table], axis=1)
     return table
+
+
+def _row_units(frame, inputs, declared, pd, locate):
+    """Each row's units (None for none; all None when the table has neither
+    a units column nor units=), the cells with their own unit converted into
+    them, and a row in units of its own converted into `declared`. Returns
+    the units each row is written in."""
+    if "units" not in frame.columns and declared is None:
+        for name, (values, missing) in inputs.items():
+            if values.dtype.kind == "O":
+                _with_units(name, values, [None] * len(values), locate)
+        return None
+    own = [declared] * len(frame)
+    if "units" in frame.columns:
+        cache = {}
+        for r, text in enumerate(frame["units"].to_numpy()):
+            if pd.isna(text):
+                continue
+            if text not in cache:
+                try:
+                    cache[text] = _units.parse(text)
+                except (TypeError, ValueError) as error:
+                    raise ValueError(f"{locate((r,))[2:]}, column 'units': {error}") from None
+            own[r] = cache[text]
+    for name, (values, missing) in inputs.items():
+        if values.dtype.kind == "O":
+            _with_units(name, values, own, locate)
+    if declared is None:
+        return own
+    # Rows in units of their own, into the declared ones.
+    for name, (values, missing) in list(inputs.items()):
+        kind = _units.INPUT_KIND.get(name)
+        if kind not in (0, 1, 2):
+            continue
+        real = values.astype(np.float64) if values.dtype.kind == "O" else values.copy()
+        for r, u in enumerate(own):
+            if u is not None and u != declared and u.symbol(kind) != declared.symbol(kind):
+                real[r] = _units.convert(real[r], u.symbol(kind), declared.symbol(kind))
+        inputs[name] = (real, missing)
+    return [declared] * len(frame)
+
+
+def _with_units(name, values, units, locate):
+    """The cells of a column that carry a unit, converted in place. Such a
+    column is text as a CSV file gives it (pandas reads a column of "100
+    ksi" and "100" as strings): its plain numbers are read as numbers too."""
+    split = [_core.unit_split(v) if isinstance(v, str) else None for v in values]
+    if not any(s is not None and s[1] for s in split):
+        return
+    for r, v in enumerate(values):
+        if split[r] is None:
+            continue
+        if split[r][1]:
+            values[r] = _units.value(name, v, units[r], locate((r,)))
+        else:
+            try:
+                values[r] = float(v)
+            except ValueError:
+                pass  # the value's own check says what is wrong
+
+
+def _loads(data, targets, to_analysis):
+    """The loads of the inputs (to_analysis) or the forces of the results
+    between each row's force unit and the consistent one."""
+    if targets is None:
+        return
+    from ._result import CHECK_NAMES
+
+    groups = {}
+    for r, u in enumerate(targets):
+        if u is not None and not u.consistent:
+            groups.setdefault(u, []).append(r)
+    if not groups:
+        return
+    for name in list(data):
+        kind = _units.INPUT_KIND.get(name) if to_analysis else \
+            (_units.RECORD_KIND.get(name) if name in _units.RECORD_KIND
+             else (1 if name in CHECK_NAMES[4:] else None))
+        if kind != 1 or (to_analysis and name not in INPUT_NAMES):
+            continue
+        values = data[name]
+        values = np.array(values, dtype=np.float64)
+        for u, rows in groups.items():
+            values[rows] = _units.force(np.ascontiguousarray(values[rows]), u, to_analysis)
+        data[name] = values
 
 
 def _cells(column, pd):

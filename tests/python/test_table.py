@@ -136,3 +136,49 @@ def test_kept_columns_and_words():
     r = tarvex_lug.analyze(**WORKED_LUG)
     assert str(r.governing) == "net_tension" and f"{r.status}" == "checked"
     assert int(r.governing) == tarvex_lug.Governing.NET_TENSION.value
+
+
+# Rows in units of their own, cells with their own unit: each row written in
+# its units (the forces in its force unit), or all in units= when given,
+# with the margins of the scalar calls.
+UNITS_CSV = """case,units,ftu,fty,ductility_k1,ductility_k2,hole_dia,head_radius,thickness,hole_offset_axial,load_axial_in,load_transverse_in
+a,in-kip-ksi,100,72,10000,0.03,1,1.2,0.5,0.17,20,8
+b,"length=mm,force=kN,stress=MPa",100 ksi,72 ksi,10000 ksi,0.03,25.4,1.2 in,12.7,0.17 in,20 kip,8 kip
+"""
+
+
+def test_table_units():
+    import io
+
+    frame = pd.read_csv(io.StringIO(UNITS_CSV))
+    table = tarvex_lug.analyze_table(frame)
+    inch = dict(ftu=100, fty=72, ductility_k1=10000, ductility_k2=0.03, hole_dia=1,
+                head_radius=1.2, thickness=0.5, hole_offset_axial=0.17, load_axial_in=20,
+                load_transverse_in=8)
+    a = tarvex_lug.analyze(units="in-kip-ksi", **inch)
+    b = tarvex_lug.analyze(units="length=mm,force=kN,stress=MPa", ftu="100 ksi", fty="72 ksi",
+                           ductility_k1="10000 ksi", ductility_k2=0.03, hole_dia=25.4,
+                           head_radius="1.2 in", thickness=12.7, hole_offset_axial="0.17 in",
+                           load_axial_in="20 kip", load_transverse_in="8 kip")
+    assert list(table["units"]) == ["in-kip-ksi", "length=mm,force=kN,stress=MPa"]
+    assert list(table["margin"]) == [a.margin, b.margin]
+    assert list(table["p_bru"]) == [a.p_bru, b.p_bru]
+    assert b.unit("p_bru") == "kN" and b.units == "length=mm,force=kN,stress=MPa"
+    # 20 kip in kN, by the exact definition of the pound-force.
+    assert b.load_axial == pytest.approx(20 * 4.4482216152605, rel=4e-16)
+    assert abs(a.margin - b.margin) < 1e-13
+    # All rows in the declared units.
+    both = tarvex_lug.analyze_table(frame, units="in-kip-ksi")
+    assert list(both["units"]) == ["in-kip-ksi"] * 2
+    assert both["margin"].iloc[0] == a.margin
+    assert both["hole_dia"].iloc[1] == 1.0 and both["load_axial"].iloc[1] == 20.0
+
+
+def test_table_unit_faults():
+    import io
+
+    frame = pd.read_csv(io.StringIO(UNITS_CSV))
+    with pytest.raises(ValueError, match=r"'ftu', row 1 \(index 1\): '100 ksi' carries a unit"):
+        tarvex_lug.analyze_table(frame.drop(columns="units"))
+    with pytest.raises(ValueError, match=r"row 0 \(index 0\), column 'units': unknown unit system"):
+        tarvex_lug.analyze_table(frame.assign(units=["mm-kN", "mm-N-MPa"]))
