@@ -300,18 +300,23 @@ std::string EdgeText(const Case& c) {
   return out;
 }
 
-std::string EdgeJson(const Case& c, std::string_view separator) {
+std::string IdentityMembers(const Case& c, std::string_view after, std::string_view before) {
   std::string out;
   const std::pair<const char*, const std::string*> kText[] = {
       {"case", &c.edge.case_name}, {"lug", &c.edge.lug}, {"title", &c.edge.title},
-      {"part", &c.edge.part},
-      {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
+      {"part", &c.edge.part}, {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
   for (const auto& [key, text] : kText) {
-    if (!text->empty()) out += fmt::format("{}\"{}\": {}", separator, key, JsonString(*text));
+    if (!text->empty()) out += fmt::format("{}\"{}\": {}{}", before, key, JsonString(*text), after);
   }
   for (std::size_t k = 0; k < c.edge.kept.size() && k < g_kept.size(); ++k) {
-    out += fmt::format("{}{}: {}", separator, JsonString(g_kept[k]), JsonString(c.edge.kept[k]));
+    out += fmt::format("{}{}: {}{}", before, JsonString(g_kept[k]), JsonString(c.edge.kept[k]),
+                       after);
   }
+  return out;
+}
+
+std::string EdgeJson(const Case& c, std::string_view separator) {
+  std::string out;
   UnitSystem storage;
   if (const UnitSystem* s = QuietUnits(c, storage)) {
     out += fmt::format(

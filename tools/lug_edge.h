@@ -115,10 +115,15 @@ std::string IdentityJson(const Case& c);
 // nothing when it carries none of them.
 std::string EdgeText(const Case& c);
 
-// JSON members for the same, each preceded by `separator`: "case", "title",
-// "part", "analyst", "notes" as strings, and "units", an object naming the
+// The case's identity as JSON members, at the front of its object: "case",
+// "lug", "title", "part", "analyst", "notes" as strings where given, then
+// the --keep columns, each member preceded by `before` and followed by
+// `after`.
+std::string IdentityMembers(const Case& c, std::string_view after, std::string_view before = {});
+
+// The JSON member "units", preceded by `separator`: an object naming the
 // unit of each kind of value in the record ({"system", "length", "force",
-// "stress", "angle", "percent"}); nothing for what the case does not carry.
+// "stress", "angle", "percent"}); nothing when the case has no units.
 std::string EdgeJson(const Case& c, std::string_view separator);
 
 // The CSV column of record field i: its name, with --units declared followed

@@ -506,10 +506,12 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& case_g
       break;
     case Format::kJson:
       if (batch) {
+        // One object a line, so that a long array stays readable line by
+        // line; the case's identity first.
+        text += c.number > 1 ? ",\n  {" : "\n  {";
+        if (!raw) text += IdentityMembers(c, ", ");
         {
           RowWriter row(text);
-          // One object a line, so that a long array stays readable line by line.
-          row.Put(c.number > 1 ? ",\n  {" : "\n  {");
           for (std::size_t i = 0; i < kRecord.size(); ++i) {
             if (i > 0) row.Put(", ");
             row.Put('"');
@@ -524,9 +526,10 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& case_g
         }
         text += '}';
       } else {
+        text += "{\n";
+        if (!raw) text += IdentityMembers(c, ",\n", "  ");
         {
           RowWriter row(text);
-          row.Put("{\n");
           for (std::size_t i = 0; i < kRecord.size(); ++i) {
             row.Put("  \"");
             row.Put(kRecord[i].name);

@@ -129,12 +129,12 @@ tarvex_tool_bad(report_dir_with_output ${cases}|--report-dir|<work>/rd
   "--report-dir writes a sheet with its picture per case and an index: give it without -o")
 
 # The case's identity and units in the other outputs: the report's lines
-# under its title, JSON members after the check's, CSV column names with
-# their units under --units.
+# under its title, JSON members at the front of each object (the units after
+# the check's), CSV column names with their units under --units.
 tarvex_tool_test(identity_report "ARGS=worked_mm.json"
   "STDOUT=^[^\n]*\nLug: worked_mm.json\nCase: worked lug, inches into mm\nTitle: Fitting lug, worked example\nPart: BRK-0417 lug A\nAnalyst: J. Stress\nNotes: inputs in inches and ksi, sheet in mm, N and MPa\nUnits: mm-N-MPa [(]length mm, force N, stress MPa, angles in degrees[)]\n")
 tarvex_tool_test(identity_json "ARGS=--format|json|report_cases.csv"
-  "STDOUT=\"findings\": [[]], \"case\": \"straight A\", \"units\": [{]\"system\": \"mm-N-MPa\", \"length\": \"mm\", \"force\": \"N\", \"stress\": \"MPa\", \"angle\": \"deg\", \"percent\": \"%\"[}][}],\n.*\"case\": \"B, thin\"")
+  "STDOUT=^[[]\n  [{]\"case\": \"straight A\", \"ftu\": [^\n]*\"findings\": [[]], \"units\": [{]\"system\": \"mm-N-MPa\", \"length\": \"mm\", \"force\": \"N\", \"stress\": \"MPa\", \"angle\": \"deg\", \"percent\": \"%\"[}][}],\n  [{]\"case\": \"B, thin\"")
 tarvex_tool_test(units_csv_header "ARGS=--units|length=mm,force=kN,stress=MPa|${cases}"
   "STDOUT=^case,ftu [[]MPa[]],.*,hole_dia [[]mm[]],.*,side_angle_1 [[]deg[]],.*,load_axial [[]kN[]],.*,p_bru [[]kN[]],.*,margin,")
 tarvex_tool_test(units_report_labels "ARGS=worked_mm.json"
