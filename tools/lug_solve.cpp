@@ -31,7 +31,10 @@ SOLVE
   finds the value of INPUT at which the checked margin of the lug is M, to
   full double precision (TOMS 748, then down to two neighbouring doubles: the
   value given is the one whose margin is at or above M). Every other input
-  is as in the file. INPUT is one of: ftu, fty, hole_dia, head_radius,
+  is as in the file. A table (or an array of lugs) is solved case by case,
+  one answer per case with its identity; --case NAME takes one case. With
+  --units, the range and the value are in those units (a load in the
+  declared force unit). INPUT is one of: ftu, fty, hole_dia, head_radius,
   thickness, hole_offset_axial, hole_offset_lateral, side_angle_1,
   side_angle_2, margin_factor_1, margin_factor_2, load_magnitude_in,
   load_angle_in (load_mode 0), load_axial_in, load_transverse_in
@@ -61,7 +64,8 @@ SWEEP
   or json). --svg FILE draws the margin against the input with the target
   line (--target-margin, default 0), the governing mode by colour and the
   solution marked; for two inputs a map of the margin with the target
-  contour. Axis labels give each input's kind of unit; none is converted.
+  contour. Axis labels give each input's kind of unit, or its unit with
+  --units (the bounds are read in it). A table needs --case NAME.
 
 ENVELOPE
   tarvex-lug cases.csv --envelope [--target-margin M]

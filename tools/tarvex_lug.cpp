@@ -54,7 +54,16 @@ INPUT
   inf and -inf, in any case, are read as such (in JSON as strings, such as
   "NaN"); a NaN takes no sign and no payload. Mode switches must be
   integers. A table is checked whole before anything is
-  written: a bad row stops the run with no output.
+  written: a bad row stops the run with no output; a table of no cases is
+  bad input unless --allow-empty. Every command (--envelope, --report-dir,
+  solve, --sweep) reads its input the same way.
+
+IDENTITY
+  The text columns (keys) case, lug, part, title, analyst and notes name a
+  case and go into every output: first in each CSV row (case: the name,
+  else the case's number) and each JSON object, the report, the sheet, the
+  envelope. --keep COLUMN passes a further column through; any other
+  unknown column is bad input. Text must be valid UTF-8.
 
 OUTPUT
   text  the report (default for one lug): the findings first, the closing
