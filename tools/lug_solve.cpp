@@ -560,12 +560,15 @@ std::int32_t StudiedInput(std::string_view name, const tarvex_lug_inputs& lug) {
   const std::string text(name);
   const std::int32_t input = tarvex_lug_study_input_from_name(text.c_str());
   if (input < 0) {
-    throw BadInput(fmt::format(
-        "{} is not an input a study can vary (ftu, fty, hole_dia, head_radius, thickness, "
-        "hole_offset_axial, hole_offset_lateral, side_angle_1, side_angle_2, "
-        "margin_factor_1, margin_factor_2, load_magnitude_in, load_angle_in, "
-        "load_axial_in, load_transverse_in)",
-        Quoted(name)));
+    // The inputs a study may vary, as the study library names them.
+    std::string names;
+    for (std::int32_t i = 0; i < TARVEX_LUG_INPUT_COUNT; ++i) {
+      if (const char* studied = tarvex_lug_study_input_name(i)) {
+        names += names.empty() ? studied : fmt::format(", {}", studied);
+      }
+    }
+    throw BadInput(
+        fmt::format("{} is not an input a study can vary ({})", Quoted(name), names));
   }
   // Whether the analysis reads it in the lug's modes: a one-point sweep
   // says so.

@@ -31,7 +31,7 @@ import os
 import numpy as np
 
 from . import _core, _units
-from ._inputs import DEFAULTS, INPUT_NAMES, prepare
+from ._inputs import DEFAULTS, IDENTITY_NAMES, INPUT_NAMES, prepare
 from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, RECORD_DTYPE,
                       RECORD_NAMES, RESULT_NAMES, Finding, FindingReport, Governing, Result,
                       Severity, Status, findings_in)
@@ -139,7 +139,9 @@ def analyze(*, threads=None, raw=False, units=None, **inputs):
 
     Unknown names, booleans, values that are not numbers or do not fit a
     double, switches that are not 32-bit whole numbers and missing required
-    inputs raise TypeError or ValueError naming the input.
+    inputs raise TypeError or ValueError naming the input. The identity
+    names (case, lug, part, title, analyst, notes) are taken as the tool
+    takes them and kept in r.identity (in the dict of arrays, as given).
 
     units= declares the units of the inputs and of the result, as the tool's
     --units takes them ("mm-N-MPa", "in-kip-ksi", "length=mm,force=kN,
@@ -150,4 +152,12 @@ def analyze(*, threads=None, raw=False, units=None, **inputs):
     hole_offset_axial, as in the tool."""
     if not isinstance(raw, bool):
         raise TypeError(f"raw must be True or False, not {type(raw).__name__}")
-    return _analyze(inputs, threads, raw, units=units)
+    # The identity of a case (case, lug, part, ...) names it; it is not analysed.
+    identity = {name: inputs.pop(name) for name in IDENTITY_NAMES if name in inputs}
+    result = _analyze(inputs, threads, raw, units=units)
+    if identity:
+        if isinstance(result, dict):
+            result.update(identity)
+        else:
+            result._identity = identity
+    return result

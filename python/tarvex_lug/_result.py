@@ -178,10 +178,11 @@ class Result(Mapping):
     record as the library returned it. A result of analyze(raw=True) holds
     the analysis record of the inputs as given and no check."""
 
-    __slots__ = ("_record", "_values", "_governing_message", "_units")
+    __slots__ = ("_record", "_values", "_governing_message", "_units", "_identity")
 
     def __init__(self, record=None, *, check=None, units=None):
         self._units = units
+        self._identity = {}
         if check is not None:
             self._record, self._values, self._governing_message = _checked(check)
         else:
@@ -191,6 +192,12 @@ class Result(Mapping):
 
     def _names(self):
         return RESULT_NAMES if self._governing_message is not None else RECORD_NAMES
+
+    @property
+    def identity(self):
+        """The case's identity as given (case, lug, part, title, analyst,
+        notes): a dict, empty when none was given."""
+        return dict(self._identity)
 
     @property
     def units(self):

@@ -8,7 +8,7 @@ import math
 import numpy as np
 
 from . import _core, _units
-from ._inputs import INPUT_NAMES, _real, _switch, prepare, unknown_message
+from ._inputs import IDENTITY_NAMES, INPUT_NAMES, _real, _switch, prepare, unknown_message
 from ._result import Governing, Result, Status
 
 #: The inputs that may be solved for or swept.
@@ -30,6 +30,8 @@ def _studied(name, what):
 
 
 def _one_lug(inputs, what, units=None):
+    # The identity of a case names it; it is not studied.
+    inputs = {k: v for k, v in inputs.items() if k not in IDENTITY_NAMES}
     values, shape = prepare(inputs, units=units)
     if shape is not None:
         raise TypeError(f"{what}() studies one lug: give every input as a number")

@@ -191,3 +191,13 @@ def test_jupyter_table():
     assert dict((row[0], row[1]) for row in rows)["margin of safety"] == "NaN"
     raw_rows = {row[0] for row in html_rows(tarvex_lug.analyze(raw=True, **WORKED_LUG))}
     assert "status" not in raw_rows and "margin of safety" in raw_rows
+
+
+def test_identity_and_words():
+    from conftest import WORKED_LUG as lug
+
+    r = tarvex_lug.analyze(case="c1", lug="A", part="P-7", **lug)
+    assert r.identity == {"case": "c1", "lug": "A", "part": "P-7"}
+    assert r == tarvex_lug.analyze(**lug)
+    assert f"{r.governing} {r.status} {r.axial_mode}" == "net_tension checked tension"
+    assert int(r.governing) == 2 and r.governing == tarvex_lug.Governing.NET_TENSION
