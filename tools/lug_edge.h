@@ -74,9 +74,10 @@ bool HasUnitSuffix(std::string_view text);
 void SetDeclaredUnits(const UnitSystem* system);
 const UnitSystem* DeclaredUnits();
 
-// The system a case is in: its own "units", else --units; null for none.
-// Throws BadInput (starting with `where`) for a system that does not parse
-// or one that differs from --units.
+// The system a case's values are read in: its own "units", else --units;
+// null for none. Throws BadInput (starting with `where`) for a system that
+// does not parse. A case in units of its own is converted into --units once
+// read (FinishUnits).
 const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage);
 
 // The columns --keep passes through to the output rows, set once before
