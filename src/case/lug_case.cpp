@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <limits>
 #include <string>
@@ -127,7 +128,11 @@ std::string Message(const tarvex_lug_case_error& e) {
     case TARVEX_LUG_CASE_MISSING: {
       std::string why;
       if (IsLoad(e.name)) {
-        why = " in load_mode " + std::to_string(e.load_mode);
+        // snprintf, not std::to_string: no instantiation of the standard
+        // library's templates is to be exported from the shared library.
+        char mode[16];
+        std::snprintf(mode, sizeof mode, "%d", static_cast<int>(e.load_mode));
+        why = std::string(" in load_mode ") + mode;
         if (e.load_mode_inferred) why += " (the load form given sets load_mode)";
       }
       return "missing required input \"" + name + "\"" + why + ": " +
