@@ -85,8 +85,14 @@ bool IsRequired(std::size_t i) {
 // of UTF-8 escaped, so that no name taken from a file can move the cursor,
 // clear the screen or retitle the terminal.
 std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;  // characters
-  std::string out = "\"";
+  std::string out(1, '"');
+  out += Escaped(text, 40, true);
+  out += '"';
+  return out;
+}
+
+std::string Escaped(std::string_view text, std::size_t kShown, bool quotes) {
+  std::string out;
   std::size_t shown = 0;
   std::size_t i = 0;
   for (; i < text.size() && shown < kShown; ++shown) {
@@ -99,7 +105,7 @@ std::string Quoted(std::string_view text) {
       i += length;
       continue;
     }
-    if (ch == '"' || ch == '\\') {
+    if ((ch == '"' || ch == '\\') && quotes) {
       out += '\\';
       out += static_cast<char>(ch);
     } else if (ch == '\n') {
@@ -116,7 +122,6 @@ std::string Quoted(std::string_view text) {
     ++i;
   }
   if (i < text.size()) out += "...";
-  out += '"';
   return out;
 }
 

@@ -83,6 +83,9 @@ bool IsRequired(std::size_t i);
 bool IntegralSwitch(double real, std::int32_t& value);
 // Text in quotes for a message, cut short when long.
 std::string Quoted(std::string_view text);
+// The same without the quotes: `shown` characters at most, quotes and
+// backslashes escaped only with `quotes`.
+std::string Escaped(std::string_view text, std::size_t shown, bool quotes = false);
 // "unknown key "x" (did you mean "y"?)", `what` being key or column.
 std::string UnknownName(std::string_view what, std::string_view name);
 // Whether `text` is well-formed UTF-8.

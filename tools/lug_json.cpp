@@ -177,8 +177,9 @@ class LugEvents {
     const auto column = what.find("column ");
     const auto colon = column == std::string_view::npos ? column : what.find(": ", column);
     if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
+    // The parser's words quote the text it read, which may be anything.
     constexpr std::size_t kShown = 200;
-    problem = what.size() > kShown ? fmt::format("{}...", what.substr(0, kShown)) : what;
+    problem = Escaped(what, kShown);
     return false;
   }
 

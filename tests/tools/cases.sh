@@ -150,6 +150,9 @@ one_table_everywhere() {
   "$TOOL" t.csv -f json -o plain.json || return 1
   col=$(head -1 plain.csv | tr ',' '\n' | grep -nx margin | cut -d: -f1)
   awk -F, -v c="$col" 'NR > 1 { print $1 "," $c }' plain.csv > csv_margins
+  # Each row in its own units (here all alike), which the units column says.
+  head -1 plain.csv | grep -q '^case,lug,part,units,ftu,' && sed -n 2p plain.csv | grep -q '^case 1,L1,P-1,in-kip-ksi,100,' ||
+    { echo "the CSV rows lack their identity or units"; head -2 plain.csv | cut -c1-80; return 1; }
   [ "$(wc -l < csv_margins)" -eq 40 ] && head -1 csv_margins | grep -q '^case 1,' ||
     { echo "the CSV rows lack their case names"; return 1; }
   python3 -c 'import json, sys
