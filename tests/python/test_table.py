@@ -182,3 +182,38 @@ def test_table_unit_faults():
         tarvex_lug.analyze_table(frame.drop(columns="units"))
     with pytest.raises(ValueError, match=r"row 0 \(index 0\), column 'units': unknown unit system"):
         tarvex_lug.analyze_table(frame.assign(units=["mm-kN", "mm-N-MPa"]))
+
+
+def one_table(count=40):
+    """The tool tests' table of `count` cases on three lugs: identity
+    columns, the straight form, a units column, cells with their own unit
+    and empty cells."""
+    lines = ["lug,case,part,units,ftu,fty,ductility_k1,ductility_k2,hole_dia,width,"
+             "edge_distance,thickness,side_angle_1,margin_factor_1,load_axial_in,"
+             "load_transverse_in"]
+    for i in range(1, count + 1):
+        lug = i % 3
+        mf = "1.15" if i % 4 == 0 else ""
+        lines.append(f"L{lug},case {i},P-{lug},in-kip-ksi,100 ksi,72,10000,0.03,25.4 mm,2.4,"
+                     f"1.5,{(0.35, 0.5, 0.8)[lug]},,{mf},{5 + i % 17} kip,{i % 9 - 4}")
+    return "\n".join(lines) + "\n"
+
+
+def test_the_tools_table_gives_the_tools_margins(tmp_path):
+    import os
+    import subprocess
+
+    tool = os.environ.get("TARVEX_LUG_TOOL")
+    if not tool:
+        pytest.skip("the command-line tool is not built")
+    cases = tmp_path / "cases.csv"
+    cases.write_text(one_table())
+    out = tmp_path / "out.csv"
+    subprocess.run([tool, str(cases), "-f", "csv", "-o", str(out)], check=True)
+    by_tool = pd.read_csv(out, float_precision="round_trip")
+    table = tarvex_lug.analyze_table(pd.read_csv(cases))
+    assert list(table["case"]) == list(by_tool["case"])
+    assert list(table["units"]) == ["in-kip-ksi"] * 40
+    assert list(table["margin"]) == list(by_tool["margin"])
+    assert list(table["p_bru"]) == list(by_tool["p_bru"])
+    assert list(table["governing"]) == list(by_tool["governing"])
