@@ -486,6 +486,7 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
   const auto OrNone = [](const std::string& s) { return s.empty() ? std::string("—") : s; };
   sheet.title_block = {
       {"Case", OrNone(info.identity.case_name)},
+      {"Lug", OrNone(info.identity.lug)},
       {"Title", OrNone(info.identity.title)},
       {"Part", OrNone(info.identity.part)},
       {"Analyst", OrNone(info.identity.analyst)},
@@ -706,7 +707,8 @@ void Markdown(Out out, const Sheet& s) {
 
 SheetInfo SheetFor(const Case& c, const std::string& source, const UnitSystem* declared) {
   SheetInfo info;
-  info.identity = {c.edge.case_name, c.edge.title, c.edge.part, c.edge.analyst, c.edge.notes};
+  info.identity = {c.edge.case_name, c.edge.title, c.edge.part, c.edge.analyst, c.edge.notes,
+                   c.edge.lug};
   info.source = source;
   info.date = SheetDate();
   info.units = declared;
