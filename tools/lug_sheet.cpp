@@ -740,11 +740,12 @@ UNITS
   the declared force unit is not stress x length^2.
 
 CASE IDENTITY AND THE STRAIGHT LUG
-  Keys (columns) case, title, part, analyst and notes are text, carried into
-  the sheet's title block and the report directory. A straight lug (parallel
-  sides) may be given as width W and edge_distance e (hole centre to free
-  end) instead of head_radius and hole_offset_axial: R = W/2, p = e - W/2,
-  both shown as derived. Giving both forms is bad input.
+  Keys (columns) case, lug, title, part, analyst and notes are text, carried
+  into the sheet's title block and the report directory (see IDENTITY). A
+  straight lug (parallel sides) may be given as width W and edge_distance e
+  (hole centre to free end) instead of head_radius and hole_offset_axial:
+  R = W/2, p = e - W/2, both shown as derived. Giving both forms, or flank
+  angles other than 0 with it, is bad input.
 
 SHEET
   --format html (or -o FILE.html) writes the calculation sheet of one lug: a
