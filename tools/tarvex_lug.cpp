@@ -179,7 +179,6 @@ class NotEmpty : public CaseSource {
   void Get(const Chunk& chunk, std::size_t i, Case& c) const override {
     source_->Get(chunk, i, c);
   }
-  CaseSource& inner() { return *source_; }
 
  private:
   std::unique_ptr<CaseSource> source_;
@@ -244,28 +243,20 @@ std::string InputSha256(InputFile& input) {
 int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& report,
                std::optional<OutputFile>& picture, const UnitSystem* units) {
   bool batch = !json;
-  if (!options.pick.empty()) {
-    // One case of a table, picked by its name.
-    std::vector<Case> picked = ReadAllCases(options.input, input, options.pick, batch);
-    Case lug = std::move(picked.front());
-    if (picture) picture->Write(Svg(lug, input.name()));
-    SheetInfo info = SheetFor(lug, input.name(), units);
-    info.sha256 = InputSha256(input);
-    const std::string name = options.format.empty() ? Extension(options.output) : options.format;
-    const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
-    report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml,
-                                  lug, check, info));
-    return options.strict && FailsStrict(check) ? 3 : 0;
-  }
-  const auto cases = json ? OpenCases(input, json, batch) : nullptr;
-  if (batch) {
-    throw BadInput(fmt::format("a calculation sheet is of one lug; {} {} (--report-dir "
-                               "writes a page per case; --case NAME picks one)",
-                               input.name(), json ? "holds an array of lugs"
-                                                  : "is a table of load cases"));
-  }
   Case lug;
-  CheckCases(*cases, 1, false, &lug);
+  if (!options.pick.empty()) {
+    // One case of a table (or an array), picked by its name.
+    lug = std::move(ReadAllCases(options.input, input, options.pick, batch).front());
+  } else {
+    const auto cases = json ? OpenCases(input, json, batch) : nullptr;
+    if (batch) {
+      throw BadInput(fmt::format("a calculation sheet is of one lug; {} {} (--report-dir "
+                                 "writes a page per case; --case NAME picks one)",
+                                 input.name(), json ? "holds an array of lugs"
+                                                    : "is a table of load cases"));
+    }
+    CheckCases(*cases, 1, false, &lug);
+  }
   if (picture) picture->Write(Svg(lug, input.name()));
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
@@ -374,7 +365,7 @@ int Run(const Options& options) {
     const auto cases = OpenCases(input, json, batch);
     return WriteReportDir(*cases, dir);
   }
-  if (!json && picture) {
+  if (!json && picture && options.pick.empty()) {
     throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",
                                input.name()));
   }
