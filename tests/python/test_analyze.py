@@ -156,8 +156,9 @@ def test_stubs_name_every_field_and_input():
                  if isinstance(node, ast.FunctionDef) and node.name == "analyze"]
     assert len(overloads) == 2
     for node in overloads:
-        assert [a.arg for a in node.args.kwonlyargs] == ["threads", "raw",
-                                                         *tarvex_lug.INPUT_NAMES]
+        assert [a.arg for a in node.args.kwonlyargs] == [
+            "threads", "raw", "units", *tarvex_lug.INPUT_NAMES, "width", "edge_distance",
+            "case", "lug", "part", "title", "analyst", "notes"]
     for name in ("Basis", "HeadCase", "LoadMode", "Status", "Governing", "Finding",
                  "SolveStatus"):
         members = [t.id for node in classes[name].body if isinstance(node, ast.Assign)
