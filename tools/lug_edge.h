@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "tarvex/lug_case.h"
+#include "tarvex/lug_check.h"
 
 namespace tarvex_cli {
 
@@ -103,6 +104,11 @@ const UnitSystem* ShownUnits(const Case& c, UnitSystem& storage);
 // length^2 (kN with mm and MPa). The identity with no system.
 double InputShown(double analysis_value, std::size_t i, const UnitSystem* system);
 double InputAnalysis(double shown_value, std::size_t i, const UnitSystem* system);
+// A check's forces (the record's, the allowables on both bases, the loads of
+// its inputs) from the consistent unit the analysis ran in into the
+// declared force unit; false, nothing done, where the two are the same.
+bool ForcesInDeclaredUnit(const UnitSystem* units, tarvex_lug_check_result& check);
+
 // The declared unit of input i ("kN", "mm", "deg"); "" for none.
 std::string InputSymbol(std::size_t i, const UnitSystem* system);
 

@@ -457,18 +457,13 @@ void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
 
 namespace {
 
-// The forces of a record, and the loads of its inputs, from the consistent
-// unit the analysis ran in into the declared force unit (kN with mm and
-// MPa); false, nothing done, where the two are the same.
+// The case with its loads in the declared force unit, and its check's
+// forces likewise (ForcesInDeclaredUnit); false, nothing done, where the
+// declared force unit is the consistent one.
 bool ForcesShown(const Case& c, tarvex_lug_check_result& check, Case& shown) {
   UnitSystem storage;
   const UnitSystem* units = ShownUnits(c, storage);
-  if (!units || ForceFromAnalysis(1.0, *units) == 1.0) return false;
-  for (std::size_t i = 0; i < kRecord.size(); ++i) {
-    if (kRecord[i].real && RecordUnitKind(i) == UnitKind::kForce) {
-      check.record.*kRecord[i].real = ForceFromAnalysis(check.record.*kRecord[i].real, *units);
-    }
-  }
+  if (!ForcesInDeclaredUnit(units, check)) return false;
   shown = c;
   for (std::size_t i = 0; i < kInputs.size(); ++i) {
     if (kInputs[i].real) shown.inputs.*kInputs[i].real = InputShown(c.inputs.*kInputs[i].real, i, units);

@@ -211,13 +211,23 @@ std::string Svg(const Case& lug, const std::string& source) {
   // The record of the analysis as performed, as every output shows it: the
   // load as given, no margin where the method does not cover the case, and
   // the findings in the notes.
-  const tarvex_lug_check_result check = tarvex_lug_check(&in);
+  tarvex_lug_check_result check = tarvex_lug_check(&in);
+  const std::vector<std::string> findings = FindingLines(check);
+  // Its forces in the declared force unit, which the caption names.
+  UnitSystem storage;
+  const UnitSystem* shown = ShownUnits(lug, storage);
+  ForcesInDeclaredUnit(shown, check);
   const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(check.record);
   tarvex_svg::LugSvgOptions svg_options;
   svg_options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
   svg_options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
   svg_options.caption = "Lug: " + source;
-  svg_options.findings = FindingLines(check);
+  if (shown) {
+    svg_options.caption += fmt::format("; units {}: length {}, force {}, stress {}", shown->name,
+                                       shown->length->symbol, shown->force->symbol,
+                                       shown->stress->symbol);
+  }
+  svg_options.findings = findings;
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
 
