@@ -106,6 +106,12 @@ std::string Table(const SweepRequest& request,
       const tarvex_lug_sweep_point& p = points[i];
       out += fmt::format("  {{{}: {}, ", JsonString(xname), JsonNumber(p.x));
       if (two) out += fmt::format("{}: {}, ", JsonString(yname), JsonNumber(p.y));
+      // Each axis's unit beside it, under --units: "load_axial_in_unit": "kN".
+      for (std::size_t k = 0; k < request.units.size() && k < request.axes.size(); ++k) {
+        if (request.units[k].empty()) continue;
+        out += fmt::format("\"{}_unit\": {}, ", Name(request.axes[k].input),
+                           JsonString(request.units[k]));
+      }
       out += fmt::format(
           "\"margin\": {}, \"status\": {}, \"governing\": {}, \"findings\": {}}}{}\n",
           JsonNumber(p.margin), JsonString(tarvex_lug_status_name(p.status)),
