@@ -212,8 +212,8 @@ std::string Svg(const Case& lug, const std::string& source) {
   // load as given, no margin where the method does not cover the case, and
   // the findings in the notes.
   tarvex_lug_check_result check = tarvex_lug_check(&in);
-  const std::vector<std::string> findings = FindingLines(check);
-  // Its forces in the declared force unit, which the caption names.
+  // Its forces in the declared force unit, which the caption names (the
+  // findings' numbers too).
   UnitSystem storage;
   const UnitSystem* shown = ShownUnits(lug, storage);
   ForcesInDeclaredUnit(shown, check);
@@ -227,7 +227,7 @@ std::string Svg(const Case& lug, const std::string& source) {
                                        shown->length->symbol, shown->force->symbol,
                                        shown->stress->symbol);
   }
-  svg_options.findings = findings;
+  svg_options.findings = FindingLines(check);
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
 
