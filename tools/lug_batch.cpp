@@ -115,7 +115,7 @@ struct Work {
           AppendCase(slot.text, format->format, format->batch, c, record_alone, true,
                      format->source);
         } else if (format) {
-          const tarvex_lug_check_result r = CaseResult(c.inputs, format->raw);
+          const tarvex_lug_check_result r = CaseResult(c, format->raw);
           AppendCase(slot.text, format->format, format->batch, c, r, format->raw,
                      format->source);
           if (format->strict_failed && FailsStrict(r)) *format->strict_failed = true;

@@ -240,19 +240,20 @@ tarvex_lug_check_result CheckLug(const tarvex_lug_inputs& inputs) {
 
 void SetCompression(std::string_view name, std::string_view where) {
   if (name.empty()) return;
-  std::string known_names;
-  for (std::int32_t value = 0;; ++value) {
-    const char* known = tarvex_lug_compression_name(value);
-    if (known == nullptr) break;
-    if (name == known) {
-      tarvex_lug_check_options options = g_check_options;
-      options.compression = value;
-      SetCheckOptions(options);
-      return;
-    }
-    known_names += known_names.empty() ? known : fmt::format(", {}", known);
-  }
-  throw BadInput(fmt::format("{}: {} is none of {}", where, Quoted(name), known_names));
+  tarvex_lug_check_options options = g_check_options;
+  options.compression = CompressionSetting(name, where);
+  SetCheckOptions(options);
+}
+
+tarvex_lug_check_options CaseCheckOptions(const Case& c) {
+  tarvex_lug_check_options options = g_check_options;
+  if (c.edge.compression_setting >= 0) options.compression = c.edge.compression_setting;
+  return options;
+}
+
+tarvex_lug_check_result CheckCase(const Case& c) {
+  const tarvex_lug_check_options options = CaseCheckOptions(c);
+  return tarvex_lug_check_with(&c.inputs, &options);
 }
 
 std::string ShortNumber(double value) { return Short(value); }

@@ -12,6 +12,8 @@
 
 namespace tarvex_cli {
 
+struct Case;
+
 // The report's FINDINGS block, most severe first (invalid input, outside the
 // method, warnings, notes); nothing when there are none.
 std::string FindingsText(const tarvex_lug_check_result& r);
@@ -61,6 +63,10 @@ tarvex_lug_check_result CheckLug(const tarvex_lug_inputs& inputs);
 // names ("refuse", "as_tension"); nothing for an empty name. Throws
 // BadInput (starting with `where`) for any other.
 void SetCompression(std::string_view name, std::string_view where);
+// The settings of a case: the run's, with the case's own (a "compression"
+// key or column) in their place; and its check under them.
+tarvex_lug_check_options CaseCheckOptions(const Case& c);
+tarvex_lug_check_result CheckCase(const Case& c);
 
 // Six significant digits, as the report writes a value; NaN and the
 // infinities as words.

@@ -122,7 +122,7 @@ CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
   const std::vector<std::string>& names =
       ParseRecord(text, [&] { return fmt::format("{}: row {}", source_, header.rows[0]); }, {});
   column_of_input_.assign(kInputs.size(), 0);
-  std::vector<std::size_t> column_of_edge(EdgeColumn(EdgeName::kEdgeDistance) + 1, 0);
+  std::vector<std::size_t> column_of_edge(EdgeColumn(EdgeName::kCount), 0);
   std::vector<bool> kept_given(KeptColumns().size(), false);
   for (std::size_t j = 0; j < names.size(); ++j) {
     // A column passed through to the output rows unchanged (--keep).

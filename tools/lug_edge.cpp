@@ -10,12 +10,13 @@
 
 #include "lug_input.h"
 #include "units.h"
+#include "tarvex/lug_check.h"
 
 namespace tarvex_cli {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, EdgeName>, 9> kNames{{
+constexpr std::array<std::pair<std::string_view, EdgeName>, 10> kNames{{
     {"case", EdgeName::kCase},
     {"lug", EdgeName::kLug},
     {"title", EdgeName::kTitle},
@@ -25,6 +26,7 @@ constexpr std::array<std::pair<std::string_view, EdgeName>, 9> kNames{{
     {"units", EdgeName::kUnits},
     {"width", EdgeName::kWidth},
     {"edge_distance", EdgeName::kEdgeDistance},
+    {"compression", EdgeName::kCompression},
 }};
 
 const UnitSystem* g_declared = nullptr;
@@ -93,7 +95,9 @@ void SetEdge(CaseEdge& edge, EdgeName name, std::string_view text) {
     case EdgeName::kUnits: slot = &edge.units; break;
     case EdgeName::kWidth: slot = &edge.width; break;
     case EdgeName::kEdgeDistance: slot = &edge.edge_distance; break;
-    case EdgeName::kNone: return;
+    case EdgeName::kCompression: slot = &edge.compression; break;
+    case EdgeName::kNone:
+    case EdgeName::kCount: return;
   }
   slot->assign(text);
 }
@@ -110,6 +114,17 @@ bool HasUnitSuffix(std::string_view text) {
     if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return false;
   }
   return !symbol.empty() && !number.empty() && ParseReal(number, value);
+}
+
+std::int32_t CompressionSetting(std::string_view name, std::string_view where) {
+  std::string known_names;
+  for (std::int32_t value = 0;; ++value) {
+    const char* known = tarvex_lug_compression_name(value);
+    if (known == nullptr) break;
+    if (name == known) return value;
+    known_names += known_names.empty() ? known : fmt::format(", {}", known);
+  }
+  throw BadInput(fmt::format("{}: {} is none of {}", where, Quoted(name), known_names));
 }
 
 void SetDeclaredUnits(const UnitSystem* system) { g_declared = system; }
@@ -355,6 +370,10 @@ void ResolveEdge(Case& c, const std::function<std::string()>& where_text,
     if (formed.empty()) formed = where_text();
     return formed;
   };
+  if (!c.edge.compression.empty()) {
+    c.edge.compression_setting = CompressionSetting(
+        Trimmed(c.edge.compression), fmt::format("{}: \"compression\"", where()));
+  }
   UnitSystem storage;
   const UnitSystem* units = CaseUnits(c, c.edge.units.empty() ? std::string() : where(), storage);
   for (const auto& [i, text] : c.edge.with_units) {

@@ -8,6 +8,7 @@
 #define TARVEX_TOOLS_LUG_EDGE_H
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,6 +36,9 @@ enum class EdgeName {
   kUnits,         // a unit system, as --units takes it
   kWidth,         // W of a straight lug (length)
   kEdgeDistance,  // e of a straight lug, hole centre to free end (length)
+  kCompression,   // text: what the check does with an axial component
+                  // toward the base, as --compression takes it
+  kCount,         // one past the last name
 };
 
 EdgeName FindEdgeName(std::string_view name);
@@ -57,6 +61,10 @@ struct CaseEdge {
   std::vector<std::pair<std::size_t, std::string>> with_units;
   // The cells of the --keep columns, in the order of SetKeptColumns.
   std::vector<std::string> kept;
+  std::string compression;  // the case's own setting; empty: --compression
+  // After ResolveEdge: the setting's value (tarvex_lug_compression), -1 for
+  // the run's.
+  std::int32_t compression_setting = -1;
   // After ResolveEdge: head_radius and hole_offset_axial derived from them.
   bool straight = false;
   unsigned given = 0;  // bit per EdgeName: given, for "given twice"
@@ -66,6 +74,11 @@ struct CaseEdge {
 bool MarkEdge(CaseEdge& edge, EdgeName name);
 // Stores the value of `name`.
 void SetEdge(CaseEdge& edge, EdgeName name, std::string_view text);
+
+// The value of the check's compression setting called `name` (the
+// library's names: refuse, as_tension); throws BadInput starting with
+// `where` for any other.
+std::int32_t CompressionSetting(std::string_view name, std::string_view where);
 
 // Whether `text` is a number followed by a unit ("12.7 mm", "66ksi").
 bool HasUnitSuffix(std::string_view text);

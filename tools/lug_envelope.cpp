@@ -133,7 +133,7 @@ int RunEnvelope(const EnvelopeRequest& request) {
       const std::string lug = c.edge.lug.empty() ? LugKey(c.inputs) : c.edge.lug;
       const std::string name =
           c.edge.case_name.empty() ? std::to_string(c.number) : c.edge.case_name;
-      envelope.Add(lug.c_str(), name.c_str(), CheckLug(c.inputs));
+      envelope.Add(lug.c_str(), name.c_str(), CheckCase(c));
     }
   }
   if (cases == 0 && !request.allow_empty) {

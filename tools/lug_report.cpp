@@ -431,9 +431,9 @@ std::string JsonNumber(double value) {
   return RoundTrip(value);
 }
 
-tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw) {
-  tarvex_lug_check_result r = CheckLug(inputs);
-  if (raw) r.record = tarvex_lug_analyze_inputs(&inputs);
+tarvex_lug_check_result CaseResult(const Case& c, bool raw) {
+  tarvex_lug_check_result r = CheckCase(c);
+  if (raw) r.record = tarvex_lug_analyze_inputs(&c.inputs);
   return r;
 }
 

@@ -63,7 +63,7 @@ void AppendEpilogue(std::string& out, Format format, bool batch);
 
 // The result that AppendCase shows: the check, or with `raw` the check with
 // the analysis record of the inputs as given in place of its own.
-tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw);
+tarvex_lug_check_result CaseResult(const Case& c, bool raw);
 
 // The table of inputs with their defaults, for --help.
 std::string InputsHelp();

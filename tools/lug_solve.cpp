@@ -471,7 +471,7 @@ int Solve(const StudyOptions& o) {
           "{}: the lug's {} gives no range to search: give --range LO:HI", where, o.for_input));
     }
     q.within_method = o.within_method ? 1 : 0;
-    q.check_options = CheckOptions();
+    q.check_options = CaseCheckOptions(c);
     Solved s;
     s.c = &c;
     s.r = tarvex_lug_solve(&c.inputs, &q);
@@ -533,6 +533,7 @@ int Sweep(const StudyOptions& o) {
   request.target = o.target;
   request.jobs = o.jobs;
   request.strict = o.strict;
+  request.check_options = CaseCheckOptions(c);
   for (const std::string& s : o.sweeps) request.axes.push_back(ParseSweep(s, lug));
   // The bounds are in the lug's units; a load runs in the consistent unit.
   std::vector<std::size_t> inputs;

@@ -63,10 +63,10 @@ std::vector<tarvex_lug_sweep_point> RunGrid(const tarvex_lug_inputs& lug,
     const std::size_t first = j * block;
     if (first >= n) break;
     threads.emplace_back([&, first] {
-      tarvex_lug_sweep_with(&lug, x, y, first, block, &points[first], &CheckOptions());
+      tarvex_lug_sweep_with(&lug, x, y, first, block, &points[first], &request.check_options);
     });
   }
-  tarvex_lug_sweep_with(&lug, x, y, 0, std::min(block, n), points.data(), &CheckOptions());
+  tarvex_lug_sweep_with(&lug, x, y, 0, std::min(block, n), points.data(), &request.check_options);
   for (std::thread& t : threads) t.join();
   for (tarvex_lug_sweep_point& p : points) {
     p.x = request.to_shown(0, p.x);
@@ -341,7 +341,7 @@ std::string Plot1(const tarvex_lug_inputs& lug, const SweepRequest& request,
   tarvex_lug_solve_request q = tarvex_lug_solve_default_request(ax.input, target);
   q.lo = request.to_analysis(0, ax.lo);
   q.hi = request.to_analysis(0, ax.hi);
-  q.check_options = CheckOptions();
+  q.check_options = request.check_options;
   tarvex_lug_solve_result s = tarvex_lug_solve(&lug, &q);
   s.value = request.to_shown(0, s.value);
   std::string note;

@@ -20,6 +20,8 @@ struct SweepRequest {
   double target = 0.0;  // the target line and contour, and the solution marked
   unsigned jobs = 0;    // 0: all cores
   bool strict = false;  // exit 3 when a point is not checked or has a warning
+  // The check's settings at every point: the run's and the lug's own.
+  tarvex_lug_check_options check_options = tarvex_lug_default_check_options();
   // The axes are in the lug's declared units; the analysis runs in its
   // consistent ones (a load in kN is run in MPa*mm^2). Between the two for
   // axis k, and each axis's unit symbol ("" for none: the kind in words).

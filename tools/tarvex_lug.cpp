@@ -63,7 +63,9 @@ IDENTITY
   case and go into every output: first in each CSV row (case: the name,
   else the case's number) and each JSON object, the report, the sheet, the
   envelope. --keep COLUMN passes a further column through; any other
-  unknown column is bad input. Text must be valid UTF-8.
+  unknown column is bad input. Text must be valid UTF-8. A text column
+  (key) compression, refuse or as_tension, sets --compression for its case
+  alone.
 
 OUTPUT
   text  the report (default for one lug): the findings first, the closing
@@ -212,7 +214,7 @@ std::string Svg(const Case& lug, const std::string& source) {
   // The record of the analysis as performed, as every output shows it: the
   // load as given, no margin where the method does not cover the case, and
   // the findings in the notes.
-  tarvex_lug_check_result check = CheckLug(in);
+  tarvex_lug_check_result check = CheckCase(lug);
   // Its forces in the declared force unit, which the caption names (the
   // findings' numbers too).
   UnitSystem storage;
@@ -272,7 +274,7 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
   const std::string name = options.format.empty() ? Extension(options.output) : options.format;
-  const tarvex_lug_check_result check = CheckLug(lug.inputs);
+  const tarvex_lug_check_result check = CheckCase(lug);
   report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml, lug,
                                 check, info));
   return options.strict && FailsStrict(check) ? 3 : 0;

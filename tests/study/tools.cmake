@@ -76,6 +76,17 @@ tarvex_study_test(compression_as_tension
 tarvex_study_test(solve_compression_as_tension
   "ARGS=solve|${tarvex_study_compressed}|--for|load_axial_in|--target-margin|0|--range|-200:-1|--compression|as_tension|-f|csv"
   "STDOUT=\nload_axial_in,-[0-9.]+,[0-9.e-]+,net_tension,solved,")
+# A compression column sets it for its case alone, over --compression.
+set(tarvex_study_compression_csv "case,ftu,fty,ductility_k1,ductility_k2,hole_dia,head_radius,thickness,load_axial_in,load_transverse_in,compression\\nA,100,72,10000,0.03,1,1.2,0.5,-20,8,as_tension\\nB,100,72,10000,0.03,1,1.2,0.5,-20,8,\\nC,100,72,10000,0.03,1,1.2,0.5,-20,8,refuse\\n")
+tarvex_study_test(compression_column
+  "SHELL=printf '${tarvex_study_compression_csv}' | \"$TOOL\" - -f csv --compression as_tension"
+  "STDOUT=\nA,.*,checked,net_tension,1\\.9584186034931939,compression_analysed_as_tension\nB,.*,checked,net_tension,1\\.9584186034931939,compression_analysed_as_tension\nC,.*,outside_method,none,NaN,axial_compression\n$")
+tarvex_study_test(compression_column_envelope
+  "SHELL=printf '${tarvex_study_compression_csv}' | \"$TOOL\" - --envelope"
+  "STDOUT=critical case A: margin 0\\.958419.*3 cases, 0 below the target, 2 not checked\n  not covered by the method: B, C")
+tarvex_study_test(bad_compression_column
+  "SHELL=printf 'ftu,fty,ductility_k1,ductility_k2,hole_dia,head_radius,thickness,load_axial_in,load_transverse_in,compression\\n100,72,10000,0.03,1,1.2,0.5,-20,8,tension\\n' | \"$TOOL\" -"
+  EXIT=2 "STDERR=standard input: row 2: \"compression\": \"tension\" is none of refuse, as_tension" QUIET=1)
 tarvex_study_test(bad_compression_name
   "ARGS=${tarvex_study_compressed}|--compression|tension" EXIT=2
   "STDERR=--compression: \"tension\" is none of refuse, as_tension" QUIET=1)
