@@ -112,13 +112,14 @@ HeadSection HeadSectionTowardSide(double R, double r, double p,
   // Hole ahead of the arc centre with a converging flank: the section
   // perpendicular to that flank line governs outright, and the other
   // constructions are not needed.
-  // The magnitude is taken in degrees, then converted. cos is even, so the
-  // flank's cosine serves; tan is read at the magnitude itself (the library
-  // tangent is not exactly odd in the last bit).
+  // The construction reads the flank at the magnitude of its angle, |theta|.
+  // The magnitude in radians is -theta exactly (rounding is symmetric in
+  // sign), cos is even and the library tangent is odd to the bit, so
+  // tan |theta| = -tan theta and the flank's own cosine and tangent serve:
+  // p tan|theta| + q = q - p tan theta, the same bits.
   if (p > 0.0 && Converging(flank)) {
-    const double abs_theta = std::fabs(flank.side_angle) * kDegToRad;
     const double h_conv =
-        R - (p * std::tan(abs_theta) + q_toward) * flank.cos_theta - r;
+        R - (q_toward - p * flank.tan_theta) * flank.cos_theta - r;
     return {h_conv, cases.converging};
   }
 
