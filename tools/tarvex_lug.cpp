@@ -343,7 +343,9 @@ int Run(const Options& options) {
     BatchOptions batch = CheckAll(options, input, json, picture, check_first);
     std::atomic<bool> strict_failed{false};
     batch.raw = options.raw;
-    batch.strict_failed = &strict_failed;
+    // Only --strict reads the check's status: without it a --raw table
+    // takes the record-only path (see RunCases).
+    batch.strict_failed = options.strict ? &strict_failed : nullptr;
     WriteAll(batch, input, json, report);
     status = options.strict && strict_failed ? 3 : 0;
   }
