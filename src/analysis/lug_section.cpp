@@ -126,26 +126,27 @@ HeadSection HeadSectionTowardSide(double R, double r, double p,
   // Hole edge to the tangent point of the flank, and hole edge
   // perpendicular to the flank line through the ligament. Both use the
   // signed angle; for a converging flank the ligament ends on the circle.
-  HeadSection head{};
   const double tangent_dx = p + R * FlankSine(flank.theta);
   const double tangent_dy = q_toward - R * flank.cos_theta;
   const double h_tan =
       std::sqrt(tangent_dx * tangent_dx + tangent_dy * tangent_dy) - r;
   const double h_perp = (ligament + r) * flank.cos_theta - r;
   // A NaN in either fails the test and leaves the tangent section.
+  double length = h_tan;
+  double head_case = cases.tangent;
   if (h_tan > h_perp) {
-    head = {h_perp, cases.perpendicular};
-  } else {
-    head = {h_tan, cases.tangent};
+    length = h_perp;
+    head_case = cases.perpendicular;
   }
 
   // Hole behind the arc centre: the head circle along the ray from the arc
   // centre through the hole centre may be nearer.
   const double h_rad = R - r - std::sqrt(p * p + q_toward * q_toward);
-  if (h_rad < head.length && p < 0.0) {
-    head = {h_rad, cases.radial};
+  if (h_rad < length && p < 0.0) {
+    length = h_rad;
+    head_case = cases.radial;
   }
-  return head;
+  return {length, head_case};
 }
 
 // Less than or equal to 0; a NaN section does not count.
