@@ -10,6 +10,7 @@
 #include "lug_batch.h"
 
 #include "lug_check_output.h"
+#include "sha256.h"
 
 #include <fmt/format.h>
 
@@ -98,6 +99,10 @@ struct Slot {
 struct Work {
   const CaseSource& source;
   const BatchOptions* format;  // null: check only
+  // Only the cases numbered from `from` to `to` are taken (one part of a
+  // split table).
+  std::uint64_t from = 0;
+  std::uint64_t to = UINT64_MAX;
 
   void operator()(Slot& slot) const {
     if (slot.read_failed) return;
@@ -109,6 +114,8 @@ struct Work {
     tarvex_lug_check_result record_alone{};
     try {
       for (std::size_t i = 0; i < slot.chunk.count; ++i) {
+        const std::uint64_t number = slot.chunk.first + i;
+        if (number < from || number > to) continue;
         source.Get(slot.chunk, i, c);
         if (record_only) {
           record_alone.record = tarvex_lug_analyze_inputs(&c.inputs);
@@ -291,6 +298,44 @@ std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress_bar, C
   }
   progress.Finish();
   return cases;
+}
+
+void PartWriter::Write(std::string_view text) {
+  out.Write(text);
+  hash.Update(text);
+  bytes += text.size();
+}
+
+void RunSplit(const std::function<std::unique_ptr<CaseSource>()>& open,
+              const BatchOptions& options, std::vector<PartWriter*>& parts) {
+  std::vector<std::thread> threads;
+  std::vector<std::exception_ptr> errors(parts.size());
+  for (std::size_t k = 0; k < parts.size(); ++k) {
+    threads.emplace_back([&, k] {
+      PartWriter& part = *parts[k];
+      try {
+        const std::unique_ptr<CaseSource> source = open();
+        const Work work{*source, &options, part.first, part.first + part.cases - 1};
+        Slot slot;
+        // The chunks before the part are read and passed over; reading stops
+        // at the first chunk beyond it.
+        while (part.cases > 0 && source->Read(slot.chunk, kChunkCases)) {
+          if (slot.chunk.first > work.to) break;
+          if (slot.chunk.first + slot.chunk.count <= work.from) continue;
+          slot.text.clear();
+          work(slot);
+          if (slot.error) std::rethrow_exception(slot.error);
+          part.Write(slot.text);
+        }
+      } catch (...) {
+        errors[k] = std::current_exception();
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (const std::exception_ptr& error : errors) {
+    if (error) std::rethrow_exception(error);
+  }
 }
 
 void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out) {

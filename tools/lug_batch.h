@@ -4,11 +4,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lug_files.h"
 #include "lug_input.h"
 #include "lug_report.h"
+#include "sha256.h"
 
 namespace tarvex_cli {
 
@@ -38,6 +43,25 @@ std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress, Case*
 // input order (after writing the results before it), or IoFailure when `out`
 // fails.
 void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out);
+
+// One part of a split table: its file, the cases it holds (numbers first to
+// first + cases - 1), and what was written to it.
+struct PartWriter {
+  OutputFile& out;
+  std::uint64_t first = 1;
+  std::uint64_t cases = 0;
+  std::uint64_t bytes = 0;
+  Sha256 hash;
+
+  void Write(std::string_view text);
+};
+
+// Writes each part on a thread of its own: each opens the input again with
+// `open`, passes over the cases before its own, and analyses, formats and
+// writes its cases to its file. Throws the error of the first part that
+// failed.
+void RunSplit(const std::function<std::unique_ptr<CaseSource>()>& open,
+              const BatchOptions& options, std::vector<PartWriter*>& parts);
 
 }  // namespace tarvex_cli
 
