@@ -306,36 +306,63 @@ void PartWriter::Write(std::string_view text) {
   bytes += text.size();
 }
 
-void RunSplit(const std::function<std::unique_ptr<CaseSource>()>& open,
-              const BatchOptions& options, std::vector<PartWriter*>& parts) {
+// The reader, on the calling thread, reads the raw chunks in order and hands
+// each to the part its place in the input falls in; each part's thread turns
+// its chunks into text and writes them to its file. Reading is much quicker
+// than the rest, so the reader runs ahead and the parts' threads work side
+// by side. A bad case stops the parts after its own (those before it run to
+// their end, since a bad case of theirs would come first).
+void RunSplit(CaseSource& source, std::uint64_t size, const BatchOptions& options,
+              std::vector<PartWriter*>& parts) {
+  const std::size_t n = parts.size();
+  std::vector<Queue> queues(n);
+  std::vector<std::exception_ptr> errors(n);
+  std::atomic<std::size_t> failed{n};  // the first part that met a bad case
   std::vector<std::thread> threads;
-  std::vector<std::exception_ptr> errors(parts.size());
-  for (std::size_t k = 0; k < parts.size(); ++k) {
+  threads.reserve(n);
+  for (std::size_t k = 0; k < n; ++k) {
     threads.emplace_back([&, k] {
       PartWriter& part = *parts[k];
-      try {
-        const std::unique_ptr<CaseSource> source = open();
-        const Work work{*source, &options, part.first, part.first + part.cases - 1};
-        Slot slot;
-        // The chunks before the part are read and passed over; reading stops
-        // at the first chunk beyond it.
-        while (part.cases > 0 && source->Read(slot.chunk, kChunkCases)) {
-          if (slot.chunk.first > work.to) break;
-          if (slot.chunk.first + slot.chunk.count <= work.from) continue;
-          slot.text.clear();
-          work(slot);
-          if (slot.error) std::rethrow_exception(slot.error);
-          part.Write(slot.text);
+      const Work work{source, &options};
+      while (Slot* taken = queues[k].Pop()) {
+        const std::unique_ptr<Slot> slot(taken);
+        if (errors[k] || failed.load() < k) continue;
+        try {
+          work(*slot);
+          if (slot->error) std::rethrow_exception(slot->error);
+          if (part.cases == 0) part.first = slot->chunk.first;
+          part.cases += slot->chunk.count;
+          part.Write(slot->text);
+        } catch (...) {
+          errors[k] = std::current_exception();
+          for (std::size_t f = failed.load(); k < f && !failed.compare_exchange_weak(f, k);) {
+          }
         }
-      } catch (...) {
-        errors[k] = std::current_exception();
       }
     });
   }
-  for (std::thread& t : threads) t.join();
-  for (const std::exception_ptr& error : errors) {
-    if (error) std::rethrow_exception(error);
+  std::exception_ptr read_error;
+  std::size_t read_part = n;
+  std::uint64_t offset = 0;  // raw bytes read
+  try {
+    for (;;) {
+      read_part = size == 0 ? n - 1 : static_cast<std::size_t>(std::min<std::uint64_t>(n - 1, offset / (size / n + 1)));
+      auto slot = std::make_unique<Slot>();
+      if (!source.Read(slot->chunk, kChunkCases)) break;
+      offset += slot->chunk.text.size();
+      if (failed.load() < read_part) break;
+      queues[read_part].Push(slot.release());
+    }
+  } catch (...) {
+    read_error = std::current_exception();
   }
+  for (Queue& queue : queues) queue.Close();
+  for (std::thread& t : threads) t.join();
+  const std::size_t f = failed.load();
+  // A bad case of a part up to the one the failed read was for was read
+  // before it.
+  if (f < n && (!read_error || f <= read_part)) std::rethrow_exception(errors[f]);
+  if (read_error) std::rethrow_exception(read_error);
 }
 
 void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out) {

@@ -4,8 +4,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -44,11 +42,11 @@ std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress, Case*
 // fails.
 void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out);
 
-// One part of a split table: its file, the cases it holds (numbers first to
+// One part of a split table: its file, the cases it got (numbers first to
 // first + cases - 1), and what was written to it.
 struct PartWriter {
   OutputFile& out;
-  std::uint64_t first = 1;
+  std::uint64_t first = 0;
   std::uint64_t cases = 0;
   std::uint64_t bytes = 0;
   Sha256 hash;
@@ -56,12 +54,14 @@ struct PartWriter {
   void Write(std::string_view text);
 };
 
-// Writes each part on a thread of its own: each opens the input again with
-// `open`, passes over the cases before its own, and analyses, formats and
-// writes its cases to its file. Throws the error of the first part that
-// failed.
-void RunSplit(const std::function<std::unique_ptr<CaseSource>()>& open,
-              const BatchOptions& options, std::vector<PartWriter*>& parts);
+// Analyses every case of `source` and writes each formatted result to the
+// part whose share of the input (by its `size` in bytes, cut into as many
+// equal shares as there are parts) it lies in: each part holds a run of
+// cases in input order, and is written by a thread of its own. The raw
+// cases waiting for their part are held in memory: at most about the
+// input's size. Throws the BadInput of the first bad case in input order.
+void RunSplit(CaseSource& source, std::uint64_t size, const BatchOptions& options,
+              std::vector<PartWriter*>& parts);
 
 }  // namespace tarvex_cli
 

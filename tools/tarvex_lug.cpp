@@ -86,10 +86,11 @@ SPLIT
   which names each part with its first case, its number of cases, its size in
   bytes and its SHA-256. The parts hold the cases in input order: concatenated
   in order they are the file that -o alone writes (the CSV header is in the
-  first part, JSON's brackets in the first and the last). Each part is
-  written by its own thread, which reads the input again from its start, so
-  the input must be a regular file. The whole table is checked first; the
-  parts and the manifest appear together, complete, or not at all.
+  first part, JSON's brackets in the first and the last). The input, a
+  regular file, is cut by its size: each part holds the cases of its share
+  of the bytes, and is written by its own thread while the input is read.
+  A bad case stops the run with no part written; the parts and the manifest
+  appear together, complete, or not at all.
 
 PICTURE
   --svg FILE writes one self-contained SVG page for a single lug: the lug
@@ -321,11 +322,11 @@ std::string BaseName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The whole table is checked first (no part is written when a case is
-// bad), then each part is written by its own thread, reading the input
-// again from its start: the input must be a regular file. Every part and
-// the manifest appear together once all are complete. Returns the exit
-// status.
+// The parts are cut by the input's size: each holds the cases of its share
+// of the input's bytes, in order. Nothing is checked first: a bad case ends
+// the run with the first one in input order, and no part is published. Every
+// part and the manifest appear together once all are complete. Returns the
+// exit status.
 int WriteSplit(const Options& options, InputFile& input, bool json) {
   if (options.output.empty()) {
     throw BadInput("--split writes part files beside the -o path: give -o");
@@ -333,8 +334,10 @@ int WriteSplit(const Options& options, InputFile& input, bool json) {
   if (!options.svg.empty() || IsSheetFormat(options)) {
     throw BadInput("--split writes a table in parts: not with --svg or a calculation sheet");
   }
-  if (options.input == "-" || !IsRegularFile(options.input)) {
-    throw BadInput(fmt::format("--split reads the input once for each part: {} is not a "
+  struct stat info {};
+  if (options.input == "-" || stat(options.input.c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    throw BadInput(fmt::format("--split cuts the input into parts by its size: {} is not a "
                                "regular file",
                                input.name()));
   }
@@ -351,13 +354,6 @@ int WriteSplit(const Options& options, InputFile& input, bool json) {
   batch.strict_failed = options.strict ? &strict_failed : nullptr;
   batch.progress = false;
 
-  input.Rewind();
-  bool is_batch = false;
-  std::uint64_t total = 0;
-  {
-    const auto cases = OpenCases(input, json, is_batch);
-    total = CheckCases(*cases, batch.jobs, !options.no_progress && isatty(STDERR_FILENO), nullptr);
-  }
   const unsigned n = options.split;
   const SplitNames names = SplitNamesFor(options.output, n);
   std::vector<std::unique_ptr<OutputFile>> files;
@@ -377,11 +373,7 @@ int WriteSplit(const Options& options, InputFile& input, bool json) {
       }
     }
     files.back()->Open();
-    // As many cases in each part as the count allows, one more in the later
-    // ones where it does not divide.
-    const std::uint64_t first = 1 + total * k / n;
-    const std::uint64_t after = 1 + total * (k + 1) / n;
-    parts.push_back(PartWriter{*files.back(), first, after - first, 0, {}});
+    parts.push_back(PartWriter{*files.back(), 0, 0, 0, {}});
   }
   OutputFile manifest(names.manifest);
   manifest.Open();
@@ -391,29 +383,22 @@ int WriteSplit(const Options& options, InputFile& input, bool json) {
   parts.front().Write(text);
   std::vector<PartWriter*> writers;
   for (PartWriter& part : parts) writers.push_back(&part);
-  const std::string path = options.input;
-  RunSplit(
-      [&]() -> std::unique_ptr<CaseSource> {
-        // Each part's own reader, over the input opened again; the reader
-        // keeps what it reads from.
-        struct Reopened : CaseSource {
-          InputFile file;
-          std::unique_ptr<CaseSource> cases;
-          Reopened(const std::string& path, bool json) : file(path) {
-            bool batch = false;
-            cases = OpenCases(file, json, batch);
-          }
-          bool Read(Chunk& chunk, std::size_t max) override { return cases->Read(chunk, max); }
-          void Get(const Chunk& chunk, std::size_t i, Case& c) const override {
-            cases->Get(chunk, i, c);
-          }
-        };
-        return std::make_unique<Reopened>(path, json);
-      },
-      batch, writers);
+  input.Rewind();
+  bool is_batch = false;
+  {
+    const auto cases = OpenCases(input, json, is_batch);
+    RunSplit(*cases, static_cast<std::uint64_t>(info.st_size), batch, writers);
+  }
   text.clear();
   AppendEpilogue(text, batch.format, batch.batch);
   parts.back().Write(text);
+  // A part that got no case starts after the one before it.
+  std::uint64_t next = 1;
+  for (PartWriter& part : parts) {
+    if (part.cases == 0) part.first = next;
+    next = part.first + part.cases;
+  }
+  const std::uint64_t total = next - 1;
 
   std::string m = fmt::format("{{\n  \"format\": \"{}\",\n  \"cases\": {},\n  \"parts\": [",
                               batch.format == Format::kJson ? "json" : "csv", total);

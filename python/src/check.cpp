@@ -110,6 +110,16 @@ void CheckArrays(const py::sequence& values, const std::vector<py::ssize_t>& sha
             sizeof(tarvex_lug_check_result));
 }
 
+void CheckFields(const py::sequence& values, const std::vector<py::ssize_t>& shape,
+                 unsigned threads, const py::sequence& fields) {
+  RunFields(values, shape, threads, fields,
+            [](const tarvex_lug_inputs* inputs, void* results, std::size_t count) {
+              return tarvex_lug_check_batch(
+                  inputs, static_cast<tarvex_lug_check_result*>(results), count);
+            },
+            sizeof(tarvex_lug_check_result));
+}
+
 }  // namespace
 
 void DefineCheck(py::module_& m) {
@@ -125,6 +135,10 @@ void DefineCheck(py::module_& m) {
         "Fills `checks` (CHECK_LAYOUT elements of the broadcast shape) with the "
         "checks of the 38 checked inputs (scalars or arrays of that shape), on up "
         "to `threads` threads.");
+  m.def("check_fields", &CheckFields, py::arg("values"), py::arg("shape"),
+        py::arg("threads"), py::arg("fields"),
+        "As check_arrays, each field of `fields` ((offset in CHECK_LAYOUT, array of "
+        "the broadcast shape), ...) into its own array, the rest not kept.");
 }
 
 }  // namespace tarvex_python

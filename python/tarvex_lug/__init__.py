@@ -78,13 +78,18 @@ def _threads(threads):
     return min(threads, 4096)
 
 
-def _analyze(inputs, threads, raw, locate=None):
+def _analyze(inputs, threads, raw, locate=None, fields=None, out=None):
     count = _threads(threads)
     values, shape = prepare(inputs, locate)
     if shape is None:
+        if fields is not None or out is not None:
+            raise TypeError("fields= and out= are for array inputs; every input here "
+                            "is a scalar")
         if raw:
             return Result(_core.analyze_one(values))
         return Result(check=_core.check_one(values))
+    if fields is not None or out is not None:
+        return _selected(values, shape, count, raw, fields, out)
     if raw:
         records = np.empty(shape, RECORD_DTYPE)
         _core.analyze_arrays(values, shape, count, records)
@@ -94,7 +99,46 @@ def _analyze(inputs, threads, raw, locate=None):
     return {name: checks[name] for name in RESULT_NAMES}
 
 
-def analyze(*, threads=None, raw=False, **inputs):
+def _selected(values, shape, count, raw, fields, out):
+    """The fields asked for, each in an array of its own (out's where given):
+    nothing else of the results is kept."""
+    dtype, names = (RECORD_DTYPE, RECORD_NAMES) if raw else (CHECK_DTYPE, RESULT_NAMES)
+    if out is not None and not isinstance(out, dict):
+        raise TypeError(f"out must be a dict of field names to arrays, not "
+                        f"{type(out).__name__}")
+    if fields is None:
+        fields = tuple(out)
+    elif isinstance(fields, str):
+        raise TypeError("fields must be a sequence of field names, not a string")
+    fields = tuple(fields)
+    for name in fields:
+        if not isinstance(name, str) or name not in names:
+            raise ValueError(f"fields: {name!r} is not a field of the "
+                             f"{'record' if raw else 'result'}")
+    if len(set(fields)) != len(fields):
+        raise ValueError("fields: a field is named twice")
+    for name in out or {}:
+        if name not in fields:
+            raise ValueError(f"out: {name!r} is not among the fields asked for")
+    arrays = {}
+    for name in fields:
+        ftype, offset = dtype.fields[name][:2]
+        given = (out or {}).get(name)
+        if given is None:
+            arrays[name] = np.empty(shape, ftype)
+            continue
+        if (not isinstance(given, np.ndarray) or given.dtype != ftype
+                or given.shape != tuple(shape) or not given.flags.c_contiguous
+                or not given.flags.writeable):
+            raise ValueError(f"out[{name!r}]: expected a writeable C-contiguous array of "
+                             f"shape {tuple(shape)} and dtype {ftype}")
+        arrays[name] = given
+    run = _core.analyze_fields if raw else _core.check_fields
+    run(values, shape, count, [(dtype.fields[name][1], arrays[name]) for name in fields])
+    return arrays
+
+
+def analyze(*, threads=None, raw=False, fields=None, out=None, **inputs):
     """The check of one lug, from its inputs by name: a Result with the
     record of the analysis as performed, the status, the governing mode, the
     reserve factor, the findings and each allowable on both strength bases.
@@ -108,9 +152,17 @@ def analyze(*, threads=None, raw=False, **inputs):
     given, as the library's analyze entry gives it: the 65 record fields and
     no check.
 
+    fields=["margin", "status"] keeps only those fields of the arrays' results
+    (names of RESULT_NAMES, or of RECORD_NAMES with raw=True): the dict holds
+    them alone, and the rest of each result is never stored, so that a few
+    bytes a lug are kept however many lugs there are. out={"margin": a, ...}
+    fills the caller's arrays instead of new ones (each of the broadcast
+    shape, C-contiguous and writeable, of the field's dtype); without fields
+    it asks for its own keys. Both are for array inputs.
+
     Unknown names, booleans, values that are not numbers or do not fit a
     double, switches that are not 32-bit whole numbers and missing required
     inputs raise TypeError or ValueError naming the input."""
     if not isinstance(raw, bool):
         raise TypeError(f"raw must be True or False, not {type(raw).__name__}")
-    return _analyze(inputs, threads, raw)
+    return _analyze(inputs, threads, raw, fields=fields, out=out)
