@@ -7,11 +7,16 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <cmath>
 #include <cstdint>
 #include <new>
 #include <optional>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 #include "lug_fields.h"
@@ -25,6 +30,11 @@ namespace tarvex_cli {
 namespace {
 
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+// Rows read before they are converted, checked and added together; rows a
+// thread takes at a time; rows that make starting one more thread worth it.
+constexpr std::size_t kChunkRows = 4096;
+constexpr std::size_t kRowsPerTake = 64;
+constexpr std::size_t kRowsPerThread = 256;
 
 // The table's rows as they come from libcsv. libcsv is C: nothing may be
 // thrown through it, so the first error is kept and the rest of the table
@@ -75,19 +85,58 @@ class EnvelopeTable {
       Header();
       return;
     }
+    // The cells packed into one text, so that a row costs two allocations.
+    RawRow raw{row_, ++cases_, {}, {}};
+    std::size_t size = 0;
+    for (const std::string& cell : cells_) size += cell.size();
+    raw.text.reserve(size);
+    raw.ends.reserve(cells_.size());
+    for (const std::string& cell : cells_) {
+      raw.text += cell;
+      raw.ends.push_back(raw.text.size());
+    }
+    pending_.push_back(std::move(raw));
+    if (pending_.size() >= kChunkRows) Flush();
+  }
+
+  // A row of the table as read, numbered, waiting to be converted and
+  // checked.
+  struct RawRow {
+    std::uint64_t row;
+    std::uint64_t number;
+    std::string text;               // the cells one after the other
+    std::vector<std::size_t> ends;  // where each cell ends in text
+  };
+
+  // A row converted and checked, or the reason it could not be.
+  struct CheckedRow {
+    std::string lug;
+    std::string name;
+    tarvex_lug_check_result check{};
+    std::string error;  // a bad row's message
+    bool bad = false;
+    bool out_of_memory = false;
+  };
+
+  // The case of one row: its inputs checked, its lug and name. Reads only
+  // what the header set, so that rows convert on any thread.
+  CheckedRow Convert(const RawRow& raw) const {
     Case c;
     c.inputs = tarvex_lug_default_inputs();
-    c.number = ++cases_;
-    c.row = row_;
-    const std::string where = fmt::format("{}: row {}", source_, row_);
-    if (cells_.size() > input_of_column_.size()) {
-      throw BadInput(fmt::format("{}: {} cells, the header has {} columns", where,
-                                 cells_.size(), input_of_column_.size()));
+    c.number = raw.number;
+    c.row = raw.row;
+    const std::size_t cells = raw.ends.size();
+    const std::string where = fmt::format("{}: row {}", source_, raw.row);
+    if (cells > input_of_column_.size()) {
+      throw BadInput(fmt::format("{}: {} cells, the header has {} columns", where, cells,
+                                 input_of_column_.size()));
     }
     std::string lug;
     std::string name;
-    for (std::size_t k = 0; k < cells_.size(); ++k) {
-      const std::string_view cell = Trimmed(cells_[k]);
+    for (std::size_t k = 0; k < cells; ++k) {
+      const std::size_t begin = k == 0 ? 0 : raw.ends[k - 1];
+      const std::string_view cell =
+          Trimmed(std::string_view(raw.text).substr(begin, raw.ends[k] - begin));
       if (k == lug_column_) {
         lug = std::string(cell);
         continue;
@@ -119,9 +168,106 @@ class EnvelopeTable {
     CompleteCase(c, where, column_of_input_);
     if (lug.empty()) lug = LugKey(c.inputs);
     if (name.empty()) name = std::to_string(c.number);
-    envelope_.Add(lug.c_str(), name.c_str(), tarvex_lug_check(&c.inputs));
+    CheckedRow out;
+    out.lug = std::move(lug);
+    out.name = std::move(name);
+    out.check = tarvex_lug_check(&c.inputs);
+    return out;
   }
 
+ public:
+  ~EnvelopeTable() {
+    {
+      std::lock_guard lock(mutex_);
+      closing_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& t : pool_) t.join();
+  }
+
+  // Converts and checks the rows read since the last call, on all cores
+  // when there are enough of them (threads started once, on the first
+  // chunk), and adds them to the envelope in table order: the envelope is
+  // the same as one built a row at a time, and so is the first bad row
+  // reported. At most kChunkRows rows are held.
+  void Flush() {
+    std::vector<RawRow> rows = std::move(pending_);
+    pending_ = {};
+    pending_.reserve(kChunkRows);
+    std::vector<CheckedRow> checked(rows.size());
+    rows_ = &rows;
+    checked_ = &checked;
+    next_ = 0;
+    if (rows.size() >= 2 * kRowsPerThread) StartPool();
+    {
+      std::lock_guard lock(mutex_);
+      ++round_;
+      working_ = pool_.size();
+    }
+    start_.notify_all();
+    Work();
+    {
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [&] { return working_ == 0; });
+    }
+    for (const CheckedRow& row : checked) {
+      if (row.out_of_memory) throw std::bad_alloc();
+      if (row.bad) throw BadInput(row.error);
+      envelope_.Add(row.lug.c_str(), row.name.c_str(), row.check);
+    }
+  }
+
+ private:
+  void StartPool() {
+    if (pool_started_) return;
+    pool_started_ = true;
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    for (unsigned t = 1; t < cores; ++t) {
+      try {
+        pool_.emplace_back([this] {
+          std::uint64_t seen = 0;
+          for (;;) {
+            {
+              std::unique_lock lock(mutex_);
+              start_.wait(lock, [&] { return closing_ || round_ != seen; });
+              if (closing_) return;
+              seen = round_;
+            }
+            Work();
+            std::lock_guard lock(mutex_);
+            if (--working_ == 0) done_.notify_one();
+          }
+        });
+      } catch (const std::system_error&) {
+        break;  // no more threads: those started and this one do the work
+      }
+    }
+  }
+
+  // Takes rows of the current chunk, kRowsPerTake at a time, until none is
+  // left.
+  void Work() {
+    std::vector<RawRow>& rows = *rows_;
+    std::vector<CheckedRow>& checked = *checked_;
+    for (std::size_t i; (i = next_.fetch_add(kRowsPerTake)) < rows.size();) {
+      const std::size_t end = std::min(rows.size(), i + kRowsPerTake);
+      for (; i < end; ++i) {
+        try {
+          checked[i] = Convert(rows[i]);
+        } catch (const BadInput& e) {
+          checked[i].bad = true;
+          checked[i].error = e.what();
+        } catch (const std::bad_alloc&) {
+          checked[i].out_of_memory = true;
+        }
+        rows[i] = RawRow{};  // freed here, not on the reading thread
+      }
+    }
+  }
+
+
+
+ private:
   void Header() {
     header_done_ = true;
     input_of_column_.assign(cells_.size(), kNone);
@@ -169,6 +315,19 @@ class EnvelopeTable {
   std::size_t case_column_ = kNone;
   std::uint64_t row_ = 0;
   std::uint64_t cases_ = 0;
+  std::vector<RawRow> pending_;
+  // The threads that convert and check a chunk beside this one.
+  std::vector<std::thread> pool_;
+  bool pool_started_ = false;
+  std::mutex mutex_;
+  std::condition_variable start_;  // a new chunk, or closing
+  std::condition_variable done_;   // every thread through the chunk
+  std::uint64_t round_ = 0;
+  std::size_t working_ = 0;
+  bool closing_ = false;
+  std::vector<RawRow>* rows_ = nullptr;
+  std::vector<CheckedRow>* checked_ = nullptr;
+  std::atomic<std::size_t> next_{0};
   bool failed_ = false;
   std::string error_;
 };
@@ -280,6 +439,7 @@ int RunEnvelope(const EnvelopeRequest& request) {
                                csv_strerror(csv_error(&parser))));
   }
   if (table.failed()) throw BadInput(table.error());
+  table.Flush();
   if (!table.has_header() || table.cases() == 0) {
     throw BadInput(fmt::format("{}: no load cases", input.name()));
   }
