@@ -3,6 +3,7 @@
 #include "lug_envelope.h"
 
 #include <csv.h>
+#include <sys/resource.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -222,7 +223,15 @@ class EnvelopeTable {
     if (pool_started_) return;
     pool_started_ = true;
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned t = 1; t < cores; ++t) {
+    std::size_t threads = cores - 1;
+    // Under a limit on the address space (ulimit -v), only as many threads
+    // as a quarter of it holds: each reserves a stack (8 MiB) and, for its
+    // allocations, a heap of its own (64 MiB).
+    struct rlimit limit {};
+    if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+      threads = std::min<std::size_t>(threads, limit.rlim_cur / 4 / (std::size_t{72} << 20));
+    }
+    for (std::size_t t = 0; t < threads; ++t) {
       try {
         pool_.emplace_back([this] {
           std::uint64_t seen = 0;
