@@ -155,8 +155,9 @@ def test_stubs_name_every_field_and_input():
     overloads = [node for node in tree.body
                  if isinstance(node, ast.FunctionDef) and node.name == "analyze"]
     assert len(overloads) == 2
-    for node in overloads:
-        assert [a.arg for a in node.args.kwonlyargs] == ["threads", "raw",
+    # The scalar call, then the arrays' call with its fields= and out=.
+    for node, extra in zip(overloads, ([], ["fields", "out"])):
+        assert [a.arg for a in node.args.kwonlyargs] == ["threads", "raw", *extra,
                                                          *tarvex_lug.INPUT_NAMES]
     for name in ("Basis", "HeadCase", "LoadMode", "Status", "Governing", "Finding",
                  "SolveStatus"):
