@@ -306,63 +306,51 @@ void PartWriter::Write(std::string_view text) {
   bytes += text.size();
 }
 
-// The reader, on the calling thread, reads the raw chunks in order and hands
-// each to the part its place in the input falls in; each part's thread turns
-// its chunks into text and writes them to its file. Reading is much quicker
-// than the rest, so the reader runs ahead and the parts' threads work side
-// by side. A bad case stops the parts after its own (those before it run to
-// their end, since a bad case of theirs would come first).
-void RunSplit(CaseSource& source, std::uint64_t size, const BatchOptions& options,
-              std::vector<PartWriter*>& parts) {
+// Each part's thread reads the input through a source of its own, passes
+// over the chunks before its share of the input's bytes, turns the chunks of
+// its share into text and writes them to its file, and stops at the first
+// chunk beyond. Reading is much quicker than the rest, so the parts work
+// side by side, each holding one chunk. A bad case stops the parts after its
+// own (those before it run to their end, since a bad case of theirs would
+// come first).
+void RunSplit(const std::function<std::unique_ptr<CaseSource>()>& open, std::uint64_t size,
+              const BatchOptions& options, std::vector<PartWriter*>& parts) {
   const std::size_t n = parts.size();
-  std::vector<Queue> queues(n);
   std::vector<std::exception_ptr> errors(n);
   std::atomic<std::size_t> failed{n};  // the first part that met a bad case
+  const std::uint64_t share = size / n + 1;
+  const auto work = [&](std::size_t k) {
+    PartWriter& part = *parts[k];
+    try {
+      const std::unique_ptr<CaseSource> source = open();
+      const Work work{*source, &options};
+      Slot slot;
+      std::uint64_t offset = 0;  // raw bytes read before the chunk
+      while (failed.load() > k && source->Read(slot.chunk, kChunkCases)) {
+        const std::uint64_t at = offset;
+        offset += slot.chunk.text.size();
+        if (at / share < k) continue;
+        if (at / share > k) break;
+        slot.text.clear();
+        work(slot);
+        if (slot.error) std::rethrow_exception(slot.error);
+        if (part.cases == 0) part.first = slot.chunk.first;
+        part.cases += slot.chunk.count;
+        part.Write(slot.text);
+      }
+    } catch (...) {
+      errors[k] = std::current_exception();
+      for (std::size_t f = failed.load(); k < f && !failed.compare_exchange_weak(f, k);) {
+      }
+    }
+  };
   std::vector<std::thread> threads;
   threads.reserve(n);
-  for (std::size_t k = 0; k < n; ++k) {
-    threads.emplace_back([&, k] {
-      PartWriter& part = *parts[k];
-      const Work work{source, &options};
-      while (Slot* taken = queues[k].Pop()) {
-        const std::unique_ptr<Slot> slot(taken);
-        if (errors[k] || failed.load() < k) continue;
-        try {
-          work(*slot);
-          if (slot->error) std::rethrow_exception(slot->error);
-          if (part.cases == 0) part.first = slot->chunk.first;
-          part.cases += slot->chunk.count;
-          part.Write(slot->text);
-        } catch (...) {
-          errors[k] = std::current_exception();
-          for (std::size_t f = failed.load(); k < f && !failed.compare_exchange_weak(f, k);) {
-          }
-        }
-      }
-    });
-  }
-  std::exception_ptr read_error;
-  std::size_t read_part = n;
-  std::uint64_t offset = 0;  // raw bytes read
-  try {
-    for (;;) {
-      read_part = size == 0 ? n - 1 : static_cast<std::size_t>(std::min<std::uint64_t>(n - 1, offset / (size / n + 1)));
-      auto slot = std::make_unique<Slot>();
-      if (!source.Read(slot->chunk, kChunkCases)) break;
-      offset += slot->chunk.text.size();
-      if (failed.load() < read_part) break;
-      queues[read_part].Push(slot.release());
-    }
-  } catch (...) {
-    read_error = std::current_exception();
-  }
-  for (Queue& queue : queues) queue.Close();
+  for (std::size_t k = 1; k < n; ++k) threads.emplace_back(work, k);
+  work(0);
   for (std::thread& t : threads) t.join();
   const std::size_t f = failed.load();
-  // A bad case of a part up to the one the failed read was for was read
-  // before it.
-  if (f < n && (!read_error || f <= read_part)) std::rethrow_exception(errors[f]);
-  if (read_error) std::rethrow_exception(read_error);
+  if (f < n) std::rethrow_exception(errors[f]);
 }
 
 void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out) {

@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,14 +56,16 @@ struct PartWriter {
   void Write(std::string_view text);
 };
 
-// Analyses every case of `source` and writes each formatted result to the
+// Analyses every case of the input and writes each formatted result to the
 // part whose share of the input (by its `size` in bytes, cut into as many
 // equal shares as there are parts) it lies in: each part holds a run of
-// cases in input order, and is written by a thread of its own. The raw
-// cases waiting for their part are held in memory: at most about the
-// input's size. Throws the BadInput of the first bad case in input order.
-void RunSplit(CaseSource& source, std::uint64_t size, const BatchOptions& options,
-              std::vector<PartWriter*>& parts);
+// cases in input order, and is written by a thread of its own, which reads
+// the input with a source of its own from `open` and passes over what comes
+// before its share. Each thread holds one chunk, so memory stays bounded
+// however long the input. Throws the BadInput of the first bad case in
+// input order.
+void RunSplit(const std::function<std::unique_ptr<CaseSource>()>& open, std::uint64_t size,
+              const BatchOptions& options, std::vector<PartWriter*>& parts);
 
 }  // namespace tarvex_cli
 

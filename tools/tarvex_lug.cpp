@@ -88,9 +88,10 @@ SPLIT
   in order they are the file that -o alone writes (the CSV header is in the
   first part, JSON's brackets in the first and the last). The input, a
   regular file, is cut by its size: each part holds the cases of its share
-  of the bytes, and is written by its own thread while the input is read.
-  A bad case stops the run with no part written; the parts and the manifest
-  appear together, complete, or not at all.
+  of the bytes, and is written by its own thread, which reads the input
+  itself and passes over what comes before its share. A bad case stops the
+  run with no part written; the parts and the manifest appear together,
+  complete, or not at all.
 
 PICTURE
   --svg FILE writes one self-contained SVG page for a single lug: the lug
@@ -323,7 +324,8 @@ std::string BaseName(const std::string& path) {
 }
 
 // The parts are cut by the input's size: each holds the cases of its share
-// of the input's bytes, in order. Nothing is checked first: a bad case ends
+// of the input's bytes, in order, and its thread reads the input again with
+// a reader of its own. Nothing is checked first: a bad case ends
 // the run with the first one in input order, and no part is published. Every
 // part and the manifest appear together once all are complete. Returns the
 // exit status.
@@ -383,12 +385,26 @@ int WriteSplit(const Options& options, InputFile& input, bool json) {
   parts.front().Write(text);
   std::vector<PartWriter*> writers;
   for (PartWriter& part : parts) writers.push_back(&part);
-  input.Rewind();
-  bool is_batch = false;
-  {
-    const auto cases = OpenCases(input, json, is_batch);
-    RunSplit(*cases, static_cast<std::uint64_t>(info.st_size), batch, writers);
-  }
+  const std::string path = options.input;
+  RunSplit(
+      [&]() -> std::unique_ptr<CaseSource> {
+        // Each part's own reader, over the input opened again; the reader
+        // keeps the file it reads from.
+        struct Reopened : CaseSource {
+          InputFile file;
+          std::unique_ptr<CaseSource> cases;
+          Reopened(const std::string& path, bool json) : file(path) {
+            bool batch = false;
+            cases = OpenCases(file, json, batch);
+          }
+          bool Read(Chunk& chunk, std::size_t max) override { return cases->Read(chunk, max); }
+          void Get(const Chunk& chunk, std::size_t i, Case& c) const override {
+            cases->Get(chunk, i, c);
+          }
+        };
+        return std::make_unique<Reopened>(path, json);
+      },
+      static_cast<std::uint64_t>(info.st_size), batch, writers);
   text.clear();
   AppendEpilogue(text, batch.format, batch.batch);
   parts.back().Write(text);
