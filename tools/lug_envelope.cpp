@@ -179,39 +179,52 @@ class EnvelopeTable {
  public:
   ~EnvelopeTable() {
     {
-      std::lock_guard lock(mutex_);
+      std::unique_lock lock(mutex_);
+      done_.wait(lock, [&] { return working_ == 0; });
       closing_ = true;
     }
     start_.notify_all();
     for (std::thread& t : pool_) t.join();
   }
 
-  // Converts and checks the rows read since the last call, on all cores
-  // when there are enough of them (threads started once, on the first
-  // chunk), and adds them to the envelope in table order: the envelope is
-  // the same as one built a row at a time, and so is the first bad row
-  // reported. At most kChunkRows rows are held.
+  // Hands the rows read since the last call to the threads, which convert
+  // and check them while the next rows are read, and adds the rows handed
+  // over before to the envelope, in table order: the envelope is the same as
+  // one built a row at a time, and so is the first bad row reported. At
+  // most two chunks of kChunkRows rows are held. Without threads (a small
+  // table, or none to be had) the rows are converted on this one.
   void Flush() {
-    std::vector<RawRow> rows = std::move(pending_);
+    Drain();
+    if (pending_.empty()) return;
+    flight_rows_ = std::move(pending_);
     pending_ = {};
     pending_.reserve(kChunkRows);
-    std::vector<CheckedRow> checked(rows.size());
-    rows_ = &rows;
-    checked_ = &checked;
+    flight_checked_.assign(flight_rows_.size(), CheckedRow{});
     next_ = 0;
-    if (rows.size() >= 2 * kRowsPerThread) StartPool();
+    if (flight_rows_.size() >= 2 * kRowsPerThread) StartPool();
+    in_flight_ = true;
+    if (pool_.empty()) {
+      Work();
+      return;
+    }
     {
       std::lock_guard lock(mutex_);
       ++round_;
       working_ = pool_.size();
     }
     start_.notify_all();
-    Work();
+  }
+
+  // Waits for the rows handed over last and adds them to the envelope;
+  // throws the first bad one.
+  void Drain() {
+    if (!in_flight_) return;
     {
       std::unique_lock lock(mutex_);
       done_.wait(lock, [&] { return working_ == 0; });
     }
-    for (const CheckedRow& row : checked) {
+    in_flight_ = false;
+    for (const CheckedRow& row : flight_checked_) {
       if (row.out_of_memory) throw std::bad_alloc();
       if (row.bad) throw BadInput(row.error);
       envelope_.Add(row.lug.c_str(), row.name.c_str(), row.check);
@@ -256,8 +269,8 @@ class EnvelopeTable {
   // Takes rows of the current chunk, kRowsPerTake at a time, until none is
   // left.
   void Work() {
-    std::vector<RawRow>& rows = *rows_;
-    std::vector<CheckedRow>& checked = *checked_;
+    std::vector<RawRow>& rows = flight_rows_;
+    std::vector<CheckedRow>& checked = flight_checked_;
     for (std::size_t i; (i = next_.fetch_add(kRowsPerTake)) < rows.size();) {
       const std::size_t end = std::min(rows.size(), i + kRowsPerTake);
       for (; i < end; ++i) {
@@ -334,8 +347,10 @@ class EnvelopeTable {
   std::uint64_t round_ = 0;
   std::size_t working_ = 0;
   bool closing_ = false;
-  std::vector<RawRow>* rows_ = nullptr;
-  std::vector<CheckedRow>* checked_ = nullptr;
+  // The rows handed over, and what the threads make of them.
+  std::vector<RawRow> flight_rows_;
+  std::vector<CheckedRow> flight_checked_;
+  bool in_flight_ = false;
   std::atomic<std::size_t> next_{0};
   bool failed_ = false;
   std::string error_;
@@ -438,17 +453,20 @@ int RunEnvelope(const EnvelopeRequest& request) {
     if (n == 0) break;
     if (csv_parse(&parser, block.data(), n, EnvelopeTable::OnCell, EnvelopeTable::OnRowEnd,
                   &table) != n) {
+      table.Drain();  // a bad row handed over comes first
       throw BadInput(fmt::format("{}: malformed CSV ({})", input.name(),
                                  csv_strerror(csv_error(&parser))));
     }
     if (table.failed()) throw BadInput(table.error());
   }
   if (csv_fini(&parser, EnvelopeTable::OnCell, EnvelopeTable::OnRowEnd, &table) != 0) {
+    table.Drain();
     throw BadInput(fmt::format("{}: malformed CSV ({})", input.name(),
                                csv_strerror(csv_error(&parser))));
   }
   if (table.failed()) throw BadInput(table.error());
   table.Flush();
+  table.Drain();
   if (!table.has_header() || table.cases() == 0) {
     throw BadInput(fmt::format("{}: no load cases", input.name()));
   }
