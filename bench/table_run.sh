@@ -55,7 +55,7 @@ floor_json=$(best "$out/floor.json" "$build/bench/tarvex_table_floor" --json "$t
   "$out/floor.json")
 rm -f "$out/floor.csv" "$out/floor.json"
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
-echo "floor (read, from_chars, analysis, to_chars): CSV $floor_csv s, JSON $floor_json s"
+echo "floor (read, from_chars, analysis, the tool's number writer): CSV $floor_csv s, JSON $floor_json s"
 tools=("$build/tools/tarvex-lug")
 labels=("")
 if [[ -n ${BEFORE:-} ]]; then

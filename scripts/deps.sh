@@ -2,7 +2,7 @@
 # needs and this machine lacks. Nothing is installed when all is present.
 tarvex_packages=(cmake ninja-build g++ make binutils libgtest-dev libbenchmark-dev pkg-config nlohmann-json3-dev libcli11-dev libfmt-dev libcsv-dev libboost-dev chromium poppler-utils
   python3-dev python3-numpy pybind11-dev python3-pybind11 python3-pytest python3-hypothesis
-  python3-pandas python3-dask python3-setuptools python3-wheel python3-venv)
+  python3-pandas python3-dask python3-distributed python3-setuptools python3-wheel python3-venv)
 
 tarvex_install_missing() {
   local missing=()

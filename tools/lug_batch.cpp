@@ -10,6 +10,7 @@
 #include "lug_batch.h"
 
 #include "lug_check_output.h"
+#include "sha256.h"
 
 #include <fmt/format.h>
 
@@ -98,6 +99,10 @@ struct Slot {
 struct Work {
   const CaseSource& source;
   const BatchOptions* format;  // null: check only
+  // Only the cases numbered from `from` to `to` are taken (one part of a
+  // split table).
+  std::uint64_t from = 0;
+  std::uint64_t to = UINT64_MAX;
 
   void operator()(Slot& slot) const {
     if (slot.read_failed) return;
@@ -109,6 +114,8 @@ struct Work {
     tarvex_lug_check_result record_alone{};
     try {
       for (std::size_t i = 0; i < slot.chunk.count; ++i) {
+        const std::uint64_t number = slot.chunk.first + i;
+        if (number < from || number > to) continue;
         source.Get(slot.chunk, i, c);
         if (record_only) {
           record_alone.record = tarvex_lug_analyze_inputs(&c.inputs);
@@ -291,6 +298,59 @@ std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress_bar, C
   }
   progress.Finish();
   return cases;
+}
+
+void PartWriter::Write(std::string_view text) {
+  out.Write(text);
+  hash.Update(text);
+  bytes += text.size();
+}
+
+// Each part's thread reads the input through a source of its own, passes
+// over the chunks before its share of the input's bytes, turns the chunks of
+// its share into text and writes them to its file, and stops at the first
+// chunk beyond. Reading is much quicker than the rest, so the parts work
+// side by side, each holding one chunk. A bad case stops the parts after its
+// own (those before it run to their end, since a bad case of theirs would
+// come first).
+void RunSplit(const std::function<std::unique_ptr<CaseSource>()>& open, std::uint64_t size,
+              const BatchOptions& options, std::vector<PartWriter*>& parts) {
+  const std::size_t n = parts.size();
+  std::vector<std::exception_ptr> errors(n);
+  std::atomic<std::size_t> failed{n};  // the first part that met a bad case
+  const std::uint64_t share = size / n + 1;
+  const auto work = [&](std::size_t k) {
+    PartWriter& part = *parts[k];
+    try {
+      const std::unique_ptr<CaseSource> source = open();
+      const Work work{*source, &options};
+      Slot slot;
+      std::uint64_t offset = 0;  // raw bytes read before the chunk
+      while (failed.load() > k && source->Read(slot.chunk, kChunkCases)) {
+        const std::uint64_t at = offset;
+        offset += slot.chunk.text.size();
+        if (at / share < k) continue;
+        if (at / share > k) break;
+        slot.text.clear();
+        work(slot);
+        if (slot.error) std::rethrow_exception(slot.error);
+        if (part.cases == 0) part.first = slot.chunk.first;
+        part.cases += slot.chunk.count;
+        part.Write(slot.text);
+      }
+    } catch (...) {
+      errors[k] = std::current_exception();
+      for (std::size_t f = failed.load(); k < f && !failed.compare_exchange_weak(f, k);) {
+      }
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(n);
+  for (std::size_t k = 1; k < n; ++k) threads.emplace_back(work, k);
+  work(0);
+  for (std::thread& t : threads) t.join();
+  const std::size_t f = failed.load();
+  if (f < n) std::rethrow_exception(errors[f]);
 }
 
 void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out) {

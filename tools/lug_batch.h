@@ -4,11 +4,16 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "lug_files.h"
 #include "lug_input.h"
 #include "lug_report.h"
+#include "sha256.h"
 
 namespace tarvex_cli {
 
@@ -38,6 +43,29 @@ std::uint64_t CheckCases(CaseSource& source, unsigned jobs, bool progress, Case*
 // input order (after writing the results before it), or IoFailure when `out`
 // fails.
 void RunCases(CaseSource& source, const BatchOptions& options, OutputFile& out);
+
+// One part of a split table: its file, the cases it got (numbers first to
+// first + cases - 1), and what was written to it.
+struct PartWriter {
+  OutputFile& out;
+  std::uint64_t first = 0;
+  std::uint64_t cases = 0;
+  std::uint64_t bytes = 0;
+  Sha256 hash;
+
+  void Write(std::string_view text);
+};
+
+// Analyses every case of the input and writes each formatted result to the
+// part whose share of the input (by its `size` in bytes, cut into as many
+// equal shares as there are parts) it lies in: each part holds a run of
+// cases in input order, and is written by a thread of its own, which reads
+// the input with a source of its own from `open` and passes over what comes
+// before its share. Each thread holds one chunk, so memory stays bounded
+// however long the input. Throws the BadInput of the first bad case in
+// input order.
+void RunSplit(const std::function<std::unique_ptr<CaseSource>()>& open, std::uint64_t size,
+              const BatchOptions& options, std::vector<PartWriter*>& parts);
 
 }  // namespace tarvex_cli
 

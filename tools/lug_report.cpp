@@ -3,6 +3,7 @@
 #include "units.h"
 
 #include "lug_check_output.h"
+#include "lug_number.h"
 
 #include <fmt/format.h>
 
@@ -31,58 +32,6 @@ const char* NonFinite(double value) {
 }
 
 // --- the record's fields, each formatted once, straight into the text ------
-
-// A finite double as the shortest text that reads back to it, laid out as
-// fmt's "{}" lays it out: the shortest digits, then positional notation for
-// decimal exponents -4 to 15 (1, 0.0001, 1234.5, 1000000000000000) and
-// d.ddde+XX beyond (1e-05, 1e+16, 1.5e+300). The digits come from fmt's own
-// shortest-digit search (the Dragonbox algorithm behind "{}"), called
-// directly: the general formatter around it costs twice as much again.
-// Returns the end of the text; 26 characters are enough.
-char* WriteShortest(char* out, double value) {
-  if (std::signbit(value)) *out++ = '-';
-  char digits[20];
-  int n = 1;
-  int exp = 0;
-  if (value == 0) {
-    digits[0] = '0';
-  } else {
-    const auto decimal = fmt::detail::dragonbox::to_decimal(std::fabs(value));
-    n = static_cast<int>(
-        std::to_chars(digits, digits + sizeof digits, decimal.significand).ptr - digits);
-    exp = decimal.exponent + n - 1;  // of the first digit
-  }
-  if (exp < -4 || exp >= 16) {
-    *out++ = digits[0];
-    if (n > 1) {
-      *out++ = '.';
-      out = std::copy(digits + 1, digits + n, out);
-    }
-    *out++ = 'e';
-    *out++ = exp < 0 ? '-' : '+';
-    int magnitude = exp < 0 ? -exp : exp;
-    if (magnitude >= 100) {
-      *out++ = static_cast<char>('0' + magnitude / 100);
-      magnitude %= 100;
-    }
-    *out++ = static_cast<char>('0' + magnitude / 10);
-    *out++ = static_cast<char>('0' + magnitude % 10);
-    return out;
-  }
-  if (exp < 0) {  // 0.000ddd
-    *out++ = '0';
-    *out++ = '.';
-    out = std::fill_n(out, -exp - 1, '0');
-    return std::copy(digits, digits + n, out);
-  }
-  if (exp >= n - 1) {  // an integer: ddd000
-    out = std::copy(digits, digits + n, out);
-    return std::fill_n(out, exp - (n - 1), '0');
-  }
-  out = std::copy(digits, digits + exp + 1, out);  // ddd.ddd
-  *out++ = '.';
-  return std::copy(digits + exp + 1, digits + n, out);
-}
 
 // The shortest text that reads back to the same double, or NaN, Infinity,
 // -Infinity.

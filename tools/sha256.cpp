@@ -1,8 +1,15 @@
 // SHA-256 as FIPS 180-4 defines it: 512-bit blocks, big-endian words.
 #include "sha256.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__x86_64__)
+#include <cpuid.h>
+#include <immintrin.h>
+#endif
 
 namespace tarvex_cli {
 
@@ -57,32 +64,117 @@ void Block(std::array<std::uint32_t, 8>& h, const unsigned char* p) {
   h[7] += k;
 }
 
+#if defined(__x86_64__)
+// The same blocks on the processor's SHA extensions, where it has them:
+// some six times as fast. The state is kept as ABEF and CDGH, the message
+// schedule four words at a time.
+__attribute__((target("sha,sse4.1,ssse3"))) void BlocksWithExtensions(
+    std::array<std::uint32_t, 8>& h, const unsigned char* p, std::size_t blocks) {
+  const __m128i byte_order = _mm_set_epi64x(0x0c0d0e0f08090a0bLL, 0x0405060700010203LL);
+  __m128i cdab = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[0])), 0xB1);
+  __m128i efgh = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(&h[4])), 0x1B);
+  __m128i abef = _mm_alignr_epi8(cdab, efgh, 8);
+  __m128i cdgh = _mm_blend_epi16(efgh, cdab, 0xF0);
+  for (; blocks > 0; --blocks, p += 64) {
+    const __m128i abef_before = abef;
+    const __m128i cdgh_before = cdgh;
+    __m128i w[4];
+    for (int g = 0; g < 16; ++g) {
+      __m128i& slot = w[g % 4];
+      if (g < 4) {
+        slot = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * g)),
+                                byte_order);
+      } else {
+        // W[t-16] + s0(W[t-15]), + W[t-7], + s1(W[t-2]), four words at once.
+        __m128i next = _mm_sha256msg1_epu32(slot, w[(g + 1) % 4]);
+        next = _mm_add_epi32(next, _mm_alignr_epi8(w[(g + 3) % 4], w[(g + 2) % 4], 4));
+        slot = _mm_sha256msg2_epu32(next, w[(g + 3) % 4]);
+      }
+      __m128i message = _mm_add_epi32(
+          slot, _mm_loadu_si128(reinterpret_cast<const __m128i*>(&kRound[4 * g])));
+      cdgh = _mm_sha256rnds2_epu32(cdgh, abef, message);
+      message = _mm_shuffle_epi32(message, 0x0E);
+      abef = _mm_sha256rnds2_epu32(abef, cdgh, message);
+    }
+    abef = _mm_add_epi32(abef, abef_before);
+    cdgh = _mm_add_epi32(cdgh, cdgh_before);
+  }
+  const __m128i feba = _mm_shuffle_epi32(abef, 0x1B);
+  const __m128i dchg = _mm_shuffle_epi32(cdgh, 0xB1);
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[0]), _mm_blend_epi16(feba, dchg, 0xF0));
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(&h[4]), _mm_alignr_epi8(dchg, feba, 8));
+}
+
+bool HasExtensions() {
+  unsigned a = 0, b = 0, c = 0, d = 0;
+  if (!__get_cpuid(1, &a, &b, &c, &d)) return false;
+  const bool ssse3 = (c >> 9) & 1;
+  const bool sse41 = (c >> 19) & 1;
+  if (!__get_cpuid_count(7, 0, &a, &b, &c, &d)) return false;
+  return ssse3 && sse41 && ((b >> 29) & 1);
+}
+#endif
+
+// `blocks` whole blocks from p.
+void Blocks(std::array<std::uint32_t, 8>& h, const unsigned char* p, std::size_t blocks) {
+#if defined(__x86_64__)
+  static const bool extensions = HasExtensions();
+  if (extensions) {
+    BlocksWithExtensions(h, p, blocks);
+    return;
+  }
+#endif
+  for (; blocks > 0; --blocks, p += 64) Block(h, p);
+}
+
 }  // namespace
 
-std::string Sha256Hex(std::string_view bytes) {
-  std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+void Sha256::Update(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
-  for (; n >= 64; n -= 64, data += 64) Block(h, data);
+  length_ += n;
+  if (held_ > 0) {
+    const std::size_t take = std::min(n, sizeof block_ - held_);
+    std::memcpy(block_ + held_, data, take);
+    held_ += take;
+    data += take;
+    n -= take;
+    if (held_ < sizeof block_) return;
+    Blocks(h_, block_, 1);
+    held_ = 0;
+  }
+  Blocks(h_, data, n / 64);
+  data += n / 64 * 64;
+  n %= 64;
+  std::memcpy(block_, data, n);
+  held_ = n;
+}
+
+std::string Sha256::Hex() {
   // The tail, a 1 bit, zeros, and the length in bits as a 64-bit big-endian
   // number, in one or two blocks.
   unsigned char tail[128] = {};
-  for (std::size_t i = 0; i < n; ++i) tail[i] = data[i];
-  tail[n] = 0x80;
-  const std::size_t blocks = n + 9 <= 64 ? 1 : 2;
-  const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+  std::memcpy(tail, block_, held_);
+  tail[held_] = 0x80;
+  const std::size_t blocks = held_ + 9 <= 64 ? 1 : 2;
+  const std::uint64_t bits = length_ * 8;
   for (int i = 0; i < 8; ++i) {
     tail[blocks * 64 - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
   }
-  for (std::size_t b = 0; b < blocks; ++b) Block(h, tail + 64 * b);
+  Blocks(h_, tail, blocks);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(64);
-  for (const std::uint32_t word : h) {
+  for (const std::uint32_t word : h_) {
     for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(word >> shift) & 0xf];
   }
   return out;
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+  Sha256 hash;
+  hash.Update(bytes);
+  return hash.Hex();
 }
 
 }  // namespace tarvex_cli

@@ -91,6 +91,19 @@ OUTPUT
   its target; a device or FIFO is written in place. The input itself, or a
   file you may not write, is refused.
 
+SPLIT
+  --split N with -o DIR/results.csv writes the table as DIR/results.part1.csv
+  to DIR/results.partN.csv (numbered as wide as N) and DIR/results.manifest.json,
+  which names each part with its first case, its number of cases, its size in
+  bytes and its SHA-256. The parts hold the cases in input order: concatenated
+  in order they are the file that -o alone writes (the CSV header is in the
+  first part, JSON's brackets in the first and the last). The input, a
+  regular file, is cut by its size: each part holds the cases of its share
+  of the bytes, and is written by its own thread, which reads the input
+  itself and passes over what comes before its share. A bad case stops the
+  run with no part written; the parts and the manifest appear together,
+  complete, or not at all.
+
 PICTURE
   --svg FILE writes one self-contained SVG page for a single lug: the lug
   drawn to scale with its net sections and load, the design curves with the
@@ -123,6 +136,7 @@ struct Options {
   std::string report_dir;
   std::string compression;
   unsigned jobs = 0;
+  unsigned split = 0;
   bool no_progress = false;
   bool raw = false;
   bool strict = false;
@@ -325,6 +339,146 @@ bool IsRegularFile(const std::string& path) {
   return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
+// --split N: the table in N part files beside the -o path, in input order,
+// and a manifest. For -o DIR/results.csv the parts are DIR/results.part01.csv
+// to DIR/results.partNN.csv (numbered from 1, as wide as N) and the manifest
+// DIR/results.manifest.json. The parts concatenated in order are the one
+// file the run would write without --split.
+struct SplitNames {
+  std::vector<std::string> parts;
+  std::string manifest;
+};
+
+SplitNames SplitNamesFor(const std::string& output, unsigned n) {
+  const std::string ext = Extension(output);
+  const std::string stem = ext.empty() ? output : output.substr(0, output.size() - ext.size() - 1);
+  const std::string suffix = ext.empty() ? "" : output.substr(output.size() - ext.size() - 1);
+  const int width = static_cast<int>(std::to_string(n).size());
+  SplitNames names;
+  for (unsigned k = 1; k <= n; ++k) {
+    names.parts.push_back(fmt::format("{}.part{:0{}}{}", stem, k, width, suffix));
+  }
+  names.manifest = stem + ".manifest.json";
+  return names;
+}
+
+std::string BaseName(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The parts are cut by the input's size: each holds the cases of its share
+// of the input's bytes, in order, and its thread reads the input again with
+// a reader of its own. Nothing is checked first: a bad case ends
+// the run with the first one in input order, and no part is published. Every
+// part and the manifest appear together once all are complete. Returns the
+// exit status.
+int WriteSplit(const Options& options, InputFile& input, bool json) {
+  if (options.output.empty()) {
+    throw BadInput("--split writes part files beside the -o path: give -o");
+  }
+  if (!options.svg.empty() || IsSheetFormat(options)) {
+    throw BadInput("--split writes a table in parts: not with --svg or a calculation sheet");
+  }
+  struct stat info {};
+  if (options.input == "-" || stat(options.input.c_str(), &info) != 0 ||
+      !S_ISREG(info.st_mode)) {
+    throw BadInput(fmt::format("--split cuts the input into parts by its size: {} is not a "
+                               "regular file",
+                               input.name()));
+  }
+  std::optional<OutputFile> unused;
+  BatchOptions batch = CheckAll(options, input, json, unused, false);
+  if (!batch.batch) {
+    throw BadInput(fmt::format("--split writes a table in parts; {} holds one lug", input.name()));
+  }
+  if (batch.format == Format::kText) {
+    throw BadInput("--split writes CSV or JSON, not the text report");
+  }
+  batch.raw = options.raw;
+  std::atomic<bool> strict_failed{false};
+  batch.strict_failed = options.strict ? &strict_failed : nullptr;
+  batch.progress = false;
+
+  const unsigned n = options.split;
+  const SplitNames names = SplitNamesFor(options.output, n);
+  std::vector<std::unique_ptr<OutputFile>> files;
+  std::vector<PartWriter> parts;
+  parts.reserve(n);
+  for (unsigned k = 0; k < n; ++k) {
+    files.push_back(std::make_unique<OutputFile>(names.parts[k]));
+    for (const auto& other : files) {
+      dev_t device = 0;
+      ino_t inode = 0;
+      if (files.back()->ExistingFile(device, inode) && input.IsFile(device, inode)) {
+        throw BadInput(fmt::format("{} is the input {}: refusing to write over it",
+                                   files.back()->name(), input.name()));
+      }
+      if (other != files.back() && other->SameTarget(*files.back())) {
+        throw BadInput(fmt::format("two parts name the same file, {}", other->name()));
+      }
+    }
+    files.back()->Open();
+    parts.push_back(PartWriter{*files.back(), 0, 0, 0, {}});
+  }
+  OutputFile manifest(names.manifest);
+  manifest.Open();
+
+  std::string text;
+  AppendPrologue(text, batch.format, batch.batch, batch.raw);
+  parts.front().Write(text);
+  std::vector<PartWriter*> writers;
+  for (PartWriter& part : parts) writers.push_back(&part);
+  const std::string path = options.input;
+  RunSplit(
+      [&]() -> std::unique_ptr<CaseSource> {
+        // Each part's own reader, over the input opened again; the reader
+        // keeps the file it reads from.
+        struct Reopened : CaseSource {
+          InputFile file;
+          std::unique_ptr<CaseSource> cases;
+          Reopened(const std::string& path, bool json) : file(path) {
+            bool batch = false;
+            cases = OpenCases(file, json, batch);
+          }
+          bool Read(Chunk& chunk, std::size_t max) override { return cases->Read(chunk, max); }
+          void Get(const Chunk& chunk, std::size_t i, Case& c) const override {
+            cases->Get(chunk, i, c);
+          }
+        };
+        return std::make_unique<Reopened>(path, json);
+      },
+      static_cast<std::uint64_t>(info.st_size), batch, writers);
+  text.clear();
+  AppendEpilogue(text, batch.format, batch.batch);
+  parts.back().Write(text);
+  // A part that got no case starts after the one before it.
+  std::uint64_t next = 1;
+  for (PartWriter& part : parts) {
+    if (part.cases == 0) part.first = next;
+    next = part.first + part.cases;
+  }
+  const std::uint64_t total = next - 1;
+
+  std::string m = fmt::format("{{\n  \"format\": \"{}\",\n  \"cases\": {},\n  \"parts\": [",
+                              batch.format == Format::kJson ? "json" : "csv", total);
+  for (unsigned k = 0; k < n; ++k) {
+    PartWriter& part = parts[k];
+    m += fmt::format(
+        "{}\n    {{\"file\": \"{}\", \"first_case\": {}, \"cases\": {}, \"bytes\": {}, "
+        "\"sha256\": \"{}\"}}",
+        k == 0 ? "" : ",", BaseName(names.parts[k]), part.first, part.cases, part.bytes,
+        part.hash.Hex());
+  }
+  m += "\n  ]\n}\n";
+  manifest.Write(m);
+  for (auto& file : files) file->Finish();
+  manifest.Finish();
+  for (auto& file : files) file->Publish();
+  manifest.Publish();
+  return options.strict && strict_failed ? 3 : 0;
+}
+
 // True when the cases need not be checked in a pass of their own: the input
 // is a regular file and the report goes to a regular file, new or existing,
 // which is written to a temporary file and appears only once complete, so
@@ -383,6 +537,7 @@ int Run(const Options& options) {
     throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",
                                input.name()));
   }
+  if (options.split > 0) return WriteSplit(options, input, json);
   report.Open();
   if (picture) picture->Open();
 
@@ -394,7 +549,9 @@ int Run(const Options& options) {
     BatchOptions batch = CheckAll(options, input, json, picture, check_first);
     std::atomic<bool> strict_failed{false};
     batch.raw = options.raw;
-    batch.strict_failed = &strict_failed;
+    // Only --strict reads the check's status: without it a --raw table
+    // takes the record-only path (see RunCases).
+    batch.strict_failed = options.strict ? &strict_failed : nullptr;
     WriteAll(batch, input, json, report);
     status = options.strict && strict_failed ? 3 : 0;
   }
@@ -443,6 +600,10 @@ int main(int argc, char** argv) {
                  "(one lug only; see PICTURE)");
   app.add_option("-j,--jobs", options.jobs,
                  "threads analysing a table (default: all cores)")
+      ->check(CLI::Range(1u, 4096u));
+  app.add_option("--split", options.split,
+                 "write a table as N part files beside the -o path, each by its own\n"
+                 "thread, and a manifest (see SPLIT)")
       ->check(CLI::Range(1u, 4096u));
   app.add_flag("--no-progress", options.no_progress,
                "no progress bar (drawn on stderr when it is a terminal and a\n"

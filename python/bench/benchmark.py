@@ -2,7 +2,9 @@
 the vectorised call (the check, and raw=True the analysis alone) on one
 core and on all cores, and the library's own batch entries
 (tarvex_lug_check_batch, tarvex_lug_analyze_batch: one thread, inputs
-already packed, results into memory already touched) as the floor.
+already packed, results into memory already touched) as the floor; and
+the check with only margin and status kept, into the caller's arrays
+(out=).
 
     PYTHONPATH=build/python python3 python/bench/benchmark.py [cases [rounds]]
 
@@ -82,6 +84,11 @@ def main(count=100_000, repeats=9):
                      lambda threads=threads: tarvex_lug.analyze(threads=threads, **cases)))
     runs.append(("vectorised analyze(raw=True), 1 thread", count,
                  lambda: tarvex_lug.analyze(threads=1, raw=True, **cases)))
+    margin = np.empty(count)
+    status = np.empty(count, np.int32)
+    runs.append(("analyze(out={margin, status}), 1 thread", count,
+                 lambda: tarvex_lug.analyze(threads=1, out={"margin": margin, "status": status},
+                                            **cases)))
 
     library = loaded_library()
     if library:
@@ -108,8 +115,14 @@ def main(count=100_000, repeats=9):
     for name, rate in rows:
         print(f"| {name:<40} | {rate:10.3g} | {1e9 / rate:7.0f} | {rate / loop_rate:13.0f}x |")
     if library:
+        rate = dict(rows)
+        check = rate["C check batch, 1 thread (floor)"]
         print(f"\nvectorised on 1 thread / C batch, per analysis: checked "
-              f"{rows[4][1] / rows[1][1]:.2f}x, raw {rows[5][1] / rows[3][1]:.2f}x the time")
+              f"{check / rate['vectorised analyze(), 1 thread']:.2f}x, margin and status "
+              f"into the caller's arrays "
+              f"{check / rate['analyze(out={margin, status}), 1 thread']:.2f}x, raw "
+              f"{rate['C analyze batch, 1 thread (floor)'] / rate['vectorised analyze(raw=True), 1 thread']:.2f}x "
+              f"the time")
 
 if __name__ == "__main__":
     sys.exit(main(*(int(a) for a in sys.argv[1:3])))

@@ -78,6 +78,8 @@ class Cursor {
 // Takes blocks of elements from `next` until none are left.
 void Work(const BatchPlan& plan, std::size_t count, std::atomic<std::size_t>& next) {
   std::vector<tarvex_lug_inputs> in(kCall, plan.base);
+  // operator new's alignment serves any result struct.
+  std::vector<char> block(plan.fields.empty() ? 0 : kCall * plan.result_size);
   for (;;) {
     const std::size_t begin = next.fetch_add(kBlock);
     if (begin >= count) return;
@@ -89,7 +91,18 @@ void Work(const BatchPlan& plan, std::size_t count, std::atomic<std::size_t>& ne
         cursor.Read(in[j]);
         cursor.Next();
       }
-      plan.entry(in.data(), static_cast<char*>(plan.results) + k * plan.result_size, n);
+      if (plan.fields.empty()) {
+        plan.entry(in.data(), static_cast<char*>(plan.results) + k * plan.result_size, n);
+        continue;
+      }
+      plan.entry(in.data(), block.data(), n);
+      for (const FieldOutput& f : plan.fields) {
+        char* to = f.data + k * f.size;
+        const char* from = block.data() + f.offset;
+        for (std::size_t j = 0; j < n; ++j, to += f.size, from += plan.result_size) {
+          std::memcpy(to, from, f.size);
+        }
+      }
     }
   }
 }

@@ -27,6 +27,14 @@ struct InputColumn {
 using BatchEntry = std::size_t (*)(const tarvex_lug_inputs* inputs, void* results,
                                    std::size_t count);
 
+// One field copied out of each result: `size` bytes at `offset` in result k
+// go to data + k * size.
+struct FieldOutput {
+  std::size_t offset = 0;
+  std::size_t size = 0;
+  char* data = nullptr;
+};
+
 struct BatchPlan {
   tarvex_lug_inputs base{};          // the inputs that are the same for all
   std::vector<InputColumn> columns;  // the inputs that vary
@@ -34,6 +42,9 @@ struct BatchPlan {
   BatchEntry entry = nullptr;
   std::size_t result_size = 0;       // bytes of one result
   void* results = nullptr;           // one per element, in C order
+  // When not empty, results is not read: each call's results go to a block
+  // of the thread's own and only these fields are copied out of it.
+  std::vector<FieldOutput> fields;
 };
 
 // Runs the batch entry on every element of the shape: result k is that of

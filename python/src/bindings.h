@@ -34,6 +34,14 @@ void RunArrays(const pybind11::sequence& values, const std::vector<pybind11::ssi
                unsigned threads, pybind11::array& results, BatchEntry entry,
                std::size_t result_size);
 
+// The same, but only some fields of each result are kept: `fields` holds
+// (offset in the result, array) pairs, each array writeable, C-ordered, of
+// the broadcast shape, its elements as wide as the field; the whole results
+// of a few lugs at a time pass through a block of the thread's own.
+void RunFields(const pybind11::sequence& values, const std::vector<pybind11::ssize_t>& shape,
+               unsigned threads, const pybind11::sequence& fields, BatchEntry entry,
+               std::size_t result_size);
+
 // The check's names, layout and entries on the module (check.cpp).
 void DefineCheck(pybind11::module_& m);
 

@@ -125,6 +125,15 @@ void CheckArrays(const py::sequence& values, const std::vector<py::ssize_t>& sha
             sizeof(tarvex_lug_check_result));
 }
 
+void CheckFields(const py::sequence& values, const std::vector<py::ssize_t>& shape,
+                 unsigned threads, const py::sequence& fields, std::int32_t compression) {
+  RunFields(values, shape, threads, fields,
+            compression == TARVEX_LUG_COMPRESSION_AS_TENSION
+                ? &CheckBatch<TARVEX_LUG_COMPRESSION_AS_TENSION>
+                : &CheckBatch<TARVEX_LUG_COMPRESSION_REFUSE>,
+            sizeof(tarvex_lug_check_result));
+}
+
 }  // namespace
 
 void DefineCheck(py::module_& m) {
@@ -141,6 +150,10 @@ void DefineCheck(py::module_& m) {
         "Fills `checks` (CHECK_LAYOUT elements of the broadcast shape) with the "
         "checks of the 38 checked inputs (scalars or arrays of that shape), on up "
         "to `threads` threads.");
+  m.def("check_fields", &CheckFields, py::arg("values"), py::arg("shape"),
+        py::arg("threads"), py::arg("fields"), py::arg("compression") = 0,
+        "As check_arrays, each field of `fields` ((offset in CHECK_LAYOUT, array of "
+        "the broadcast shape), ...) into its own array, the rest not kept.");
 }
 
 }  // namespace tarvex_python

@@ -135,14 +135,13 @@ py::tuple RecordTuple(const tarvex_lug_result& r) {
   return record;
 }
 
-// Runs `entry` over the inputs `values` (the 38 in order, each a scalar as
-// for AnalyzeOne or a numpy array, float64 or int32 for a switch, of the
-// broadcast `shape`) into `results`, a writeable C-ordered array of that
-// shape whose elements are `result_size` bytes, with the interpreter lock
-// released.
-void RunArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,
-               unsigned threads, py::array& results, BatchEntry entry,
-               std::size_t result_size) {
+namespace {
+
+// The plan of a run over the inputs `values` (the 38 in order, each a scalar
+// as for AnalyzeOne or a numpy array, float64 or int32 for a switch, of the
+// broadcast `shape`), without its results; `held` keeps the arrays read.
+BatchPlan InputPlan(const py::sequence& values, const std::vector<py::ssize_t>& shape,
+                    std::vector<py::array>& held) {
   if (values.size() != kInputs.size()) throw std::invalid_argument("38 inputs expected");
   BatchPlan plan;
   plan.base = tarvex_lug_default_inputs();
@@ -150,7 +149,6 @@ void RunArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape
     if (n < 0) throw std::invalid_argument("negative dimension");
     plan.shape.push_back(static_cast<std::size_t>(n));
   }
-  std::vector<py::array> held;  // the arrays read, alive until the end
   for (std::size_t i = 0; i < kInputs.size(); ++i) {
     const InputField& f = kInputs[i];
     py::handle value = values[i];
@@ -177,20 +175,65 @@ void RunArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape
     plan.columns.push_back(std::move(column));
     held.push_back(std::move(array));
   }
+  return plan;
+}
 
-  if (results.itemsize() != static_cast<py::ssize_t>(result_size) ||
-      !(results.flags() & py::array::c_style) || !results.writeable() ||
-      results.ndim() != static_cast<py::ssize_t>(shape.size())) {
-    throw std::invalid_argument("results: not a writeable C-ordered array of results");
+// Whether `array` is a writeable C-ordered array of `shape` with elements of
+// `size` bytes.
+bool Fits(const py::array& array, const std::vector<py::ssize_t>& shape, std::size_t size) {
+  if (array.itemsize() != static_cast<py::ssize_t>(size) ||
+      !(array.flags() & py::array::c_style) || !array.writeable() ||
+      array.ndim() != static_cast<py::ssize_t>(shape.size())) {
+    return false;
   }
   for (std::size_t d = 0; d < shape.size(); ++d) {
-    if (results.shape(static_cast<py::ssize_t>(d)) != shape[d]) {
-      throw std::invalid_argument("results: not of the broadcast shape");
-    }
+    if (array.shape(static_cast<py::ssize_t>(d)) != shape[d]) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+// Runs `entry` over the inputs `values` (the 38 in order, each a scalar as
+// for AnalyzeOne or a numpy array, float64 or int32 for a switch, of the
+// broadcast `shape`) into `results`, a writeable C-ordered array of that
+// shape whose elements are `result_size` bytes, with the interpreter lock
+// released.
+void RunArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,
+               unsigned threads, py::array& results, BatchEntry entry,
+               std::size_t result_size) {
+  std::vector<py::array> held;
+  BatchPlan plan = InputPlan(values, shape, held);
+  if (!Fits(results, shape, result_size)) {
+    throw std::invalid_argument("results: not a writeable C-ordered array of results "
+                                "of the broadcast shape");
   }
   plan.entry = entry;
   plan.result_size = result_size;
   plan.results = results.mutable_data();
+  py::gil_scoped_release unlocked;
+  AnalyzeBatch(plan, threads);
+}
+
+void RunFields(const py::sequence& values, const std::vector<py::ssize_t>& shape,
+               unsigned threads, const py::sequence& fields, BatchEntry entry,
+               std::size_t result_size) {
+  std::vector<py::array> held;
+  BatchPlan plan = InputPlan(values, shape, held);
+  for (const py::handle field : fields) {
+    const auto pair = py::reinterpret_borrow<py::tuple>(field);
+    const auto offset = pair[0].cast<std::size_t>();
+    auto array = pair[1].cast<py::array>();
+    const auto size = static_cast<std::size_t>(array.itemsize());
+    if (offset + size > result_size || !Fits(array, shape, size)) {
+      throw std::invalid_argument("fields: not a writeable C-ordered array of the "
+                                  "broadcast shape within the result");
+    }
+    plan.fields.push_back({offset, size, static_cast<char*>(array.mutable_data())});
+    held.push_back(std::move(array));
+  }
+  plan.entry = entry;
+  plan.result_size = result_size;
   py::gil_scoped_release unlocked;
   AnalyzeBatch(plan, threads);
 }
@@ -207,6 +250,17 @@ py::tuple AnalyzeOne(const py::sequence& values) {
 void AnalyzeArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,
                    unsigned threads, py::array records) {
   RunArrays(values, shape, threads, records,
+            [](const tarvex_lug_inputs* inputs, void* results, std::size_t count) {
+              return tarvex_lug_analyze_batch(inputs, static_cast<tarvex_lug_result*>(results),
+                                              count);
+            },
+            sizeof(tarvex_lug_result));
+}
+
+// The same into one array per field: (offset in the record, array) each.
+void AnalyzeFields(const py::sequence& values, const std::vector<py::ssize_t>& shape,
+                   unsigned threads, const py::sequence& fields) {
+  RunFields(values, shape, threads, fields,
             [](const tarvex_lug_inputs* inputs, void* results, std::size_t count) {
               return tarvex_lug_analyze_batch(inputs, static_cast<tarvex_lug_result*>(results),
                                               count);
@@ -235,6 +289,10 @@ PYBIND11_MODULE(_core, m) {
         "Fills `records` (RECORD_LAYOUT elements of the broadcast shape) from the "
         "38 checked inputs (scalars or arrays of that shape), on up to `threads` "
         "threads.");
+  m.def("analyze_fields", &AnalyzeFields, py::arg("values"), py::arg("shape"),
+        py::arg("threads"), py::arg("fields"),
+        "As analyze_arrays, each record field of `fields` ((offset in RECORD_LAYOUT, "
+        "array of the broadcast shape), ...) into its own array, the rest not kept.");
   DefineCheck(m);
   DefineCase(m);
 #ifdef TARVEX_PY_STUDY

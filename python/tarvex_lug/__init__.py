@@ -83,18 +83,28 @@ def _threads(threads):
 
 
 def _analyze(inputs, threads, raw, locate=None, complete=True, units=None,
-             compression="refuse"):
+             compression="refuse", fields=None, out=None):
     count = _threads(threads)
     setting = compression_setting(compression)
     units = _units.parse(units)
     values, shape = prepare(inputs, locate, complete, units)
     shown = units is not None and not units.consistent
     if shape is None:
+        if fields is not None or out is not None:
+            raise TypeError("fields= and out= are for array inputs; every input here "
+                            "is a scalar")
         if raw:
             record = _core.analyze_one(values)
             return Result(_shown_record(record, units) if shown else record, units=units)
         check = _core.check_one(values, setting)
         return Result(check=_shown_check(check, units) if shown else check, units=units)
+    if fields is not None or out is not None:
+        arrays = _selected(values, shape, count, raw, fields, out, setting)
+        if shown:
+            for name, array in arrays.items():
+                if _units.RECORD_KIND.get(name) == 1 or name in CHECK_NAMES[4:]:
+                    array[...] = _units.force(np.ascontiguousarray(array), units, False)
+        return arrays
     if raw:
         records = np.empty(shape, RECORD_DTYPE)
         _core.analyze_arrays(values, shape, count, records)
@@ -125,7 +135,50 @@ def _shown_check(check, units):
             both_bases, messages, words)
 
 
-def analyze(*, threads=None, raw=False, units=None, compression="refuse", **inputs):
+def _selected(values, shape, count, raw, fields, out, setting):
+    """The fields asked for, each in an array of its own (out's where given):
+    nothing else of the results is kept."""
+    dtype, names = (RECORD_DTYPE, RECORD_NAMES) if raw else (CHECK_DTYPE, RESULT_NAMES)
+    if out is not None and not isinstance(out, dict):
+        raise TypeError(f"out must be a dict of field names to arrays, not "
+                        f"{type(out).__name__}")
+    if fields is None:
+        fields = tuple(out)
+    elif isinstance(fields, str):
+        raise TypeError("fields must be a sequence of field names, not a string")
+    fields = tuple(fields)
+    for name in fields:
+        if not isinstance(name, str) or name not in names:
+            raise ValueError(f"fields: {name!r} is not a field of the "
+                             f"{'record' if raw else 'result'}")
+    if len(set(fields)) != len(fields):
+        raise ValueError("fields: a field is named twice")
+    for name in out or {}:
+        if name not in fields:
+            raise ValueError(f"out: {name!r} is not among the fields asked for")
+    arrays = {}
+    for name in fields:
+        ftype, offset = dtype.fields[name][:2]
+        given = (out or {}).get(name)
+        if given is None:
+            arrays[name] = np.empty(shape, ftype)
+            continue
+        if (not isinstance(given, np.ndarray) or given.dtype != ftype
+                or given.shape != tuple(shape) or not given.flags.c_contiguous
+                or not given.flags.writeable):
+            raise ValueError(f"out[{name!r}]: expected a writeable C-contiguous array of "
+                             f"shape {tuple(shape)} and dtype {ftype}")
+        arrays[name] = given
+    layout = [(dtype.fields[name][1], arrays[name]) for name in fields]
+    if raw:
+        _core.analyze_fields(values, shape, count, layout)
+    else:
+        _core.check_fields(values, shape, count, layout, setting)
+    return arrays
+
+
+def analyze(*, threads=None, raw=False, units=None, compression="refuse", fields=None,
+            out=None, **inputs):
     """The check of one lug, from its inputs by name: a Result with the
     record of the analysis as performed, the status, the governing mode, the
     reserve factor, the findings and each allowable on both strength bases.
@@ -138,6 +191,14 @@ def analyze(*, threads=None, raw=False, units=None, compression="refuse", **inpu
     the scalar call's. With raw=True the analysis alone runs on the inputs as
     given, as the library's analyze entry gives it: the 65 record fields and
     no check.
+
+    fields=["margin", "status"] keeps only those fields of the arrays' results
+    (names of RESULT_NAMES, or of RECORD_NAMES with raw=True): the dict holds
+    them alone, and the rest of each result is never stored, so that a few
+    bytes a lug are kept however many lugs there are. out={"margin": a, ...}
+    fills the caller's arrays instead of new ones (each of the broadcast
+    shape, C-contiguous and writeable, of the field's dtype); without fields
+    it asks for its own keys. Both are for array inputs.
 
     Unknown names, booleans, values that are not numbers or do not fit a
     double, switches that are not 32-bit whole numbers and missing required
@@ -162,7 +223,8 @@ def analyze(*, threads=None, raw=False, units=None, compression="refuse", **inpu
         raise TypeError(f"raw must be True or False, not {type(raw).__name__}")
     # The identity of a case (case, lug, part, ...) names it; it is not analysed.
     identity = {name: inputs.pop(name) for name in IDENTITY_NAMES if name in inputs}
-    result = _analyze(inputs, threads, raw, units=units, compression=compression)
+    result = _analyze(inputs, threads, raw, units=units, compression=compression,
+                      fields=fields, out=out)
     if identity:
         if isinstance(result, dict):
             result.update(identity)

@@ -7,10 +7,8 @@
 
 namespace Tarvex::detail {
 
-MarginResult CombinedMargin(double p_bru, double p_tu, double p_tru,
-                            double margin_factor_1, double margin_factor_2,
-                            double load_axial,
-                            double load_transverse) noexcept {
+MarginRatios LoadRatios(double p_bru, double p_tu, double p_tru,
+                        double load_axial, double load_transverse) noexcept {
   const GoverningAxial axial = GoverningAxialAllowable(p_bru, p_tu);
 
   // A component that is not positive (zero, pointing away from its axis, or
@@ -18,8 +16,12 @@ MarginResult CombinedMargin(double p_bru, double p_tu, double p_tru,
   const double r_axial = load_axial > 0.0 ? load_axial / axial.p_axial : 0.0;
   const double r_transverse =
       load_transverse > 0.0 ? load_transverse / p_tru : 0.0;
-  const double margin_factor = margin_factor_1 * margin_factor_2;
+  return {axial.p_axial, axial.axial_mode, r_axial, r_transverse};
+}
 
+MarginOnly MarginFromRatios(double r_axial, double r_transverse,
+                            double margin_factor, double load_axial,
+                            double load_transverse) noexcept {
   double margin;
   double margin_case;
   if (load_axial > 0.0 && load_transverse > 0.0) {
@@ -46,9 +48,21 @@ MarginResult CombinedMargin(double p_bru, double p_tu, double p_tru,
   if (std::isnan(load_axial) || std::isnan(load_transverse)) {
     margin = std::numeric_limits<double>::quiet_NaN();
   }
+  return {margin, margin_case};
+}
 
-  return {axial.p_axial, axial.axial_mode, r_axial,      r_transverse,
-          margin_factor, margin,           margin_case};
+MarginResult CombinedMargin(double p_bru, double p_tu, double p_tru,
+                            double margin_factor_1, double margin_factor_2,
+                            double load_axial,
+                            double load_transverse) noexcept {
+  const MarginRatios ratios =
+      LoadRatios(p_bru, p_tu, p_tru, load_axial, load_transverse);
+  const double margin_factor = margin_factor_1 * margin_factor_2;
+  const MarginOnly m =
+      MarginFromRatios(ratios.r_axial, ratios.r_transverse, margin_factor,
+                       load_axial, load_transverse);
+  return {ratios.p_axial, ratios.axial_mode, ratios.r_axial,
+          ratios.r_transverse, margin_factor, m.margin, m.margin_case};
 }
 
 }  // namespace Tarvex::detail

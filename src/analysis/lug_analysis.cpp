@@ -167,14 +167,20 @@ template <bool kRead, typename Out = Record>
   out.ktr_ftu = transverse.ktr_ftu;
   out.p_tru = transverse.p_tru;
   out.ktr_basis = transverse.ktr_basis;
-  const MarginResult margin = CombinedMargin(
-      bearing.p_bru, tension.p_tu, transverse.p_tru, in.margin_factor_1,
-      in.margin_factor_2, load.load_axial, load.load_transverse);
   // Margin of safety; the governing allowable is the one the margin used.
-  out.p_axial = margin.p_axial;
-  out.axial_mode = margin.axial_mode;
-  out.r_axial = margin.r_axial;
-  out.r_transverse = margin.r_transverse;
+  // The ratios go into the record before the interaction's powers are
+  // formed, so that they are not held across those calls.
+  const MarginRatios ratios =
+      LoadRatios(bearing.p_bru, tension.p_tu, transverse.p_tru,
+                 load.load_axial, load.load_transverse);
+  out.p_axial = ratios.p_axial;
+  out.axial_mode = ratios.axial_mode;
+  out.r_axial = ratios.r_axial;
+  out.r_transverse = ratios.r_transverse;
+  const MarginOnly margin = MarginFromRatios(
+      ratios.r_axial, ratios.r_transverse,
+      in.margin_factor_1 * in.margin_factor_2, load.load_axial,
+      load.load_transverse);
   out.margin = margin.margin;
   out.margin_case = margin.margin_case;
   out.reserved_a = 0.0;

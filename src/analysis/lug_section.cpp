@@ -112,39 +112,41 @@ HeadSection HeadSectionTowardSide(double R, double r, double p,
   // Hole ahead of the arc centre with a converging flank: the section
   // perpendicular to that flank line governs outright, and the other
   // constructions are not needed.
-  // The magnitude is taken in degrees, then converted. cos is even, so the
-  // flank's cosine serves; tan is read at the magnitude itself (the library
-  // tangent is not exactly odd in the last bit).
+  // The construction reads the flank at the magnitude of its angle, |theta|.
+  // The magnitude in radians is -theta exactly (rounding is symmetric in
+  // sign), cos is even and the library tangent is odd to the bit, so
+  // tan |theta| = -tan theta and the flank's own cosine and tangent serve:
+  // p tan|theta| + q = q - p tan theta, the same bits.
   if (p > 0.0 && Converging(flank)) {
-    const double abs_theta = std::fabs(flank.side_angle) * kDegToRad;
     const double h_conv =
-        R - (p * std::tan(abs_theta) + q_toward) * flank.cos_theta - r;
+        R - (q_toward - p * flank.tan_theta) * flank.cos_theta - r;
     return {h_conv, cases.converging};
   }
 
   // Hole edge to the tangent point of the flank, and hole edge
   // perpendicular to the flank line through the ligament. Both use the
   // signed angle; for a converging flank the ligament ends on the circle.
-  HeadSection head{};
   const double tangent_dx = p + R * FlankSine(flank.theta);
   const double tangent_dy = q_toward - R * flank.cos_theta;
   const double h_tan =
       std::sqrt(tangent_dx * tangent_dx + tangent_dy * tangent_dy) - r;
   const double h_perp = (ligament + r) * flank.cos_theta - r;
   // A NaN in either fails the test and leaves the tangent section.
+  double length = h_tan;
+  double head_case = cases.tangent;
   if (h_tan > h_perp) {
-    head = {h_perp, cases.perpendicular};
-  } else {
-    head = {h_tan, cases.tangent};
+    length = h_perp;
+    head_case = cases.perpendicular;
   }
 
   // Hole behind the arc centre: the head circle along the ray from the arc
   // centre through the hole centre may be nearer.
   const double h_rad = R - r - std::sqrt(p * p + q_toward * q_toward);
-  if (h_rad < head.length && p < 0.0) {
-    head = {h_rad, cases.radial};
+  if (h_rad < length && p < 0.0) {
+    length = h_rad;
+    head_case = cases.radial;
   }
-  return head;
+  return {length, head_case};
 }
 
 // Less than or equal to 0; a NaN section does not count.

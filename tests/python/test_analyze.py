@@ -155,11 +155,11 @@ def test_stubs_name_every_field_and_input():
     overloads = [node for node in tree.body
                  if isinstance(node, ast.FunctionDef) and node.name == "analyze"]
     assert len(overloads) == 2
-    for node in overloads:
+    # The scalar call, then the arrays' call with its fields= and out=.
+    for node, extra in zip(overloads, ([], ["fields", "out"])):
         assert [a.arg for a in node.args.kwonlyargs] == [
-            "threads", "raw", "units", "compression", *tarvex_lug.INPUT_NAMES, "width",
-            "edge_distance",
-            "case", "lug", "part", "title", "analyst", "notes"]
+            "threads", "raw", "units", "compression", *extra, *tarvex_lug.INPUT_NAMES,
+            "width", "edge_distance", "case", "lug", "part", "title", "analyst", "notes"]
     for name in ("Basis", "HeadCase", "LoadMode", "Status", "Governing", "Finding",
                  "SolveStatus"):
         members = [t.id for node in classes[name].body if isinstance(node, ast.Assign)

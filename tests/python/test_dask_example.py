@@ -39,3 +39,19 @@ def test_partitions_on_each_local_scheduler(scheduler):
     by_dask = dask_table.analyse(cases, 4, threads=2, scheduler=scheduler)
     import tarvex_lug
     assert dask_table.same_records(by_dask, tarvex_lug.analyze_table(cases))
+
+
+def test_example_on_a_cluster_of_two_worker_processes(tmp_path):
+    pytest.importorskip("distributed",
+                        reason="python3-distributed is not installed: no cluster is started")
+    import tarvex_lug
+    package_root = pathlib.Path(tarvex_lug.__file__).parents[1]
+    env = dict(os.environ, PYTHONPATH=os.pathsep.join(
+        [str(package_root)] + os.environ.get("PYTHONPATH", "").split(os.pathsep)))
+    run = subprocess.run([sys.executable, str(EXAMPLE), "--cluster", "2", "20000", "6",
+                          str(tmp_path)], capture_output=True, text=True, check=False, env=env,
+                         timeout=300)
+    assert run.returncode == 0, run.stderr
+    assert "on 2 worker processes: least margin per lug reduced in the workers" in run.stdout
+    # One file per partition, written by the workers.
+    assert len([p for p in tmp_path.iterdir() if p.suffix in (".csv", ".parquet")]) == 6
