@@ -91,8 +91,8 @@ def _analyze(inputs, threads, raw, locate=None, complete=True, units=None):
         if raw:
             record = _core.analyze_one(values)
             return Result(_shown_record(record, units) if shown else record, units=units)
-        check = _core.check_one(values)
-        return Result(check=_shown_check(check, units) if shown else check, units=units)
+        check = _core.check_shown(values, units[1:]) if shown else _core.check_one(values)
+        return Result(check=check, units=units)
     if raw:
         records = np.empty(shape, RECORD_DTYPE)
         _core.analyze_arrays(values, shape, count, records)
@@ -114,13 +114,6 @@ def _shown_record(record, units):
     """A record's forces in the declared force unit."""
     return tuple(_units.force(v, units, False) if _units.RECORD_KIND[name] == 1 else v
                  for name, v in zip(RECORD_NAMES, record))
-
-
-def _shown_check(check, units):
-    record, status, governing, reserve_factor, mask, both_bases, messages, words = check
-    both_bases = tuple(_units.force(v, units, False) for v in both_bases)
-    return (_shown_record(record, units), status, governing, reserve_factor, mask,
-            both_bases, messages, words)
 
 
 def analyze(*, threads=None, raw=False, units=None, **inputs):
