@@ -245,22 +245,9 @@ double InputAnalysis(double value, std::size_t i, const UnitSystem* system) {
 }
 
 bool ForcesInDeclaredUnit(const UnitSystem* units, tarvex_lug_check_result& check) {
-  if (!units || ForceFromAnalysis(1.0, *units) == 1.0) return false;
-  for (std::size_t i = 0; i < kRecord.size(); ++i) {
-    if (kRecord[i].real && RecordUnitKind(i) == UnitKind::kForce) {
-      check.record.*kRecord[i].real = ForceFromAnalysis(check.record.*kRecord[i].real, *units);
-    }
-  }
-  for (tarvex_lug_allowable* a : {&check.shear_bearing, &check.net_tension, &check.transverse}) {
-    a->ultimate = ForceFromAnalysis(a->ultimate, *units);
-    a->yield = ForceFromAnalysis(a->yield, *units);
-  }
-  for (tarvex_lug_inputs* in : {&check.inputs, &check.analysed}) {
-    for (std::size_t i = 0; i < kInputs.size(); ++i) {
-      if (kInputs[i].real) in->*kInputs[i].real = InputShown(in->*kInputs[i].real, i, units);
-    }
-  }
-  return true;
+  if (!units) return false;
+  const tarvex_lug_units system = LibraryUnits(*units);
+  return tarvex_lug_check_forces_shown(&check, &system) != 0;
 }
 
 std::string InputSymbol(std::size_t i, const UnitSystem* system) {

@@ -106,10 +106,11 @@ bool ParseReal(std::string_view text, double& value);
 // (1 and 1.0 alike). False otherwise.
 bool ParseSwitch(std::string_view text, std::int32_t& value);
 
-// Checks a case once its given inputs are set: every required input (the
-// material and the outline) is given, load_mode is taken from the load form
-// when it was left out, and the load inputs that load_mode reads are given.
-// `where` gives the start of each message; column[i], when not empty, is the
+// Completes a case once its given inputs are set: its values with units
+// converted, then the library's case model (tarvex_lug_case_finish) applies
+// the rules (required inputs, the load form that sets load_mode, the
+// straight-lug form), and the loads are brought into the consistent force
+// unit. `where` gives the start of each message; column[i], when not empty, is the
 // 1-based CSV column of input i (0 for none), named in the message of a
 // missing value.
 void CompleteCase(Case& c, const Where& where, std::span<const std::size_t> column = {});

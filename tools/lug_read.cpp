@@ -72,10 +72,13 @@ std::vector<Case> ReadAllCases(const std::string& path, InputFile& input, std::s
       throw BadInput(fmt::format("{}: no case named {} (--case)", input.name(), Quoted(pick)));
     }
     if (cases.size() > 1) {
-      throw BadInput(fmt::format("{}: {} cases are named {} (rows {} and {}): --case needs a "
-                                 "name of one case",
-                                 input.name(), cases.size(), Quoted(pick), cases[0].row,
-                                 cases[1].row));
+      const auto place = [](const Case& c) {
+        return c.row != 0 ? fmt::format("row {}", c.row) : fmt::format("lug {}", c.number);
+      };
+      throw BadInput(fmt::format("{}: {} cases are named {} ({} and {}): --case needs a name "
+                                 "of one case",
+                                 input.name(), cases.size(), Quoted(pick), place(cases[0]),
+                                 place(cases[1])));
     }
   }
   return cases;

@@ -44,11 +44,6 @@ const Unit* OfLibrary(const tarvex_lug_unit* u) {
   return &Table()[static_cast<std::size_t>(u - tarvex_lug_unit_at(0))];
 }
 
-tarvex_lug_units Library(const UnitSystem& s) {
-  return {s.length ? s.length->lib : nullptr, s.force ? s.force->lib : nullptr,
-          s.stress ? s.stress->lib : nullptr};
-}
-
 UnitKind FromFieldUnit(std::string_view unit) {
   if (unit == "STRESS") return UnitKind::kStress;
   if (unit == "FORCE") return UnitKind::kForce;
@@ -93,6 +88,11 @@ std::string_view UnitKindName(UnitKind kind) {
 
 UnitKind InputUnitKind(std::size_t i) { return FromFieldUnit(kInputUnits.at(i)); }
 UnitKind RecordUnitKind(std::size_t i) { return FromFieldUnit(kRecordUnits.at(i)); }
+
+tarvex_lug_units LibraryUnits(const UnitSystem& s) {
+  return {s.length ? s.length->lib : nullptr, s.force ? s.force->lib : nullptr,
+          s.stress ? s.stress->lib : nullptr};
+}
 
 const Unit* FindUnit(std::string_view symbol) {
   return OfLibrary(tarvex_lug_unit_find(symbol.data(), symbol.size()));
@@ -156,12 +156,12 @@ double Convert(double value, const Unit& from, const Unit& to) {
 }
 
 double ForceToAnalysis(double value, const UnitSystem& system) {
-  const tarvex_lug_units s = Library(system);
+  const tarvex_lug_units s = LibraryUnits(system);
   return tarvex_lug_force_to_analysis(value, &s);
 }
 
 double ForceFromAnalysis(double value, const UnitSystem& system) {
-  const tarvex_lug_units s = Library(system);
+  const tarvex_lug_units s = LibraryUnits(system);
   return tarvex_lug_force_from_analysis(value, &s);
 }
 

@@ -64,6 +64,9 @@ struct UnitSystem {
   std::string_view Symbol(UnitKind kind) const;
 };
 
+// The system as the library takes it (tarvex/lug_units.h).
+tarvex_lug_units LibraryUnits(const UnitSystem& system);
+
 // Parses a system: one of in-lbf-psi, in-kip-ksi, mm-N-MPa, m-N-Pa, or
 // "length=U,force=U,stress=U" (each of the three once, in any order).
 // Throws BadInput naming `where` ("--units", "key \"units\"") on anything

@@ -21,6 +21,7 @@
 #include <stdint.h>
 
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_check.h"
 #include "tarvex/lug_export.h"
 
 #ifdef __cplusplus
@@ -94,6 +95,15 @@ TARVEX_LUG_C_API double tarvex_lug_force_to_analysis(double value,
                                                      const tarvex_lug_units* s);
 TARVEX_LUG_C_API double tarvex_lug_force_from_analysis(double value,
                                                        const tarvex_lug_units* s);
+
+/* A check's forces from the consistent unit the analysis ran in into the
+ * declared force unit of `s`: the record's force fields, the allowables on
+ * both bases and the loads of its inputs (given and analysed), so that
+ * every force it shows, and the findings' messages formed from it, are in
+ * the declared unit. Returns 1, or 0 with nothing changed when the system
+ * is consistent (or a pointer NULL). */
+TARVEX_LUG_C_API int tarvex_lug_check_forces_shown(tarvex_lug_check_result* check,
+                                                   const tarvex_lug_units* s);
 
 /* The unit a value of `kind` is in, in the system: its length, force or
  * stress unit, degrees, percent. */

@@ -143,6 +143,18 @@ void DefineCase(py::module_& m) {
     return Each(values, [&](double v) { return tarvex_lug_unit_convert(v, a, b); });
   }, py::arg("values"), py::arg("from_unit"), py::arg("to_unit"),
         "Values from one unit into another of its kind, by the exact ratio.");
+  m.def("check_shown", [](const py::sequence& values, const py::tuple& system,
+                          std::int32_t compression) {
+    const tarvex_lug_inputs in = InputsFrom(values);
+    tarvex_lug_check_options options = tarvex_lug_default_check_options();
+    options.compression = compression;
+    tarvex_lug_check_result check = tarvex_lug_check_with(&in, &options);
+    const tarvex_lug_units s = System(system);
+    tarvex_lug_check_forces_shown(&check, &s);
+    return CheckTuple(check);
+  }, py::arg("values"), py::arg("system"), py::arg("compression") = 0,
+        "The check of one lug with its forces, and its findings' words, in the declared "
+        "force unit (tarvex_lug_check_forces_shown).");
   m.def("force_convert", [](py::array_t<double, py::array::c_style | py::array::forcecast> values,
                             const py::tuple& system, bool to_analysis) {
     const tarvex_lug_units s = System(system);

@@ -96,8 +96,9 @@ def _analyze(inputs, threads, raw, locate=None, complete=True, units=None,
         if raw:
             record = _core.analyze_one(values)
             return Result(_shown_record(record, units) if shown else record, units=units)
-        check = _core.check_one(values, setting)
-        return Result(check=_shown_check(check, units) if shown else check, units=units)
+        check = (_core.check_shown(values, units[1:], setting) if shown
+                 else _core.check_one(values, setting))
+        return Result(check=check, units=units)
     if fields is not None or out is not None:
         arrays = _selected(values, shape, count, raw, fields, out, setting)
         if shown:
@@ -126,13 +127,6 @@ def _shown_record(record, units):
     """A record's forces in the declared force unit."""
     return tuple(_units.force(v, units, False) if _units.RECORD_KIND[name] == 1 else v
                  for name, v in zip(RECORD_NAMES, record))
-
-
-def _shown_check(check, units):
-    record, status, governing, reserve_factor, mask, both_bases, messages, words = check
-    both_bases = tuple(_units.force(v, units, False) for v in both_bases)
-    return (_shown_record(record, units), status, governing, reserve_factor, mask,
-            both_bases, messages, words)
 
 
 def _selected(values, shape, count, raw, fields, out, setting):

@@ -21,7 +21,6 @@ DEFAULTS = {row[0]: row[5] for row in _core.INPUTS}
 
 _INDEX = {name: i for i, name in enumerate(INPUT_NAMES)}
 _SWITCHES = frozenset(row[0] for row in _core.INPUTS if row[1])
-_REQUIRED = frozenset(row[0] for row in _core.INPUTS if row[4])
 _DEFAULT_VALUES = tuple(DEFAULTS[name] for name in INPUT_NAMES)
 
 #: The straight-lug form: width W and edge distance e (hole centre to free

@@ -41,8 +41,8 @@ def _word(self):
     return self.name.lower()
 
 
-def _word_format(self, spec):
-    return format(self.name.lower(), spec)
+def _word_format(self, format_spec):
+    return format(self.name.lower(), format_spec)
 
 
 class _Code(enum.IntEnum):

@@ -1,6 +1,8 @@
 // Unit systems, exact conversion factors and values written with a unit.
 #include "tarvex/lug_units.h"
 
+#include "tarvex/lug_fields.hpp"
+
 #include <array>
 #include <string_view>
 #include <utility>
@@ -187,6 +189,27 @@ double tarvex_lug_force_to_analysis(double value, const tarvex_lug_units* s) {
 double tarvex_lug_force_from_analysis(double value, const tarvex_lug_units* s) {
   if (s == nullptr || !s->length || !s->force || !s->stress) return value;
   return Apply(value, ConsistentOverDeclared(*s));
+}
+
+int tarvex_lug_check_forces_shown(tarvex_lug_check_result* check, const tarvex_lug_units* s) {
+  if (check == nullptr || s == nullptr || !s->length || !s->force || !s->stress) return 0;
+  if (tarvex_lug_force_from_analysis(1.0, s) == 1.0) return 0;
+  const auto shown = [s](double v) { return tarvex_lug_force_from_analysis(v, s); };
+  for (const Tarvex::RecordEntry& f : Tarvex::kRecordEntries) {
+    if (f.real != nullptr && f.unit == Tarvex::UnitKind::kForce) {
+      check->record.*f.real = shown(check->record.*f.real);
+    }
+  }
+  for (tarvex_lug_allowable* a : {&check->shear_bearing, &check->net_tension, &check->transverse}) {
+    a->ultimate = shown(a->ultimate);
+    a->yield = shown(a->yield);
+  }
+  for (tarvex_lug_inputs* in : {&check->inputs, &check->analysed}) {
+    for (const Tarvex::InputEntry& f : Tarvex::kInputEntries) {
+      if (f.real != nullptr && f.unit == Tarvex::UnitKind::kForce) in->*f.real = shown(in->*f.real);
+    }
+  }
+  return 1;
 }
 
 const tarvex_lug_unit* tarvex_lug_units_of_kind(const tarvex_lug_units* s, int32_t kind) {

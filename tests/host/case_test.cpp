@@ -9,6 +9,7 @@
 
 #include "tarvex/lug_case.h"
 #include "tarvex/lug_codes.h"
+#include "tarvex/lug_units.h"
 
 namespace {
 
@@ -166,6 +167,74 @@ TEST(LugCase, WhatTheModesRead) {
   EXPECT_FALSE(tarvex_lug_case_reads(nullptr, 0));
   EXPECT_TRUE(tarvex_lug_case_required(Index("ftu")));
   EXPECT_FALSE(tarvex_lug_case_required(Index("hole_offset_axial")));
+}
+
+}  // namespace
+
+namespace {
+
+// Units: a check's forces from MPa*mm^2 (N) into kN, each divided by 1000
+// once; nothing changes in a consistent system.
+TEST(LugUnits, CheckForcesShownInTheDeclaredUnit) {
+  tarvex_lug_inputs in = tarvex_lug_default_inputs();
+  in.ftu = 689.5;
+  in.fty = 496.4;
+  in.ductility_k1 = 68950;
+  in.ductility_k2 = 0.03;
+  in.hole_dia = 25.4;
+  in.head_radius = 30.48;
+  in.thickness = 12.7;
+  in.load_mode = TARVEX_LUG_LOAD_BY_COMPONENTS;
+  in.load_axial_in = 88964;
+  in.load_transverse_in = 35586;
+  const tarvex_lug_check_result check = tarvex_lug_check(&in);
+  tarvex_lug_units kn{};
+  const char* text = "length=mm,force=kN,stress=MPa";
+  ASSERT_EQ(tarvex_lug_units_parse(text, std::strlen(text), &kn, nullptr, nullptr),
+            TARVEX_LUG_UNITS_OK);
+  tarvex_lug_check_result shown = check;
+  EXPECT_EQ(tarvex_lug_check_forces_shown(&shown, &kn), 1);
+  EXPECT_EQ(shown.record.load_axial, 88.964);
+  EXPECT_EQ(shown.inputs.load_transverse_in, 35.586);
+  EXPECT_EQ(shown.record.p_bru, check.record.p_bru / 1000);
+  EXPECT_EQ(shown.shear_bearing.yield, check.shear_bearing.yield / 1000);
+  EXPECT_EQ(shown.record.margin, check.record.margin);  // a ratio: unchanged
+  EXPECT_EQ(shown.record.hole_dia, 25.4);
+  tarvex_lug_units n{};
+  ASSERT_EQ(tarvex_lug_units_parse("mm-N-MPa", 8, &n, nullptr, nullptr), TARVEX_LUG_UNITS_OK);
+  shown = check;
+  EXPECT_EQ(tarvex_lug_check_forces_shown(&shown, &n), 0);
+  EXPECT_EQ(shown.record.p_bru, check.record.p_bru);
+}
+
+// What the parser says is wrong, and where.
+TEST(LugUnits, ParseFaultsPointAtThePart) {
+  struct {
+    const char* text;
+    int32_t status;
+    const char* part;
+  } cases[] = {
+      {"mm-kN", TARVEX_LUG_UNITS_UNKNOWN_SYSTEM, "mm-kN"},
+      {"length=mm,mass=kg", TARVEX_LUG_UNITS_NOT_A_QUANTITY, "mass=kg"},
+      {"length=mm,length=in", TARVEX_LUG_UNITS_TWICE, "length"},
+      {"length=mm,force=kgf,stress=MPa", TARVEX_LUG_UNITS_UNKNOWN_UNIT, "kgf"},
+      {"length=mm,force=MPa,stress=MPa", TARVEX_LUG_UNITS_WRONG_KIND, "MPa"},
+      {"length=mm,stress=MPa", TARVEX_LUG_UNITS_MISSING, "force"},
+  };
+  for (const auto& c : cases) {
+    tarvex_lug_units s{};
+    const char* at = nullptr;
+    size_t length = 0;
+    EXPECT_EQ(tarvex_lug_units_parse(c.text, std::strlen(c.text), &s, &at, &length), c.status)
+        << c.text;
+    EXPECT_EQ(std::string(at, length), c.part) << c.text;
+  }
+  size_t number = 0;
+  size_t symbol = 0;
+  const char* value = " 689 N/mm2";
+  tarvex_lug_unit_split(value, std::strlen(value), &number, &symbol);
+  EXPECT_EQ(std::string(value, number), " 689");
+  EXPECT_EQ(std::string(value + symbol), "N/mm2");
 }
 
 }  // namespace
