@@ -3,8 +3,14 @@
 #include "lug_envelope.h"
 
 #include <fmt/format.h>
+#include <sys/resource.h>
 
 #include <algorithm>
+#include <thread>
+#include <system_error>
+#include <mutex>
+#include <exception>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -98,6 +104,76 @@ std::string Report(Tarvex::LugEnvelope& envelope, const EnvelopeRequest& request
   return out;
 }
 
+// Cases read at a time, and taken by a thread at a time.
+constexpr std::size_t kChunkCases = 4096;
+constexpr std::size_t kCasesPerTake = 64;
+
+// What the envelope keeps of a case: its lug's key, its name and its check.
+struct CheckedCase {
+  std::string lug;
+  std::string name;
+  tarvex_lug_check_result result;
+};
+
+// Threads for the cases: as asked, else every core; under a limit on the
+// address space (ulimit -v), only as many as a quarter of it holds, each
+// with its stack (8 MiB) and a heap of its own (64 MiB).
+unsigned Threads(unsigned asked) {
+  std::size_t threads = asked != 0 ? asked : std::max(1u, std::thread::hardware_concurrency());
+  struct rlimit limit {};
+  if (getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
+    threads = std::min<std::size_t>(threads, limit.rlim_cur / 4 / (std::size_t{72} << 20));
+  }
+  return static_cast<unsigned>(std::max<std::size_t>(1, threads));
+}
+
+// Converts and checks the cases of one chunk into `out`, in order, on up to
+// `jobs` threads (this one among them). A bad case throws, the first of the
+// chunk in table order.
+void CheckChunk(CaseSource& source, const Chunk& chunk, unsigned jobs,
+                std::vector<CheckedCase>& out) {
+  out.resize(chunk.count);
+  std::atomic<std::size_t> next{0};
+  std::mutex failure_mutex;
+  std::size_t failed_at = chunk.count;
+  std::exception_ptr failure;
+  const auto work = [&] {
+    Case c;
+    for (std::size_t first; (first = next.fetch_add(kCasesPerTake)) < chunk.count;) {
+      const std::size_t last = std::min(first + kCasesPerTake, chunk.count);
+      for (std::size_t i = first; i < last; ++i) {
+        try {
+          source.Get(chunk, i, c);
+          CheckedCase& one = out[i];
+          one.lug = c.edge.lug.empty() ? LugKey(c.inputs) : c.edge.lug;
+          one.name = c.edge.case_name.empty() ? std::to_string(c.number) : c.edge.case_name;
+          one.result = CheckCase(c);
+        } catch (...) {
+          const std::lock_guard lock(failure_mutex);
+          if (i < failed_at) {
+            failed_at = i;
+            failure = std::current_exception();
+          }
+          return;
+        }
+      }
+    }
+  };
+  const std::size_t helpers =
+      std::min<std::size_t>(jobs - 1, (chunk.count + kCasesPerTake - 1) / kCasesPerTake - 1);
+  std::vector<std::thread> threads;
+  for (std::size_t t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads: those started and this one do the rest
+    }
+  }
+  work();
+  for (std::thread& t : threads) t.join();
+  if (failure) std::rethrow_exception(failure);
+}
+
 }  // namespace
 
 int RunEnvelope(const EnvelopeRequest& request) {
@@ -120,17 +196,18 @@ int RunEnvelope(const EnvelopeRequest& request) {
   // grows with the lugs, not the cases.
   bool batch = false;
   const auto source = OpenCaseSource(request.input, input, batch);
+  // Each chunk's cases are converted and checked on the threads, then added
+  // in table order, so that the envelope and the first bad case said are
+  // those of a run on one thread.
+  const unsigned jobs = Threads(request.jobs);
   std::uint64_t cases = 0;
   Chunk chunk;
-  Case c;
-  while (source->Read(chunk, 1024)) {
-    for (std::size_t i = 0; i < chunk.count; ++i) {
-      source->Get(chunk, i, c);
+  std::vector<CheckedCase> checked;
+  while (source->Read(chunk, kChunkCases)) {
+    CheckChunk(*source, chunk, jobs, checked);
+    for (const CheckedCase& one : checked) {
       ++cases;
-      const std::string lug = c.edge.lug.empty() ? LugKey(c.inputs) : c.edge.lug;
-      const std::string name =
-          c.edge.case_name.empty() ? std::to_string(c.number) : c.edge.case_name;
-      envelope.Add(lug.c_str(), name.c_str(), CheckCase(c));
+      envelope.Add(one.lug.c_str(), one.name.c_str(), one.result);
     }
   }
   if (cases == 0 && !request.allow_empty) {

@@ -19,6 +19,7 @@ struct EnvelopeRequest {
   // cover.
   bool strict = false;
   bool allow_empty = false;           // a table of no cases is not bad input
+  unsigned jobs = 0;                  // threads checking the cases; 0: all cores
 };
 
 // Throws BadInput, IoFailure.

@@ -565,6 +565,7 @@ int Envelope(const StudyOptions& o) {
   request.target = o.target;
   request.keep_not_checked = o.keep_not_checked;
   request.strict = o.strict;
+  request.jobs = o.jobs;
   request.allow_empty = o.allow_empty;
   if (!o.pick.empty()) throw BadInput("--envelope takes the whole table, not --case");
   std::optional<UnitSystem> declared;
@@ -668,7 +669,7 @@ int Study(int argc, char** argv) {
   app.add_option("-f,--format", o.format, "text, json or csv")
       ->check(CLI::IsMember({"text", "json", "csv"}));
   app.add_option("--svg", o.svg, "--sweep: also write a plot as SVG");
-  app.add_option("-j,--jobs", o.jobs, "--sweep: threads (default: all cores)")
+  app.add_option("-j,--jobs", o.jobs, "--sweep, --envelope: threads (default: all cores)")
       ->check(CLI::Range(1u, 4096u));
   app.add_option("--keep-not-checked", o.keep_not_checked,
                  "--envelope: not-checked case names listed per lug (default 20)");

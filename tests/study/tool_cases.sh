@@ -42,6 +42,19 @@ END
   awk -F, 'NR > 1 { cases += $5; nc += $7 } END { exit !(cases == 1000000 && nc == 9) }' out.csv
 }
 
+# The envelope on many threads is the envelope on one, byte for byte, and
+# a bad case deep in the table is the one named either way.
+envelope_threads() {
+  generate 20000 > table.csv
+  "$TOOL" table.csv --envelope -f csv -j 1 > one.csv || return 1
+  "$TOOL" table.csv --envelope -f csv -j 7 > seven.csv || return 1
+  cmp one.csv seven.csv || return 1
+  awk -F, 'NR == 12345 { $3 = "abc" } NR == 17000 { $3 = "xyz" } 1' OFS=, table.csv > bad.csv
+  "$TOOL" bad.csv --envelope -j 1 2> one.err && return 1
+  "$TOOL" bad.csv --envelope -j 7 2> seven.err && return 1
+  cmp one.err seven.err && grep -q 'row 12345' seven.err
+}
+
 # The SVG plots: complete XML with the target line, a marker per mode seen
 # and the solution; the 2-D map with its contour.
 sweep_plots() {

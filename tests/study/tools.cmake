@@ -140,6 +140,8 @@ tarvex_study_test(bad_sweep_same_input
 # --- envelope ------------------------------------------------------------------
 tarvex_study_test(envelope_million
   "SHELL=${tarvex_study_sanitized}bash '${tarvex_study_cases}' envelope_million")
+tarvex_study_test(envelope_threads
+  "SHELL=bash '${tarvex_study_cases}' envelope_threads")
 tarvex_study_test(envelope_text
   "ARGS=${PROJECT_SOURCE_DIR}/examples/load_cases.csv|--envelope"
   "STDOUT=^tarvex-lug envelope: .*load_cases\\.csv, [0-9]+ cases on [0-9]+ lugs?, target margin 0\nworst lug first\n\nlug ftu=")
