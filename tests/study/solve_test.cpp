@@ -543,6 +543,31 @@ TEST(Solve, ScanPointsAreWhereTheyAreSaidToBe) {
   EXPECT_GE(worked.iterations, 1);
 }
 
+// The same below zero: the worked lug by angle has a valley of margin near
+// -50 degrees (0.5587), below a target of 0.58 from about -66 to -36. Three
+// points over -89 .. -5 (a factor 17.8) are geometric, the middle one at
+// -21.1, on the safe side: no crossing is seen. Over -89 .. -30 (a factor 3)
+// they are even, the middle one at -59.5, in the valley: both crossings.
+TEST(Solve, ScanPointsBelowZeroAreGeometricToo) {
+  tarvex_lug_inputs lug = WorkedLug();
+  lug.load_mode = TARVEX_LUG_LOAD_BY_MAGNITUDE;
+  lug.load_magnitude_in = 21.5;
+  lug.load_angle_in = 30;
+  tarvex_lug_solve_request q = tarvex_lug_solve_default_request(Input("load_angle_in"), 0.58);
+  q.scan_points = 3;
+  q.lo = -89.0;
+  q.hi = -5.0;
+  const tarvex_lug_solve_result geometric = tarvex_lug_solve(&lug, &q);
+  EXPECT_EQ(geometric.status, TARVEX_LUG_SOLVE_NO_SOLUTION);
+  EXPECT_EQ(geometric.crossings, 0);
+  q.hi = -30.0;
+  const tarvex_lug_solve_result even = tarvex_lug_solve(&lug, &q);
+  ASSERT_EQ(even.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(even.crossings, 2);
+  EXPECT_LT(even.value, -60.0);  // the least of the two
+  EXPECT_GT(even.value, -70.0);
+}
+
 // Within the method at another load: the edge is the last double without a
 // warning, every time.
 TEST(Solve, WithinMethodEdgeToTheDouble) {
