@@ -134,11 +134,13 @@ typedef enum tarvex_lug_finding {
     TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS = 32, /* warning: |flank angle| > 45 */
     TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE = 33, /* warning: outside -50 .. +50 % */
     TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS = 34, /* warning: E/ftu or e unlike any metal */
-    TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE = 35 /* warning: outside 0.5 .. 1.5 */
+    TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE = 35, /* warning: outside 0.5 .. 1.5 */
+    TARVEX_LUG_FINDING_MARGIN_NOT_A_NUMBER = 36 /* outside the method: the
+                                                   arithmetic gives no margin */
 } tarvex_lug_finding;
 
 /* One past the greatest finding code. */
-#define TARVEX_LUG_FINDING_COUNT 36
+#define TARVEX_LUG_FINDING_COUNT 37
 
 /* The bit of a finding in tarvex_lug_check_result.findings. */
 #define TARVEX_LUG_FINDING_BIT(code) (((uint64_t)1) << (code))

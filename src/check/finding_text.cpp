@@ -66,6 +66,7 @@ constexpr std::array<FindingInfo, TARVEX_LUG_FINDING_COUNT> kFindings{{
     {"adjustment_beyond_range", kWarning, "a factor adjustment beyond -50 .. +50 %"},
     {"ductility_outside_metals", kWarning, "the modulus E (ductility_k1) outside 50 .. 2000 ftu or the elongation e (ductility_k2) above 1: no structural metal"},
     {"strength_multiplier_beyond_range", kWarning, "a strength multiplier outside 0.5 .. 1.5"},
+    {"margin_not_a_number", kOutside, "the inputs, each taken, give no number for the margin (NaN): no margin is claimed"},
 }};
 
 const FindingInfo* Info(tarvex_lug_finding code) noexcept {
@@ -482,6 +483,12 @@ void Write(Sentence& s, tarvex_lug_finding code,
                   kInput_fty_factor_bearing, kInput_fty_factor_tension},
                  StrengthMultiplierBeyondRange);
       s.Add(".");
+      return;
+    case TARVEX_LUG_FINDING_MARGIN_NOT_A_NUMBER:
+      s.Add("The margin is not a number: the load ratios r_axial = %.6g and "
+            "r_transverse = %.6g under the margin factors %.6g x %.6g give none, "
+            "and no margin is claimed.",
+            rec.r_axial, rec.r_transverse, in.margin_factor_1, in.margin_factor_2);
       return;
     case TARVEX_LUG_FINDING_SECTIONS_GIVEN:
       s.Add("The section dimensions are the caller's (geometry_mode 1), not "

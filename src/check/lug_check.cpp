@@ -410,6 +410,11 @@ tarvex_lug_check_result tarvex_lug_check_with(
   }
   Notes(in, load, f);
 
+  // A last guard: inputs each within the method can still meet in
+  // arithmetic that gives no number (a product of margin factors that
+  // underflows to 0 against a load ratio that overflows): no margin then.
+  f.AddIf(StatusOf(f) == TARVEX_LUG_STATUS_CHECKED && std::isnan(out.record.margin),
+          TARVEX_LUG_FINDING_MARGIN_NOT_A_NUMBER);
   out.findings = f.bits();
   out.status = StatusOf(f);
   if (out.status == TARVEX_LUG_STATUS_CHECKED) {

@@ -551,6 +551,25 @@ TEST(Check, DuctilityOffTheGridClaimsNoMargin) {
   EXPECT_EQ(tarvex_lug_check(&given).status, TARVEX_LUG_STATUS_CHECKED);
 }
 
+// Inputs each within the method whose arithmetic gives no margin: the
+// margin factors' product underflows to 0 while the load ratio overflows
+// (0 x inf). Never status checked with a NaN margin.
+TEST(Check, NoMarginWhereTheArithmeticGivesNone) {
+  const tarvex_lug_inputs in = Mutated([](auto& i) {
+    i.margin_factor_1 = i.margin_factor_2 = 1e-200;
+    i.k_override_mode = 1;
+    i.kbr_override = 1.2;
+    i.kt_override = 1e-320;
+    i.ktr_override = 0.9;
+  });
+  const tarvex_lug_check_result r = tarvex_lug_check(&in);
+  EXPECT_EQ(r.status, TARVEX_LUG_STATUS_OUTSIDE_METHOD);
+  EXPECT_TRUE(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_MARGIN_NOT_A_NUMBER));
+  EXPECT_TRUE(std::isnan(r.margin));
+  EXPECT_NE(Message(TARVEX_LUG_FINDING_MARGIN_NOT_A_NUMBER, r).find("margin factors 1e-200 x 1e-200"),
+            std::string::npos);
+}
+
 // Each input that no lug can have, alone, claims no margin: never "checked,
 // MS -1" from a factor or a section read as 0.
 TEST(Check, EachBadInputAloneIsInvalid) {
