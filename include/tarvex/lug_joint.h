@@ -54,6 +54,7 @@
 
 #include "tarvex/lug_c.h"
 #include "tarvex/lug_check.h"
+#include "tarvex/lug_codes.h"
 #include "tarvex/lug_export.h"
 
 #ifdef __cplusplus
