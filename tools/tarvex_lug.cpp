@@ -22,6 +22,7 @@
 #include "lug_check_output.h"
 #include "lug_files.h"
 #include "lug_input.h"
+#include "lug_joint.h"
 #include "lug_report.h"
 #include "lug_report_dir.h"
 #include "lug_sheet.h"
@@ -310,6 +311,14 @@ int Run(const Options& options) {
   if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
   const UnitSystem* declared = units ? &*units : nullptr;
   SetDeclaredUnits(declared);
+  // A double-shear joint (lug_joint.h): its own reader and writers.
+  if (json && LooksLikeJoint(input)) {
+    if (picture || !options.report_dir.empty() || options.raw || units) {
+      throw BadInput("a joint is written as text, json or csv: --svg, --report-dir, "
+                     "--raw and --units are for a lug");
+    }
+    return RunJoints(input, report, {options.format, options.output, options.strict});
+  }
   if (!options.report_dir.empty()) {
     if (picture || !options.output.empty() || !options.format.empty()) {
       throw BadInput("--report-dir writes a sheet with its picture per case and an index: "
@@ -406,7 +415,8 @@ int main(int argc, char** argv) {
   // Built only when the help is printed. CLI11 ends a generated footer
   // with a line break of its own, so the text's last one is left off.
   app.footer([] {
-    std::string footer = "\n" + InputsHelp() + kNotes + CheckHelp() + std::string(SheetHelp());
+    std::string footer = "\n" + InputsHelp() + kNotes + CheckHelp() + std::string(SheetHelp()) +
+                         JointHelp();
     if (!footer.empty() && footer.back() == '\n') footer.pop_back();
     return footer;
   });

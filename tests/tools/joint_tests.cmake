@@ -1,0 +1,21 @@
+# --- The double-shear joint --------------------------------------------------
+# A JSON object with inner, outer and pin is a joint: the report with a
+# section per check and the margins worst first, the JSON joint object with
+# each check and each lug's own row, one CSV row per joint; bad keys refused.
+set(joint ${tarvex_tool_data}/joint_example.json)
+tarvex_tool_test(joint_report "ARGS=${joint}"
+  "STDOUT=^Case: clevis example\nDOUBLE-SHEAR JOINT\n.*INNER LUG at P [(]inner_lug[)].*INNER LUG YIELD at limit load.*x = [(]Pu[)]min / [(]Abr ftu[)] = 0.982921; C = 1.1;.*INNER BUSHING yield bearing.*Pbry = 1.85 Fcy x the lesser area = 50.4125.*PIN IN DOUBLE SHEAR.*double shear 29.4524.*PIN IN BENDING.*b = t1/2 [+] g [+] gamma t2/4 = 0.19875.*MARGINS, worst first\n +check +allowable +load +factor +margin +status\n +pin_bending +2.21 +1.49062 +1.15 +0.2892 +checked\n +inner_lug .*\n +inner_bushing +50.4125 +10 +1.15 +3.3837 +checked\n\nJoint: checked, margin 0.2892, governing pin_bending, allowable load 19.3383\n$")
+tarvex_tool_test(joint_json "ARGS=--format|json|${joint}"
+  "STDOUT=^[{]\"case\":\"clevis example\",\"joint\":[{]\"status\":\"checked\",\"margin\":0.28921702670677263,\"governing\":\"pin_bending\",\"allowable_load\":19.33825540060159,\"load\":15,\"findings\":[[]],\"checks\":[{]\"inner_lug\":[{]\"status\":\"checked\",\"margin\":0.5000233598662209,.*\"lug\":[{]\n  \"ftu\": 81,.*\"inner_bushing\":[{].*\"pin_bending\":[{]\"status\":\"checked\".*\"arm\":0.19874999999999998,")
+tarvex_tool_test(joint_csv "ARGS=--format|csv|${joint}"
+  "STDOUT=^case,status,margin,governing,allowable_load,load,inner_lug,outer_lug,inner_lug_yield,outer_lug_yield,inner_bushing,outer_bushing,pin_shear,pin_bending,findings\nclevis example,checked,0.28921702670677263,pin_bending,19.33825540060159,15,0.5000233598662209,0.5607173913043482,1.200034261137124,1.225603809565218,3.3836956521739134,,0.7073873117335832,0.28921702670677263,\n$")
+# Several joints: one row each; a hole that disagrees is invalid input, and
+# with --strict the exit status says so, the output written all the same.
+tarvex_tool_test(joint_rows "ARGS=--format|csv|joint_cases.json"
+  "STDOUT=\npin bending,checked,[^,]+,pin_bending,.*\n\"hole given, wrong\",invalid_input,NaN,none,NaN,15,NaN,.*,inner_hole_disagrees\n$")
+tarvex_tool_test(joint_strict "ARGS=--strict|--format|csv|joint_cases.json" EXIT=3
+  "STDOUT=inner_hole_disagrees")
+tarvex_tool_bad(joint_lug_load joint_lug_load.json
+  "inner.load_axial_in: the load is the joint's")
+tarvex_tool_bad(joint_pin_key joint_pin_key.json "pin: unknown key \"mult\"")
+tarvex_tool_test(joint_help "ARGS=--help" "STDOUT=JOINT\n  A JSON object with \"inner\", \"outer\" and \"pin\"")

@@ -1,0 +1,387 @@
+// Reading a double-shear joint and running its check.
+#include "lug_joint.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "lug_check_output.h"
+#include "lug_fields.h"
+#include "lug_input.h"
+#include "lug_report.h"
+#include "tarvex/lug_check.h"
+
+namespace tarvex_cli {
+namespace {
+
+using json = nlohmann::json;
+
+constexpr std::string_view kJointKeys[] = {"inner", "outer", "pin"};
+
+bool IsJointKey(std::string_view key) {
+  for (const std::string_view k : kJointKeys) {
+    if (key == k) return true;
+  }
+  return false;
+}
+
+// A number: a JSON number, or a string that ParseReal reads ("NaN").
+double Real(const json& value, const std::string& where) {
+  if (value.is_number()) return value.get<double>();
+  double real = 0.0;
+  if (value.is_string() && ParseReal(value.get<std::string>(), real)) return real;
+  throw BadInput(fmt::format("{}: {} is not a number", where, value.dump()));
+}
+
+std::int32_t Switch(const json& value, const std::string& where) {
+  std::int32_t integer = 0;
+  if (!IntegralSwitch(Real(value, where), integer)) {
+    throw BadInput(fmt::format("{}: {} is not an integer switch", where, value.dump()));
+  }
+  return integer;
+}
+
+const json& Object(const json& value, const std::string& where) {
+  if (!value.is_object()) {
+    throw BadInput(fmt::format("{}: an object of inputs, not {}", where, value.dump()));
+  }
+  return value;
+}
+
+tarvex_lug_bushing Bushing(const json& object, const std::string& where) {
+  tarvex_lug_bushing b{NAN, NAN, NAN, NAN};
+  bool outside_given = false;
+  bool fcy_given = false;
+  for (const auto& [key, value] : Object(object, where).items()) {
+    const std::string at = where + "." + key;
+    if (key == "outside_dia") {
+      b.outside_dia = Real(value, at);
+      outside_given = true;
+    } else if (key == "fcy") {
+      b.fcy = Real(value, at);
+      fcy_given = true;
+    } else if (key == "length_on_pin") {
+      b.length_on_pin = Real(value, at);
+    } else if (key == "length_on_lug") {
+      b.length_on_lug = Real(value, at);
+    } else {
+      throw BadInput(fmt::format("{}: unknown key {} (a bushing has outside_dia, fcy, "
+                                 "length_on_pin, length_on_lug)",
+                                 where, Quoted(key)));
+    }
+  }
+  if (!outside_given || !fcy_given) {
+    throw BadInput(fmt::format("{}: a bushing needs outside_dia and fcy", where));
+  }
+  // A bushing given as NaN would read as none.
+  if (std::isnan(b.outside_dia)) {
+    throw BadInput(fmt::format("{}.outside_dia: NaN; leave the bushing out for none", where));
+  }
+  return b;
+}
+
+// One lug of the joint by the usual input names, without its load (the
+// joint's) and its fitting factor (the joint's fitting_factor).
+tarvex_lug_inputs Lug(const json& object, const std::string& where,
+                      tarvex_lug_bushing& bushing) {
+  tarvex_lug_inputs in = tarvex_lug_default_inputs();
+  std::vector<bool> given(kInputs.size(), false);
+  for (const auto& [key, value] : Object(object, where).items()) {
+    const std::string at = where + "." + key;
+    if (key == "bushing") {
+      bushing = Bushing(value, at);
+      continue;
+    }
+    const std::size_t i = InputIndex(key);
+    if (i == kInputs.size()) {
+      throw BadInput(fmt::format("{}: {}", where, UnknownName("key", key)));
+    }
+    if (IsLoadInput(i) || i == kLoadMode) {
+      throw BadInput(fmt::format("{}: the load is the joint's, given at the top level "
+                                 "(each lug takes its share)",
+                                 at));
+    }
+    if (key == "margin_factor_1") {
+      throw BadInput(fmt::format("{}: the joint's fitting_factor takes its place", at));
+    }
+    const InputField& f = kInputs[i];
+    if (f.IsSwitch()) {
+      in.*f.integer = Switch(value, at);
+    } else {
+      in.*f.real = Real(value, at);
+    }
+    given[i] = true;
+  }
+  for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    const bool hole = kInputs[i].name == "hole_dia";
+    const bool sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER &&
+                          kInputs[i].name == "head_radius";
+    if (IsRequired(i) && !IsLoadInput(i) && !hole && !sections && !given[i]) {
+      throw BadInput(fmt::format("{}: {} is missing", where, kInputs[i].name));
+    }
+  }
+  return in;
+}
+
+void Pin(const json& object, tarvex_lug_joint_inputs& j, const std::string& where) {
+  bool diameter = false, fsu = false, moment = false, factor = false;
+  for (const auto& [key, value] : Object(object, where).items()) {
+    const std::string at = where + "." + key;
+    if (key == "diameter") {
+      j.pin_dia = Real(value, at);
+      diameter = true;
+    } else if (key == "fsu") {
+      j.pin_fsu = Real(value, at);
+      fsu = true;
+    } else if (key == "ftu") {
+      j.pin_ftu = Real(value, at);
+    } else if (key == "moment_ultimate") {
+      j.pin_moment_ultimate = Real(value, at);
+      moment = true;
+    } else if (key == "bending_factor") {
+      j.pin_bending_factor = Real(value, at);
+      factor = true;
+    } else {
+      throw BadInput(fmt::format("{}: unknown key {} (a pin has diameter, fsu, ftu, "
+                                 "moment_ultimate or bending_factor)",
+                                 where, Quoted(key)));
+    }
+  }
+  if (!diameter || !fsu) throw BadInput(fmt::format("{}: the pin needs diameter and fsu", where));
+  if (moment && factor) {
+    throw BadInput(fmt::format("{}: give moment_ultimate or bending_factor, not both", where));
+  }
+  if (moment && std::isnan(j.pin_moment_ultimate)) {
+    throw BadInput(fmt::format("{}.moment_ultimate: NaN; leave it out for the bending factor",
+                               where));
+  }
+  if (!moment && std::isnan(j.pin_ftu)) {
+    throw BadInput(fmt::format("{}: ftu is needed for the bending factor (or give "
+                               "moment_ultimate)",
+                               where));
+  }
+}
+
+void Peaking(const json& value, tarvex_lug_joint_inputs& j, const std::string& where) {
+  if (value.is_string()) {
+    const std::string text = value.get<std::string>();
+    if (text == "one") {
+      j.peaking_mode = TARVEX_LUG_PEAKING_ONE;
+      return;
+    }
+    if (text == "chart") {
+      j.peaking_mode = TARVEX_LUG_PEAKING_CHART;
+      return;
+    }
+    if (text == "chart_or_one") {
+      j.peaking_mode = TARVEX_LUG_PEAKING_CHART_OR_ONE;
+      return;
+    }
+  }
+  double gamma = 0.0;
+  if (value.is_number() ||
+      (value.is_string() && ParseReal(value.get<std::string>(), gamma))) {
+    j.peaking_mode = TARVEX_LUG_PEAKING_GIVEN;
+    j.peaking_factor = Real(value, where);
+    return;
+  }
+  throw BadInput(fmt::format("{}: \"one\", \"chart\", \"chart_or_one\" or a number, not {}",
+                             where, value.dump()));
+}
+
+JointCase Joint(const json& object, const std::string& where, std::uint64_t number) {
+  JointCase c;
+  c.number = number;
+  tarvex_lug_joint_inputs& j = c.inputs;
+  j = tarvex_lug_joint_default_inputs();
+  bool inner = false, outer = false, pin = false;
+  bool polar = false, components = false, mode_given = false;
+  for (const auto& [key, value] : Object(object, where).items()) {
+    const std::string at = where + ": " + key;
+    if (key == "inner") {
+      j.inner = Lug(value, where + ": inner", j.inner_bushing);
+      inner = true;
+    } else if (key == "outer") {
+      j.outer = Lug(value, where + ": outer", j.outer_bushing);
+      outer = true;
+    } else if (key == "pin") {
+      Pin(value, j, where + ": pin");
+      pin = true;
+    } else if (key == "gap") {
+      j.gap = Real(value, at);
+    } else if (key == "peaking") {
+      Peaking(value, j, at);
+    } else if (key == "fitting_factor") {
+      j.fitting_factor = Real(value, at);
+    } else if (key == "ultimate_factor") {
+      j.ultimate_factor = Real(value, at);
+    } else if (key == "load_mode") {
+      j.load_mode = Switch(value, at);
+      mode_given = true;
+    } else if (key == "load_magnitude_in") {
+      j.load_magnitude_in = Real(value, at);
+      polar = true;
+    } else if (key == "load_angle_in") {
+      j.load_angle_in = Real(value, at);
+      polar = true;
+    } else if (key == "load_axial_in") {
+      j.load_axial_in = Real(value, at);
+      components = true;
+    } else if (key == "load_transverse_in") {
+      j.load_transverse_in = Real(value, at);
+      components = true;
+    } else if (key == "case" || key == "title" || key == "part" || key == "analyst" ||
+               key == "notes") {
+      if (!value.is_string()) throw BadInput(fmt::format("{}: a text, not {}", at, value.dump()));
+      std::string& text = key == "case"    ? c.case_name
+                          : key == "title" ? c.title
+                          : key == "part"  ? c.part
+                          : key == "analyst" ? c.analyst
+                                             : c.notes;
+      text = value.get<std::string>();
+    } else {
+      throw BadInput(fmt::format(
+          "{}: unknown key {} (a joint has inner, outer, pin, gap, peaking, fitting_factor, "
+          "ultimate_factor, the load keys and case, title, part, analyst, notes)",
+          where, Quoted(key)));
+    }
+  }
+  if (!inner || !outer || !pin) {
+    throw BadInput(fmt::format("{}: a joint needs inner, outer and pin", where));
+  }
+  if (!mode_given) {
+    if (polar && components) {
+      throw BadInput(fmt::format("{}: the load both as magnitude and angle and as "
+                                 "components; give load_mode or one form",
+                                 where));
+    }
+    j.load_mode = components ? TARVEX_LUG_LOAD_BY_COMPONENTS : TARVEX_LUG_LOAD_BY_MAGNITUDE;
+  }
+  if (j.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
+    if (std::isnan(j.load_magnitude_in) && !polar) {
+      throw BadInput(fmt::format("{}: load_magnitude_in is missing", where));
+    }
+    if (std::isnan(j.load_angle_in)) j.load_angle_in = 0.0;
+  } else if (j.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS) {
+    if (std::isnan(j.load_axial_in)) j.load_axial_in = 0.0;
+    if (std::isnan(j.load_transverse_in)) j.load_transverse_in = 0.0;
+  }
+  return c;
+}
+
+std::string WholeInput(InputFile& input) {
+  input.Rewind();
+  std::string text;
+  char buffer[1 << 16];
+  for (std::size_t n = 0; (n = input.Read(buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+  return text;
+}
+
+}  // namespace
+
+bool LooksLikeJoint(InputFile& input) {
+  // The first key at the top level of the first object; an object that
+  // closes before any such key is a lug's.
+  for (bool more = true;; more = input.PeekMore()) {
+    const std::string& start = input.Peek(0);
+    int depth = 0;
+    bool in_string = false;
+    std::string token;
+    for (std::size_t i = 0; i < start.size(); ++i) {
+      const char ch = start[i];
+      if (in_string) {
+        if (ch == '\\') {
+          ++i;
+        } else if (ch == '"') {
+          in_string = false;
+          if (IsJointKey(token)) return true;
+        } else {
+          token += ch;
+        }
+        continue;
+      }
+      if (ch == '"') {
+        in_string = true;
+        token.clear();
+      } else if (ch == '{') {
+        ++depth;
+      } else if (ch == '}') {
+        return false;
+      }
+    }
+    if (!more) return false;
+  }
+}
+
+std::vector<JointCase> ReadJoints(InputFile& input) {
+  const std::string text = WholeInput(input);
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw BadInput(fmt::format("{}: malformed JSON: {}", input.name(), e.what()));
+  }
+  std::vector<JointCase> joints;
+  if (document.is_array()) {
+    std::uint64_t n = 0;
+    for (const json& item : document) {
+      ++n;
+      joints.push_back(Joint(item, fmt::format("{}: joint {}", input.name(), n), n));
+    }
+  } else {
+    joints.push_back(Joint(document, input.name(), 1));
+  }
+  return joints;
+}
+
+int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options) {
+  const std::vector<JointCase> joints = ReadJoints(input);
+  std::string format = options.format;
+  if (format.empty()) {
+    const auto dot = options.output.rfind('.');
+    const std::string ext = dot == std::string::npos ? "" : options.output.substr(dot + 1);
+    if (ext == "json" || ext == "csv") format = ext;
+  }
+  if (format.empty()) format = joints.size() > 1 ? "json" : "text";
+  if (format != "text" && format != "json" && format != "csv") {
+    throw BadInput(fmt::format("--format {} is not written for a joint: text, json or csv",
+                               format));
+  }
+  report.Open();
+  bool strict_failed = false;
+  std::string out;
+  if (format == "csv") out += JointCsvHeader();
+  if (format == "json" && joints.size() > 1) out += "[\n";
+  for (std::size_t i = 0; i < joints.size(); ++i) {
+    const tarvex_lug_joint_result r = tarvex_lug_joint_check(&joints[i].inputs);
+    bool warned = false;
+    for (int code = 0; code < TARVEX_LUG_JOINT_FINDING_COUNT; ++code) {
+      const auto f = static_cast<tarvex_lug_joint_finding>(code);
+      warned = warned || (tarvex_lug_joint_has_finding(&r, f) &&
+                          tarvex_lug_joint_finding_severity(f) == TARVEX_LUG_SEVERITY_WARNING);
+    }
+    if (r.status != TARVEX_LUG_STATUS_CHECKED || warned || FailsStrict(r.inner_lug) ||
+        FailsStrict(r.outer_lug)) {
+      strict_failed = true;
+    }
+    if (format == "text") {
+      if (i > 0) out += "\n";
+      out += JointText(joints[i], r);
+    } else if (format == "json") {
+      if (i > 0) out += ",\n";
+      out += JointJson(joints[i], r);
+    } else {
+      out += JointCsvRow(joints[i], r);
+    }
+  }
+  if (format == "json") out += joints.size() > 1 ? "\n]\n" : "\n";
+  report.Write(out);
+  report.Finish();
+  report.Publish();
+  return options.strict && strict_failed ? 3 : 0;
+}
+
+}  // namespace tarvex_cli

@@ -1,0 +1,54 @@
+// The double-shear joint in the tool: a JSON object (or an array of them)
+// recognised by its keys "inner", "outer" and "pin", read into the library's
+// joint inputs, checked once, and written as text, JSON or CSV.
+#ifndef TARVEX_TOOLS_LUG_JOINT_H
+#define TARVEX_TOOLS_LUG_JOINT_H
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lug_files.h"
+#include "tarvex/lug_joint.h"
+
+namespace tarvex_cli {
+
+// One joint as read: the library's inputs and what identifies it.
+struct JointCase {
+  tarvex_lug_joint_inputs inputs;
+  std::string case_name, title, part, analyst, notes;
+  std::uint64_t number = 0;  // 1-based position in the input
+};
+
+// The joint's part of the command line.
+struct JointRunOptions {
+  std::string format;  // "", "text", "json" or "csv"
+  std::string output;  // for the format by extension
+  bool strict = false;
+};
+
+// Whether the input is a joint (its first object holds "inner", "outer" or
+// "pin" before it closes an object of its own): read as far as it takes to
+// tell, nothing consumed.
+bool LooksLikeJoint(InputFile& input);
+
+// Reads the joints of `input` (whole), or throws BadInput naming the key.
+std::vector<JointCase> ReadJoints(InputFile& input);
+
+// Every joint checked, then written to `report` (opened, finished and
+// published here). Returns the exit status: 3 with --strict when a joint
+// has a status other than checked or a warning.
+int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options);
+
+// The outputs of checked joints (lug_joint_output.cpp).
+std::string JointText(const JointCase& c, const tarvex_lug_joint_result& r);
+std::string JointJson(const JointCase& c, const tarvex_lug_joint_result& r);
+std::string JointCsvHeader();
+std::string JointCsvRow(const JointCase& c, const tarvex_lug_joint_result& r);
+
+// --help: the joint's keys.
+std::string JointHelp();
+
+}  // namespace tarvex_cli
+
+#endif  // TARVEX_TOOLS_LUG_JOINT_H
