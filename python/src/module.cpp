@@ -216,6 +216,9 @@ void AnalyzeArrays(const py::sequence& values, const std::vector<py::ssize_t>& s
 
 }  // namespace
 
+// The double-shear joint on the module (joint.cpp).
+void DefineJoint(py::module_& m);
+
 }  // namespace tarvex_python
 
 PYBIND11_MODULE(_core, m) {
@@ -236,6 +239,7 @@ PYBIND11_MODULE(_core, m) {
         "38 checked inputs (scalars or arrays of that shape), on up to `threads` "
         "threads.");
   DefineCheck(m);
+  DefineJoint(m);
 #ifdef TARVEX_PY_STUDY
   DefineStudy(m);
 #endif

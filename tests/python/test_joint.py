@@ -1,0 +1,83 @@
+"""analyze_joint: the double-shear joint through the package, one joint and
+arrays of joints, against the published example and the scalar call."""
+
+import math
+import struct
+
+import numpy as np
+import pytest
+
+import tarvex_lug
+
+LUG = dict(ftu=81, fty=72, ductility_k1=10300, ductility_k2=0.07, head_radius=0.75)
+INNER = dict(LUG, thickness=0.5, bushing=dict(outside_dia=0.65, fcy=109))
+OUTER = dict(LUG, thickness=0.25)
+PIN = dict(diameter=0.5, fsu=75, moment_ultimate=2.21)
+
+
+def published(**changes):
+    args = dict(gap=0.02, peaking=0.43, load_magnitude_in=15, load_angle_in=0)
+    args.update(changes)
+    return tarvex_lug.analyze_joint(INNER, OUTER, PIN, **args)
+
+
+def bits(x):
+    return struct.unpack("<Q", struct.pack("<d", float(x)))[0]
+
+
+def test_the_published_example_and_its_checks():
+    r = published()
+    assert r.status == tarvex_lug.Status.CHECKED
+    assert r.governing == "pin_bending"
+    assert abs(r.checks["pin_shear"].margin - 0.707) < 5e-4
+    assert abs(r.margin - 0.289) < 5e-4
+    assert abs(r.checks["inner_bushing"].margin - 3.38) < 5e-3
+    assert "outer_bushing" not in r.checks
+    assert abs(published(peaking="one").margin - -0.051) < 5e-4
+    assert r.allowable_load == 15 * (1 + r.margin)
+    assert r.worst_first()[0] == "pin_bending"
+    assert r.details["pin_bending"]["arm"] == pytest.approx(0.19875, abs=1e-15)
+    html = r._repr_html_()
+    assert "pin_bending" in html and "+0.2892" in html
+
+
+def test_findings_and_no_margin_where_the_method_does_not_apply():
+    r = tarvex_lug.analyze_joint(dict(INNER, hole_dia=0.5), OUTER, PIN, gap=0.02,
+                                 load_magnitude_in=15)
+    assert r.status == tarvex_lug.Status.INVALID_INPUT
+    assert math.isnan(r.margin) and r.governing == "none"
+    assert [f.code for f in r.findings] == ["inner_hole_disagrees"]
+    assert "0.65" in r.findings[0].message
+    oblique = published(peaking="chart", load_angle_in=20)
+    assert "peaking_chart_oblique" in [f.code for f in oblique.findings]
+
+
+def test_arrays_give_element_for_element_the_scalar_results():
+    gammas = np.array([0.43, 1.0, 0.7])
+    loads = np.array([[15.0], [12.0]])
+    v = published(peaking=gammas, load_magnitude_in=loads)
+    assert v["margin"].shape == (2, 3)
+    for i in range(2):
+        for j in range(3):
+            r = published(peaking=float(gammas[j]), load_magnitude_in=float(loads[i, 0]))
+            assert bits(v["margin"][i, j]) == bits(r.margin)
+            assert v["governing"][i, j] == tarvex_lug.JOINT_CHECKS.index(r.governing)
+            for name, check in r.checks.items():
+                assert bits(v[f"{name}_margin"][i, j]) == bits(check.margin)
+    assert np.isnan(v["outer_bushing_margin"]).all()
+
+
+@pytest.mark.parametrize("change, message", [
+    (dict(inner=dict(INNER, load_axial_in=3)), "the load is the joint's"),
+    (dict(inner=dict(INNER, margin_factor_1=1.2)), "fitting_factor takes its place"),
+    (dict(outer=dict(OUTER, thickness_x=1)), "unknown input 'thickness_x'"),
+    (dict(pin=dict(PIN, bending_factor=1.2)), "not both"),
+    (dict(pin=dict(diameter=0.5, fsu=75)), "ftu is needed"),
+    (dict(peaking="table"), "'one', 'chart', 'chart_or_one' or a number"),
+    (dict(outer={k: v for k, v in OUTER.items() if k != "thickness"}), "thickness is missing"),
+])
+def test_bad_input_is_named(change, message):
+    args = dict(inner=INNER, outer=OUTER, pin=PIN, gap=0.02, load_magnitude_in=15)
+    args.update(change)
+    with pytest.raises((TypeError, ValueError), match=message):
+        tarvex_lug.analyze_joint(**args)
