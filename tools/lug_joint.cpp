@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -280,7 +281,100 @@ std::string WholeInput(InputFile& input) {
   return text;
 }
 
+// The cells of one CSV record: commas split, quotes may hold commas and
+// doubled quotes.
+std::vector<std::string> Cells(std::string_view line) {
+  std::vector<std::string> cells(1);
+  bool quoted = false;
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const char ch = line[i];
+    if (quoted) {
+      if (ch == '"' && i + 1 < line.size() && line[i + 1] == '"') {
+        cells.back() += '"';
+        ++i;
+      } else if (ch == '"') {
+        quoted = false;
+      } else {
+        cells.back() += ch;
+      }
+    } else if (ch == '"') {
+      quoted = true;
+    } else if (ch == ',') {
+      cells.emplace_back();
+    } else if (ch != '\r') {
+      cells.back() += ch;
+    }
+  }
+  return cells;
+}
+
+// A table of joints: each row an object with the column names split at
+// their dots ("inner.bushing.fcy"); an empty cell is a value left out.
+json TableDocument(const std::string& text, const std::string& name) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  if (lines.empty()) throw BadInput(fmt::format("{}: no header row", name));
+  std::string header = lines[0];
+  if (header.starts_with("\xEF\xBB\xBF")) header.erase(0, 3);
+  const std::vector<std::string> columns = Cells(header);
+  json rows = json::array();
+  for (std::size_t r = 1; r < lines.size(); ++r) {
+    const std::vector<std::string> cells = Cells(lines[r]);
+    if (std::all_of(cells.begin(), cells.end(), [](const std::string& c) {
+          return Trimmed(c).empty();
+        })) {
+      continue;
+    }
+    if (cells.size() != columns.size()) {
+      throw BadInput(fmt::format("{}: row {}: {} cells for {} columns", name, r + 1,
+                                 cells.size(), columns.size()));
+    }
+    json row = json::object();
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      const std::string_view cell = Trimmed(cells[c]);
+      if (cell.empty()) continue;
+      const std::string column(Trimmed(columns[c]));
+      json* at = &row;
+      std::size_t from = 0;
+      for (std::size_t dot; (dot = column.find('.', from)) != std::string::npos;
+           from = dot + 1) {
+        at = &(*at)[column.substr(from, dot - from)];
+      }
+      // Every cell as text: the reader takes a number from its text as from
+      // a JSON string ("NaN"), and the texts (case, peaking "chart") as they are.
+      (*at)[column.substr(from)] = std::string(cell);
+    }
+    rows.push_back(std::move(row));
+  }
+  return rows;
+}
+
 }  // namespace
+
+bool LooksLikeJointTable(InputFile& input) {
+  // The header row names a lug's value by its prefix.
+  for (bool more = true;; more = input.PeekMore()) {
+    const std::string& start = input.Peek(0);
+    const auto end = start.find('\n');
+    const std::string_view header(start.data(), end == std::string::npos ? start.size() : end);
+    if (end != std::string::npos || !more) {
+      for (const std::string& column : Cells(header)) {
+        const std::string_view name = Trimmed(column);
+        if (name.starts_with("inner.") || name.starts_with("outer.") ||
+            name.starts_with("pin.")) {
+          return true;
+        }
+      }
+      return false;
+    }
+  }
+}
 
 bool LooksLikeJoint(InputFile& input) {
   // The first key at the top level of the first object; an object that
@@ -316,20 +410,27 @@ bool LooksLikeJoint(InputFile& input) {
   }
 }
 
-std::vector<JointCase> ReadJoints(InputFile& input) {
+std::vector<JointCase> ReadJoints(InputFile& input, bool table) {
   const std::string text = WholeInput(input);
   json document;
-  try {
-    document = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw BadInput(fmt::format("{}: malformed JSON: {}", input.name(), e.what()));
+  if (table) {
+    document = TableDocument(text, input.name());
+  } else {
+    try {
+      document = json::parse(text);
+    } catch (const json::parse_error& e) {
+      throw BadInput(fmt::format("{}: malformed JSON: {}", input.name(), e.what()));
+    }
   }
   std::vector<JointCase> joints;
   if (document.is_array()) {
     std::uint64_t n = 0;
     for (const json& item : document) {
       ++n;
-      joints.push_back(Joint(item, fmt::format("{}: joint {}", input.name(), n), n));
+      joints.push_back(Joint(item,
+                             fmt::format("{}: {} {}", input.name(), table ? "row" : "joint",
+                                         table ? n + 1 : n),
+                             n));
     }
   } else {
     joints.push_back(Joint(document, input.name(), 1));
@@ -338,14 +439,14 @@ std::vector<JointCase> ReadJoints(InputFile& input) {
 }
 
 int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options) {
-  const std::vector<JointCase> joints = ReadJoints(input);
+  const std::vector<JointCase> joints = ReadJoints(input, options.table);
   std::string format = options.format;
   if (format.empty()) {
     const auto dot = options.output.rfind('.');
     const std::string ext = dot == std::string::npos ? "" : options.output.substr(dot + 1);
     if (ext == "json" || ext == "csv") format = ext;
   }
-  if (format.empty()) format = joints.size() > 1 ? "json" : "text";
+  if (format.empty()) format = options.table ? "csv" : joints.size() > 1 ? "json" : "text";
   if (format != "text" && format != "json" && format != "csv") {
     throw BadInput(fmt::format("--format {} is not written for a joint: text, json or csv",
                                format));

@@ -25,6 +25,7 @@ struct JointRunOptions {
   std::string format;  // "", "text", "json" or "csv"
   std::string output;  // for the format by extension
   bool strict = false;
+  bool table = false;  // a CSV table of joints, not JSON
 };
 
 // Whether the input is a joint (its first object holds "inner", "outer" or
@@ -32,8 +33,14 @@ struct JointRunOptions {
 // tell, nothing consumed.
 bool LooksLikeJoint(InputFile& input);
 
-// Reads the joints of `input` (whole), or throws BadInput naming the key.
-std::vector<JointCase> ReadJoints(InputFile& input);
+// Whether a CSV input is a table of joints: its header names a column
+// "inner.<input>", "outer.<input>" or "pin.<value>".
+bool LooksLikeJointTable(InputFile& input);
+
+// Reads the joints of `input` (whole), or throws BadInput naming the key:
+// JSON, or with `table` a CSV table whose columns are the JSON keys joined
+// by dots ("inner.thickness", "inner.bushing.fcy", "pin.diameter", "gap").
+std::vector<JointCase> ReadJoints(InputFile& input, bool table);
 
 // Every joint checked, then written to `report` (opened, finished and
 // published here). Returns the exit status: 3 with --strict when a joint

@@ -19,3 +19,7 @@ tarvex_tool_bad(joint_lug_load joint_lug_load.json
   "inner.load_axial_in: the load is the joint's")
 tarvex_tool_bad(joint_pin_key joint_pin_key.json "pin: unknown key \"mult\"")
 tarvex_tool_test(joint_help "ARGS=--help" "STDOUT=JOINT\n  A JSON object with \"inner\", \"outer\" and \"pin\"")
+# A CSV table of joints: the JSON keys joined by dots as column names, an
+# empty cell left out (no bushing), one row out per row in.
+tarvex_tool_test(joint_table "ARGS=joint_table.csv"
+  "STDOUT=^case,status,margin,governing,.*\n\"clevis, gamma read\",checked,0.28921702670677263,pin_bending,.*\ngamma one,checked,-0.05099302200751488,pin_bending,.*\nno bushing,checked,[^,]+,pin_bending,[^,]+,15,([^,]+,){4},,[^,]+,[^,]+,\n$")
