@@ -22,4 +22,4 @@ tarvex_tool_test(joint_help "ARGS=--help" "STDOUT=JOINT\n  A JSON object with \"
 # A CSV table of joints: the JSON keys joined by dots as column names, an
 # empty cell left out (no bushing), one row out per row in.
 tarvex_tool_test(joint_table "ARGS=joint_table.csv"
-  "STDOUT=^case,status,margin,governing,.*\n\"clevis, gamma read\",checked,0.28921702670677263,pin_bending,.*\ngamma one,checked,-0.05099302200751488,pin_bending,.*\nno bushing,checked,[^,]+,pin_bending,[^,]+,15,([^,]+,){4},,[^,]+,[^,]+,\n$")
+  "STDOUT=^case,status,margin,governing,.*\n\"clevis, gamma read\",checked,0.28921702670677263,pin_bending,.*\ngamma one,checked,-0.05099302200751488,pin_bending,.*\nno bushing,checked,[^,]+,pin_bending,[^,]+,15,[^,]+,[^,]+,[^,]+,[^,]+,,,[^,]+,[^,]+,\n$")
