@@ -438,8 +438,13 @@ std::vector<JointCase> ReadJoints(InputFile& input, bool table) {
   return joints;
 }
 
-int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options) {
+int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options,
+              OutputFile* picture) {
   const std::vector<JointCase> joints = ReadJoints(input, options.table);
+  if (picture != nullptr && joints.size() != 1) {
+    throw BadInput(fmt::format("--svg draws one joint; {} holds {}", input.name(),
+                               joints.size()));
+  }
   std::string format = options.format;
   if (format.empty()) {
     const auto dot = options.output.rfind('.');
@@ -452,6 +457,12 @@ int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& optio
                                format));
   }
   report.Open();
+  if (picture != nullptr) {
+    picture->Open();
+    const tarvex_lug_joint_result r = tarvex_lug_joint_check(&joints[0].inputs);
+    picture->Write(JointSvg(r, joints[0].case_name.empty() ? input.name()
+                                                           : joints[0].case_name));
+  }
   bool strict_failed = false;
   std::string out;
   if (format == "csv") out += JointCsvHeader();
@@ -481,6 +492,10 @@ int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& optio
   if (format == "json") out += joints.size() > 1 ? "\n]\n" : "\n";
   report.Write(out);
   report.Finish();
+  if (picture != nullptr) {
+    picture->Finish();
+    picture->Publish();
+  }
   report.Publish();
   return options.strict && strict_failed ? 3 : 0;
 }

@@ -45,13 +45,19 @@ std::vector<JointCase> ReadJoints(InputFile& input, bool table);
 // Every joint checked, then written to `report` (opened, finished and
 // published here). Returns the exit status: 3 with --strict when a joint
 // has a status other than checked or a warning.
-int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options);
+// With `picture`, the side view of the one joint goes there, and both
+// files are published together.
+int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options,
+              OutputFile* picture = nullptr);
 
 // The outputs of checked joints (lug_joint_output.cpp).
 std::string JointText(const JointCase& c, const tarvex_lug_joint_result& r);
 std::string JointJson(const JointCase& c, const tarvex_lug_joint_result& r);
 std::string JointCsvHeader();
 std::string JointCsvRow(const JointCase& c, const tarvex_lug_joint_result& r);
+
+// The side view of one joint as an SVG page (lug_joint_svg.cpp).
+std::string JointSvg(const tarvex_lug_joint_result& r, const std::string& caption);
 
 // --help: the joint's keys.
 std::string JointHelp();

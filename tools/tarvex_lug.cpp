@@ -313,11 +313,12 @@ int Run(const Options& options) {
   SetDeclaredUnits(declared);
   // A double-shear joint (lug_joint.h): its own reader and writers.
   if (json ? LooksLikeJoint(input) : LooksLikeJointTable(input)) {
-    if (picture || !options.report_dir.empty() || options.raw || units) {
-      throw BadInput("a joint is written as text, json or csv: --svg, --report-dir, "
+    if (!options.report_dir.empty() || options.raw || units) {
+      throw BadInput("a joint is written as text, json or csv (and --svg): --report-dir, "
                      "--raw and --units are for a lug");
     }
-    return RunJoints(input, report, {options.format, options.output, options.strict, !json});
+    return RunJoints(input, report, {options.format, options.output, options.strict, !json},
+                     picture ? &*picture : nullptr);
   }
   if (!options.report_dir.empty()) {
     if (picture || !options.output.empty() || !options.format.empty()) {

@@ -23,3 +23,8 @@ tarvex_tool_test(joint_help "ARGS=--help" "STDOUT=JOINT\n  A JSON object with \"
 # empty cell left out (no bushing), one row out per row in.
 tarvex_tool_test(joint_table "ARGS=joint_table.csv"
   "STDOUT=^case,status,margin,governing,.*\n\"clevis, gamma read\",checked,0.28921702670677263,pin_bending,.*\ngamma one,checked,-0.05099302200751488,pin_bending,.*\nno bushing,checked,[^,]+,pin_bending,[^,]+,15,[^,]+,[^,]+,[^,]+,[^,]+,,,[^,]+,[^,]+,\n$")
+# The side view: published with the report, the governing check marked.
+tarvex_tool_test(joint_svg "ARGS=${joint}|--svg|<work>/joint.svg|-o|<work>/joint.txt"
+  "THEN=grep|-Eq|<text x=\"30.00\" y=\"[0-9.]*\" font-size=\"12\" fill=\"#c0392b\">pin_bending +MS [+]0.2892</text>|<work>/joint.svg")
+tarvex_tool_test(joint_svg_table "ARGS=joint_table.csv|--svg|<work>/joint.svg|-o|<work>/joint.csv"
+  EXIT=2 "STDERR=--svg draws one joint. joint_table.csv holds 3" ABSENT=<work>/joint.svg|<work>/joint.csv)
