@@ -449,12 +449,15 @@ int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& optio
   if (format.empty()) {
     const auto dot = options.output.rfind('.');
     const std::string ext = dot == std::string::npos ? "" : options.output.substr(dot + 1);
-    if (ext == "json" || ext == "csv") format = ext;
+    if (ext == "json" || ext == "csv" || ext == "md" || ext == "html") format = ext;
+    if (ext == "htm") format = "html";
+    if (ext == "txt") format = "text";
   }
   if (format.empty()) format = options.table ? "csv" : joints.size() > 1 ? "json" : "text";
-  if (format != "text" && format != "json" && format != "csv") {
-    throw BadInput(fmt::format("--format {} is not written for a joint: text, json or csv",
-                               format));
+  const bool sheet = format == "md" || format == "html";
+  if (sheet && joints.size() != 1) {
+    throw BadInput(fmt::format("a calculation sheet is of one joint; {} holds {}",
+                               input.name(), joints.size()));
   }
   report.Open();
   if (picture != nullptr) {
@@ -479,7 +482,9 @@ int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& optio
         FailsStrict(r.outer_lug)) {
       strict_failed = true;
     }
-    if (format == "text") {
+    if (sheet) {
+      out += JointSheet(joints[i], r, format == "html");
+    } else if (format == "text") {
       if (i > 0) out += "\n";
       out += JointText(joints[i], r);
     } else if (format == "json") {

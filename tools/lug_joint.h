@@ -55,6 +55,9 @@ std::string JointText(const JointCase& c, const tarvex_lug_joint_result& r);
 std::string JointJson(const JointCase& c, const tarvex_lug_joint_result& r);
 std::string JointCsvHeader();
 std::string JointCsvRow(const JointCase& c, const tarvex_lug_joint_result& r);
+// The calculation sheet of one joint: a section per check with its
+// equations and their numbers, as Markdown or as a self-contained HTML page.
+std::string JointSheet(const JointCase& c, const tarvex_lug_joint_result& r, bool html);
 
 // The side view of one joint as an SVG page (lug_joint_svg.cpp).
 std::string JointSvg(const tarvex_lug_joint_result& r, const std::string& caption);

@@ -400,3 +400,189 @@ JOINT
 }
 
 }  // namespace tarvex_cli
+
+namespace tarvex_cli {
+namespace {
+
+// One section of the sheet: a heading, its equations with their numbers,
+// and the margin line.
+struct SheetSection {
+  std::string heading;
+  std::vector<std::string> lines;
+};
+
+std::string MarginEquation(const tarvex_lug_joint_margin& m) {
+  if (m.status != TARVEX_LUG_STATUS_CHECKED) {
+    return fmt::format("no margin: {}", Status(m.status));
+  }
+  return fmt::format("MS = {} / ({} x {}) - 1 = {}", Num(m.allowable), Num(m.factor),
+                     Num(m.load), Ms(m.margin));
+}
+
+std::vector<SheetSection> Sections(const tarvex_lug_joint_result& r) {
+  const tarvex_lug_joint_inputs& in = r.inputs;
+  const auto& m = r.checks;
+  std::vector<SheetSection> sections;
+  const tarvex_lug_check_result* lugs[2] = {&r.inner_lug, &r.outer_lug};
+  const char* lug_titles[2] = {"Inner lug at P (inner_lug)", "Outer lug at P/2 (outer_lug)"};
+  for (int i = 0; i < 2; ++i) {
+    const tarvex_lug_check_result& lug = *lugs[i];
+    std::string verdict = VerdictText(lug);
+    verdict.erase(0, verdict.find_first_not_of('\n'));
+    while (!verdict.empty() && verdict.back() == '\n') verdict.pop_back();
+    sections.push_back(
+        {lug_titles[i],
+         {fmt::format("hole D = {}, t = {}, ftu = {}, fty = {}", Num(lug.inputs.hole_dia),
+                      Num(lug.inputs.thickness), Num(lug.inputs.ftu), Num(lug.inputs.fty)),
+          fmt::format("Pbru = {}, Ptu = {}, Ptru = {}", Num(lug.record.p_bru),
+                      Num(lug.record.p_tu), Num(lug.record.p_tru)),
+          verdict, MarginEquation(m[TARVEX_LUG_JOINT_INNER_LUG + i])}});
+  }
+  const tarvex_lug_yield_result* yields[2] = {&r.inner_yield, &r.outer_yield};
+  const char* yield_titles[2] = {"Inner lug yield at limit load (inner_lug_yield)",
+                                 "Outer lug yield at limit load (outer_lug_yield)"};
+  for (int i = 0; i < 2; ++i) {
+    const tarvex_lug_yield_result& y = *yields[i];
+    const tarvex_lug_check_result& lug = *lugs[i];
+    sections.push_back(
+        {yield_titles[i],
+         {fmt::format("(Pu)min = min(Pbru {}, Ptu {}) on the ultimate basis = {}",
+                      Num(lug.shear_bearing.ultimate), Num(lug.net_tension.ultimate),
+                      Num(y.pu_min)),
+          fmt::format("x = (Pu)min / (Abr ftu) = {} / ({} x {}) = {}", Num(y.pu_min),
+                      Num(y.bearing_area), Num(lug.inputs.ftu), Num(y.x)),
+          fmt::format("C = {} (yield-factor chart at x)", Num(y.yield_factor)),
+          fmt::format("Py = C (fty/ftu) (Pu)min = {} x {} x {} = {}", Num(y.yield_factor),
+                      Num(y.yield_over_ultimate), Num(y.pu_min), Num(y.p_yield)),
+          fmt::format("Py,tr = Ktry Abr fty = {} x {} x {} = {}", Num(y.k_transverse_yield),
+                      Num(y.bearing_area), Num(lug.inputs.fty), Num(y.p_transverse_yield)),
+          fmt::format("limit share = share / {}: axial {}, transverse {}",
+                      Num(y.ultimate_factor), Num(y.limit_axial), Num(y.limit_transverse)),
+          y.margin_case == 1
+              ? fmt::format("Ra = {}, Rtr = {}: MS = 1 / ({} x (Ra^1.6 + Rtr^1.6)^0.625) - 1 = {}",
+                            Num(y.r_axial), Num(y.r_transverse), Num(y.margin.factor),
+                            Ms(y.margin.margin))
+              : MarginEquation(y.margin)}});
+  }
+  const tarvex_lug_bushing_result* bushings[2] = {&r.inner_bushing, &r.outer_bushing};
+  const char* bushing_titles[2] = {"Inner bushing yield bearing (inner_bushing)",
+                                   "Outer bushing yield bearing (outer_bushing)"};
+  for (int i = 0; i < 2; ++i) {
+    const auto& mb = m[TARVEX_LUG_JOINT_INNER_BUSHING + i];
+    if (mb.present == 0) continue;
+    const tarvex_lug_bushing_result& b = *bushings[i];
+    sections.push_back(
+        {bushing_titles[i],
+         {fmt::format("Pbry = 1.85 Fcy min(D L_pin, Db L_lug) = 1.85 x {} x min({} x {}, {} x {}) "
+                      "= {}",
+                      Num(b.fcy), Num(in.pin_dia), Num(b.length_on_pin), Num(b.outside_dia),
+                      Num(b.length_on_lug), Num(b.p_bearing_yield)),
+          fmt::format("limit share = {}", Num(mb.load)), MarginEquation(mb)}});
+  }
+  sections.push_back(
+      {"Pin in double shear (pin_shear)",
+       {fmt::format("A = pi D^2 / 4 = pi x {}^2 / 4 = {}", Num(in.pin_dia),
+                    Num(r.pin_shear.area)),
+        fmt::format("single shear Fsu A = {} x {} = {}; double shear {}", Num(in.pin_fsu),
+                    Num(r.pin_shear.area), Num(r.pin_shear.single_shear),
+                    Num(r.pin_shear.double_shear)),
+        MarginEquation(m[TARVEX_LUG_JOINT_PIN_SHEAR])}});
+  const tarvex_lug_pin_bending_result& b = r.pin_bending;
+  sections.push_back(
+      {"Pin in bending (pin_bending)",
+       {fmt::format("gamma = {} ({}; chart x = {}, r = a/t2 = {})", Num(b.peaking),
+                    tarvex_lug_peaking_source_name(b.peaking_source), Num(b.chart_x),
+                    Num(b.chart_r)),
+        fmt::format("b = t1/2 + g + gamma t2/4 = {}/2 + {} + {} x {}/4 = {}",
+                    Num(in.outer.thickness), Num(in.gap), Num(b.peaking),
+                    Num(in.inner.thickness), Num(b.arm)),
+        fmt::format("M = (P/2) b = ({}/2) x {} = {}", Num(r.load), Num(b.arm), Num(b.moment)),
+        std::isnan(b.bending_factor)
+            ? fmt::format("Mult = {} (given)", Num(b.moment_ultimate))
+            : fmt::format("Mult = k ftu pi D^3 / 32 = {} x {} x pi x {}^3 / 32 = {}",
+                          Num(b.bending_factor), Num(in.pin_ftu), Num(in.pin_dia),
+                          Num(b.moment_ultimate)),
+        MarginEquation(m[TARVEX_LUG_JOINT_PIN_BENDING])}});
+  return sections;
+}
+
+std::string HtmlEscaped(std::string_view text) {
+  std::string out;
+  for (const char ch : text) {
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+std::string JointSheet(const JointCase& c, const tarvex_lug_joint_result& r, bool html) {
+  const std::vector<SheetSection> sections = Sections(r);
+  const std::string title = c.title.empty() ? (c.case_name.empty() ? "Double-shear joint"
+                                                                   : c.case_name)
+                                            : c.title;
+  std::vector<std::string> findings;
+  for (const auto f : Findings(r)) {
+    findings.push_back(fmt::format("{} {}: {}",
+                                   tarvex_lug_severity_name(tarvex_lug_joint_finding_severity(f)),
+                                   tarvex_lug_joint_finding_name(f), Message(f, r)));
+  }
+  const std::string verdict =
+      fmt::format("{}: margin {}, governing {}, allowable load {}", Status(r.status),
+                  Ms(r.margin), Name(r.governing), Num(r.allowable_load));
+  std::string out;
+  if (!html) {
+    out += "# " + title + "\n\n" + JointTitle(c) + "\n**" + verdict + "**\n";
+    if (!findings.empty()) {
+      out += "\n## Findings\n\n";
+      for (const std::string& f : findings) out += "- " + f + "\n";
+    }
+    for (const SheetSection& s : sections) {
+      out += "\n## " + s.heading + "\n\n";
+      for (const std::string& line : s.lines) out += "- " + line + "\n";
+    }
+    out += "\n## Margins, worst first\n\n| check | allowable | load | factor | margin | status |\n"
+           "|---|---:|---:|---:|---:|---|\n";
+    for (const int id : WorstFirst(r)) {
+      out += fmt::format("| {} | {} | {} | {} | {} | {} |\n", Name(id),
+                         Num(r.checks[id].allowable), Num(r.checks[id].load),
+                         Num(r.checks[id].factor), Ms(r.checks[id].margin),
+                         Status(r.checks[id].status));
+    }
+    return out;
+  }
+  out += "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + HtmlEscaped(title) +
+         "</title><style>body{font-family:sans-serif;max-width:60em;margin:2em auto}"
+         "td,th{padding:0.2em 0.8em;text-align:right}td:first-child{text-align:left}"
+         "</style></head><body>\n<h1>" +
+         HtmlEscaped(title) + "</h1>\n<p><b>" + HtmlEscaped(verdict) + "</b></p>\n";
+  if (!findings.empty()) {
+    out += "<h2>Findings</h2>\n<ul>\n";
+    for (const std::string& f : findings) out += "<li>" + HtmlEscaped(f) + "</li>\n";
+    out += "</ul>\n";
+  }
+  for (const SheetSection& s : sections) {
+    out += "<h2>" + HtmlEscaped(s.heading) + "</h2>\n<ul>\n";
+    for (const std::string& line : s.lines) out += "<li>" + HtmlEscaped(line) + "</li>\n";
+    out += "</ul>\n";
+  }
+  out += "<h2>Margins, worst first</h2>\n<table><tr><th>check</th><th>allowable</th>"
+         "<th>load</th><th>factor</th><th>margin</th><th>status</th></tr>\n";
+  for (const int id : WorstFirst(r)) {
+    out += fmt::format("<tr><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td><td>{}</td>"
+                       "</tr>\n",
+                       Name(id), Num(r.checks[id].allowable), Num(r.checks[id].load),
+                       Num(r.checks[id].factor), Ms(r.checks[id].margin),
+                       Status(r.checks[id].status));
+  }
+  out += "</table>\n</body></html>\n";
+  return out;
+}
+
+}  // namespace tarvex_cli

@@ -28,3 +28,10 @@ tarvex_tool_test(joint_svg "ARGS=${joint}|--svg|<work>/joint.svg|-o|<work>/joint
   "THEN=grep|-Eq|<text x=\"30.00\" y=\"[0-9.]*\" font-size=\"12\" fill=\"#c0392b\">pin_bending +MS [+]0.2892</text>|<work>/joint.svg")
 tarvex_tool_test(joint_svg_table "ARGS=joint_table.csv|--svg|<work>/joint.svg|-o|<work>/joint.csv"
   EXIT=2 "STDERR=--svg draws one joint. joint_table.csv holds 3" ABSENT=<work>/joint.svg|<work>/joint.csv)
+# The calculation sheet of a joint: a section per check, its equations with
+# the numbers, as Markdown or HTML; of one joint only.
+tarvex_tool_test(joint_sheet_md "ARGS=--format|md|${joint}"
+  "STDOUT=^# clevis example\n.*## Pin in bending [(]pin_bending[)]\n\n- gamma = 0.43 [(]given.*- b = t1/2 [+] g [+] gamma t2/4 = 0.25/2 [+] 0.02 [+] 0.43 x 0.5/4 = 0.19875\n- M = [(]P/2[)] b = [(]15/2[)] x 0.19875 = 1.49062\n.*- MS = 2.21 / [(]1.15 x 1.49062[)] - 1 = 0.2892\n.*[|] pin_bending [|] 2.21 [|]")
+tarvex_tool_test(joint_sheet_html "ARGS=${joint}|-o|<work>/sheet.html"
+  "THEN=grep|-q|<li>Pbry = 1.85 Fcy min(D L_pin, Db L_lug) = 1.85 x 109 x min(0.5 x 0.5, 0.65 x 0.5) = 50.4125</li>|<work>/sheet.html")
+tarvex_tool_bad(joint_sheet_rows joint_cases.json "a calculation sheet is of one joint" "ARGS=--format|md|joint_cases.json|-o|<work>/out")
