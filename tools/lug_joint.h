@@ -62,6 +62,20 @@ std::string JointSheet(const JointCase& c, const tarvex_lug_joint_result& r, boo
 // The side view of one joint as an SVG page (lug_joint_svg.cpp).
 std::string JointSvg(const tarvex_lug_joint_result& r, const std::string& caption);
 
+// A study of a joint (lug_joint_study.cpp): solve for one input (--for
+// NAME, the CSV column names), a sweep (NAME=LO:HI:N) or the envelope of
+// several joints.
+struct JointStudyOptions {
+  bool solve = false;
+  bool envelope = false;
+  std::string input, output, format;
+  std::string for_input, range, sweep;
+  double target = 0.0;
+};
+int RunJointStudy(const JointStudyOptions& options);
+// Whether the file at `path` is a joint or a table of joints.
+bool IsJointInput(const std::string& path);
+
 // --help: the joint's keys.
 std::string JointHelp();
 

@@ -16,6 +16,7 @@
 #include "lug_envelope.h"
 #include "lug_files.h"
 #include "lug_input.h"
+#include "lug_joint.h"
 #include "lug_report.h"
 #include "lug_sweep.h"
 #include "tarvex/lug_codes.h"
@@ -469,6 +470,14 @@ int Study(int argc, char** argv) {
   }
   o.target_given = target->count() > 0;
   if (!std::isfinite(o.target)) throw BadInput("--target-margin must be finite");
+  // A double-shear joint (lug_joint.h) has studies of its own.
+  if (o.input != "-" && IsJointInput(o.input)) {
+    if (o.sweeps.size() > 1 || !o.svg.empty()) {
+      throw BadInput("a joint's sweep is of one input, without --svg");
+    }
+    return RunJointStudy({solve, o.envelope, o.input, o.output, o.format, o.for_input, o.range,
+                          o.sweeps.empty() ? "" : o.sweeps[0], o.target});
+  }
   if (solve) return Solve(o);
   if (!o.sweeps.empty()) return Sweep(o);
   return Envelope(o);

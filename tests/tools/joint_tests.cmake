@@ -35,3 +35,14 @@ tarvex_tool_test(joint_sheet_md "ARGS=--format|md|${joint}"
 tarvex_tool_test(joint_sheet_html "ARGS=${joint}|-o|<work>/sheet.html"
   "THEN=grep|-q|<li>Pbry = 1.85 Fcy min(D L_pin, Db L_lug) = 1.85 x 109 x min(0.5 x 0.5, 0.65 x 0.5) = 50.4125</li>|<work>/sheet.html")
 tarvex_tool_bad(joint_sheet_rows joint_cases.json "a calculation sheet is of one joint" "ARGS=--format|md|joint_cases.json|-o|<work>/out")
+# Studies of a joint: the load it takes is its allowable load, P (1 + MS);
+# the least pin for a margin of 0; a sweep of the gap; the critical row.
+tarvex_tool_test(joint_solve_load "ARGS=solve|${joint}|--for|load_magnitude_in|--target-margin|0"
+  "STDOUT=load_magnitude_in = 19.3382554006015[0-9] [(]margin [-0-9.e]+, governing pin_bending[)]")
+tarvex_tool_test(joint_solve_pin "ARGS=solve|${joint}|--for|pin.diameter|--format|json"
+  "STDOUT=^[{]\"input\":\"pin.diameter\",\"value\":0.38265[0-9]+,\"target_margin\":0,\"margin\":[-0-9.e]+,\"governing\":\"pin_shear\",\"status\":\"checked\"[}]\n$")
+tarvex_tool_test(joint_sweep "ARGS=${joint}|--sweep|gap=0:0.1:3"
+  "STDOUT=^gap,status,margin,governing,inner_lug,.*\n0,checked,0.4334650856389987[0-9]*,pin_bending,.*\n0.05,checked,.*\n0.1,checked,-0.0807824787157991[0-9]*,pin_bending,")
+tarvex_tool_test(joint_envelope "ARGS=joint_table.csv|--envelope"
+  "STDOUT=envelope of 3 joints of joint_table.csv\ncritical: gamma one [(]margin -0.05099302200751488, governing pin_bending[)]\n$")
+tarvex_tool_bad(joint_solve_unknown "solve|${joint}|--for|pin.length" "pin.length\" is not a joint input a study can vary")
