@@ -562,6 +562,9 @@ std::string JointSheet(const JointCase& c, const tarvex_lug_joint_result& r, boo
          "td,th{padding:0.2em 0.8em;text-align:right}td:first-child{text-align:left}"
          "</style></head><body>\n<h1>" +
          HtmlEscaped(title) + "</h1>\n<p><b>" + HtmlEscaped(verdict) + "</b></p>\n";
+  // The side view, inline: the page stays one self-contained file.
+  out += JointSvg(r, c.case_name.empty() ? title : c.case_name);
+  out += "\n";
   if (!findings.empty()) {
     out += "<h2>Findings</h2>\n<ul>\n";
     for (const std::string& f : findings) out += "<li>" + HtmlEscaped(f) + "</li>\n";
