@@ -243,7 +243,8 @@ typedef struct tarvex_lug_joint_result {
     uint64_t non_finite_inputs;
     double margin;         /* least margin; NaN unless checked */
     double load;           /* P, the joint load's magnitude */
-    double allowable_load; /* P x (1 + margin); NaN unless checked */
+    double allowable_load; /* P x (1 + margin); NaN unless checked, and
+                              NaN without a load (the margin is then +inf) */
     tarvex_lug_joint_margin checks[TARVEX_LUG_JOINT_CHECK_COUNT]; /* by id;
                                                 [0] not present */
     tarvex_lug_check_result inner_lug; /* the lug check at P */
