@@ -236,3 +236,50 @@ def analyze_joint(inner, outer, pin, *, gap=0.0, peaking="one", fitting_factor=1
                                             np.nan).reshape(shape)
         result[f"{name}_status"] = out["check_status"][:, check_id].reshape(shape)
     return result
+
+
+_TOP_COLUMNS = ("gap", "fitting_factor", "ultimate_factor") + _LOAD_KEYS
+
+
+def analyze_joint_table(frame, *, threads=None):
+    """analyze_joint over a pandas DataFrame, one joint per row: the columns
+    named as the tool's CSV table of joints (inner.thickness,
+    inner.bushing.fcy, outer.ftu, pin.diameter, gap, peaking, the load
+    values; a bushing's outside_dia NaN in a row: no bushing there). A
+    "case" column is left aside. Returns a DataFrame of the vectorised
+    result's columns, on the frame's index."""
+    import pandas as pd
+    inner, outer, pin, top = {}, {}, {}, {}
+    peaking = "one"
+    for column in frame.columns:
+        if column == "case":
+            continue
+        values = frame[column].to_numpy()
+        parts = str(column).split(".")
+        if parts[0] in ("inner", "outer"):
+            lug = inner if parts[0] == "inner" else outer
+            if len(parts) == 3 and parts[1] == "bushing":
+                lug.setdefault("bushing", {})[parts[2]] = values
+            elif len(parts) == 2:
+                lug[parts[1]] = values
+            else:
+                raise ValueError(f"column {column!r}: inner.<input> or inner.bushing.<value>")
+        elif parts[0] == "pin" and len(parts) == 2:
+            pin[parts[1]] = values
+        elif column == "peaking":
+            words = {v for v in values if isinstance(v, str)}
+            if words and len(words) == len(values) and len(words) == 1:
+                peaking = words.pop()
+            elif not words:
+                peaking = values.astype(np.float64)
+            else:
+                raise ValueError("column 'peaking': one of 'one', 'chart', 'chart_or_one' "
+                                 "for every row, or numbers")
+        elif column in _TOP_COLUMNS:
+            top[column] = values
+        else:
+            raise ValueError(f"unknown column {column!r}")
+    result = analyze_joint(inner, outer, pin, peaking=peaking, threads=threads, **top)
+    if not isinstance(result, dict):  # a frame of one column of scalars
+        raise ValueError("a table of joints needs its values as columns")
+    return pd.DataFrame(result, index=frame.index)

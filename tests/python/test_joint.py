@@ -81,3 +81,31 @@ def test_bad_input_is_named(change, message):
     args.update(change)
     with pytest.raises((TypeError, ValueError), match=message):
         tarvex_lug.analyze_joint(**args)
+
+
+def test_a_table_of_joints_row_for_row_as_the_scalar_call():
+    pd = pytest.importorskip("pandas")
+    frame = pd.DataFrame({
+        "case": ["a", "b", "c"],
+        **{f"inner.{k}": [v] * 3 for k, v in LUG.items()},
+        "inner.thickness": [0.5, 0.5, 0.6],
+        "inner.bushing.outside_dia": [0.65, math.nan, 0.65],
+        "inner.bushing.fcy": [109, 109, 109],
+        **{f"outer.{k}": [v] * 3 for k, v in LUG.items()},
+        "outer.thickness": [0.25, 0.25, 0.3],
+        "pin.diameter": [0.5] * 3, "pin.fsu": [75] * 3, "pin.moment_ultimate": [2.21] * 3,
+        "gap": [0.02, 0.0, 0.02], "peaking": [0.43, 1.0, 0.6],
+        "load_magnitude_in": [15, 12, 15],
+    }, index=[10, 11, 12])
+    table = tarvex_lug.analyze_joint_table(frame)
+    assert list(table.index) == [10, 11, 12]
+    for i, row in enumerate(frame.itertuples(index=False)):
+        inner = dict(LUG, thickness=frame["inner.thickness"][10 + i])
+        if not math.isnan(frame["inner.bushing.outside_dia"][10 + i]):
+            inner["bushing"] = dict(outside_dia=0.65, fcy=109)
+        r = tarvex_lug.analyze_joint(inner, dict(OUTER, thickness=frame["outer.thickness"][10 + i]),
+                                     PIN, gap=frame["gap"][10 + i],
+                                     peaking=float(frame["peaking"][10 + i]),
+                                     load_magnitude_in=float(frame["load_magnitude_in"][10 + i]))
+        assert bits(table["margin"].iloc[i]) == bits(r.margin)
+        assert math.isnan(table["inner_bushing_margin"].iloc[i]) == ("inner_bushing" not in r.checks)
