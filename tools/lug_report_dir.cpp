@@ -269,7 +269,7 @@ int WriteReportDir(CaseSource& cases, const ReportDirOptions& options) {
       for (std::size_t i = next++; i < all.size() && !stop; i = next++) {
         const Case& c = all[i];
         Entry& e = entries[i];
-        e.check = tarvex_lug_check(&c.inputs);
+        e.check = CheckLug(c.inputs);
         SheetInfo info = SheetFor(c, options.source, options.units);
         info.source = c.row != 0 ? fmt::format("{}, row {}", options.source, c.row)
                                  : fmt::format("{}, lug {}", options.source, c.number);

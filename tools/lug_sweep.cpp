@@ -53,10 +53,10 @@ std::vector<tarvex_lug_sweep_point> RunGrid(const tarvex_lug_inputs& lug,
     const std::size_t first = j * block;
     if (first >= n) break;
     threads.emplace_back([&, first] {
-      tarvex_lug_sweep(&lug, x, y, first, block, &points[first]);
+      tarvex_lug_sweep_with(&lug, x, y, first, block, &points[first], &CheckOptions());
     });
   }
-  tarvex_lug_sweep(&lug, x, y, 0, std::min(block, n), points.data());
+  tarvex_lug_sweep_with(&lug, x, y, 0, std::min(block, n), points.data(), &CheckOptions());
   for (std::thread& t : threads) t.join();
   return points;
 }
@@ -315,6 +315,7 @@ std::string Plot1(const tarvex_lug_inputs& lug, const SweepRequest& request,
   tarvex_lug_solve_request q = tarvex_lug_solve_default_request(ax.input, target);
   q.lo = ax.lo;
   q.hi = ax.hi;
+  q.check_options = CheckOptions();
   const tarvex_lug_solve_result s = tarvex_lug_solve(&lug, &q);
   std::string note;
   std::string second_note;
@@ -500,7 +501,10 @@ int RunSweep(const tarvex_lug_inputs& lug, const SweepRequest& request) {
   if (picture) picture->Finish();
   if (picture) picture->Publish();
   report.Publish();
-  return 0;
+  const bool fails = std::any_of(points.begin(), points.end(), [](const tarvex_lug_sweep_point& p) {
+    return p.status != TARVEX_LUG_STATUS_CHECKED || HasWarning(p.findings);
+  });
+  return request.strict && fails ? 3 : 0;
 }
 
 }  // namespace tarvex_cli

@@ -18,6 +18,7 @@ struct SweepRequest {
   std::vector<tarvex_lug_sweep_axis> axes;  // one or two
   double target = 0.0;  // the target line and contour, and the solution marked
   unsigned jobs = 0;    // 0: all cores
+  bool strict = false;  // exit 3 when a point is not checked or has a warning
 };
 
 // Runs the sweep of `lug`; the outputs appear complete or not at all.

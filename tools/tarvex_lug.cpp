@@ -111,6 +111,7 @@ struct Options {
   std::string svg;
   std::string units;
   std::string report_dir;
+  std::string compression;
   unsigned jobs = 0;
   bool no_progress = false;
   bool raw = false;
@@ -186,7 +187,7 @@ std::string Svg(const Case& lug, const std::string& source) {
   // The record of the analysis as performed, as every output shows it: the
   // load as given, no margin where the method does not cover the case, and
   // the findings in the notes.
-  const tarvex_lug_check_result check = tarvex_lug_check(&in);
+  const tarvex_lug_check_result check = CheckLug(in);
   const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(check.record);
   tarvex_svg::LugSvgOptions svg_options;
   svg_options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
@@ -231,7 +232,7 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
   const std::string name = options.format.empty() ? Extension(options.output) : options.format;
-  const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
+  const tarvex_lug_check_result check = CheckLug(lug.inputs);
   report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml, lug,
                                 check, info));
   return options.strict && FailsStrict(check) ? 3 : 0;
@@ -313,12 +314,17 @@ int Run(const Options& options) {
   SetDeclaredUnits(declared);
   // A double-shear joint (lug_joint.h): its own reader and writers.
   if (json ? LooksLikeJoint(input) : LooksLikeJointTable(input)) {
-    if (!options.report_dir.empty() || options.raw || units) {
+    if (!options.report_dir.empty() || options.raw || units || !options.compression.empty()) {
       throw BadInput("a joint is written as text, json or csv (and --svg): --report-dir, "
-                     "--raw and --units are for a lug");
+                     "--raw, --units and --compression are for a lug");
     }
     return RunJoints(input, report, {options.format, options.output, options.strict, !json},
                      picture ? &*picture : nullptr);
+  }
+  if (!options.compression.empty()) {
+    tarvex_lug_check_options check = tarvex_lug_default_check_options();
+    check.compression = CompressionByName(options.compression, "--compression");
+    SetCheckOptions(check);
   }
   if (!options.report_dir.empty()) {
     if (picture || !options.output.empty() || !options.format.empty()) {
@@ -412,6 +418,11 @@ int main(int argc, char** argv) {
   app.add_flag("--strict", options.strict,
                "exit with 3 when a case has a status other than checked or any\n"
                "warning (see FINDINGS)");
+  app.add_option("--compression", options.compression,
+                 "an axial component toward the base: refuse (default, no margin) or\n"
+                 "as_tension (analysed as the tensile one of the same size, with a\n"
+                 "warning; see LOAD SIGNS)")
+      ->check(CLI::IsMember({"refuse", "as_tension"}));
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
   // Built only when the help is printed. CLI11 ends a generated footer
   // with a line break of its own, so the text's last one is left off.
