@@ -440,7 +440,8 @@ std::vector<JointCase> ReadJoints(InputFile& input, bool table) {
 
 int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options,
               OutputFile* picture) {
-  const std::vector<JointCase> joints = ReadJoints(input, options.table);
+  std::vector<JointCase> joints = ReadJoints(input, options.table);
+  for (JointCase& c : joints) c.inputs.check_options.compression = options.compression;
   if (picture != nullptr && joints.size() != 1) {
     throw BadInput(fmt::format("--svg draws one joint; {} holds {}", input.name(),
                                joints.size()));

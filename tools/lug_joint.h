@@ -4,6 +4,7 @@
 #ifndef TARVEX_TOOLS_LUG_JOINT_H
 #define TARVEX_TOOLS_LUG_JOINT_H
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ struct JointRunOptions {
   std::string output;  // for the format by extension
   bool strict = false;
   bool table = false;  // a CSV table of joints, not JSON
+  std::int32_t compression = TARVEX_LUG_COMPRESSION_REFUSE;  // --compression
 };
 
 // Whether the input is a joint (its first object holds "inner", "outer" or
@@ -71,6 +73,7 @@ struct JointStudyOptions {
   std::string input, output, format;
   std::string for_input, range, sweep;
   double target = 0.0;
+  std::int32_t compression = TARVEX_LUG_COMPRESSION_REFUSE;  // --compression
 };
 int RunJointStudy(const JointStudyOptions& options);
 // Whether the file at `path` is a joint or a table of joints.

@@ -535,13 +535,16 @@ int Study(int argc, char** argv) {
   if (!std::isfinite(o.target)) throw BadInput("--target-margin must be finite");
   // A double-shear joint (lug_joint.h) has studies of its own.
   if (o.input != "-" && IsJointInput(o.input)) {
-    if (o.sweeps.size() > 1 || !o.svg.empty() || !o.compression.empty() || o.strict ||
-        o.within_method) {
-      throw BadInput("a joint's study is of one input, without --svg, --compression, "
-                     "--strict and --within-method (those are for a lug)");
+    if (o.sweeps.size() > 1 || !o.svg.empty() || o.strict || o.within_method) {
+      throw BadInput("a joint's study is of one input, without --svg, --strict and "
+                     "--within-method (those are for a lug)");
     }
-    return RunJointStudy({solve, o.envelope, o.input, o.output, o.format, o.for_input, o.range,
-                          o.sweeps.empty() ? "" : o.sweeps[0], o.target});
+    JointStudyOptions joint{solve, o.envelope, o.input, o.output, o.format, o.for_input,
+                            o.range, o.sweeps.empty() ? "" : o.sweeps[0], o.target};
+    if (!o.compression.empty()) {
+      joint.compression = CompressionByName(o.compression, "--compression");
+    }
+    return RunJointStudy(joint);
   }
   if (!o.compression.empty()) {
     tarvex_lug_check_options check = tarvex_lug_default_check_options();

@@ -314,12 +314,15 @@ int Run(const Options& options) {
   SetDeclaredUnits(declared);
   // A double-shear joint (lug_joint.h): its own reader and writers.
   if (json ? LooksLikeJoint(input) : LooksLikeJointTable(input)) {
-    if (!options.report_dir.empty() || options.raw || units || !options.compression.empty()) {
+    if (!options.report_dir.empty() || options.raw || units) {
       throw BadInput("a joint is written as text, json or csv (and --svg): --report-dir, "
-                     "--raw, --units and --compression are for a lug");
+                     "--raw and --units are for a lug");
     }
-    return RunJoints(input, report, {options.format, options.output, options.strict, !json},
-                     picture ? &*picture : nullptr);
+    JointRunOptions run{options.format, options.output, options.strict, !json};
+    if (!options.compression.empty()) {
+      run.compression = CompressionByName(options.compression, "--compression");
+    }
+    return RunJoints(input, report, run, picture ? &*picture : nullptr);
   }
   if (!options.compression.empty()) {
     tarvex_lug_check_options check = tarvex_lug_default_check_options();

@@ -166,6 +166,10 @@ typedef struct tarvex_lug_joint_inputs {
     double load_transverse_in; /* transverse component, load_mode 1 (load) */
     double fitting_factor;  /* on every check, 1.15 by default */
     double ultimate_factor; /* ultimate over limit load, 1.5 by default */
+    /* The settings of each lug's check (lug_check.h): a compressive share
+     * refused (the default) or analysed as tension, then for the lug's
+     * yield too. */
+    tarvex_lug_check_options check_options;
 } tarvex_lug_joint_inputs;
 
 /* The margin of one check. */
@@ -261,8 +265,8 @@ typedef struct tarvex_lug_joint_result {
 /* Inputs with every optional value at its default: both lugs
  * tarvex_lug_default_inputs() (hole_dia NaN, taken from the joint), no
  * bushings, bending factor 1, moment NaN, gap 0, gamma 1 (peaking_mode one),
- * load_mode 0, fitting factor 1.15, ultimate factor 1.5. The pin's diameter
- * and strengths and the load are NaN. */
+ * load_mode 0, fitting factor 1.15, ultimate factor 1.5, the lug check's
+ * default settings. The pin's diameter and strengths and the load are NaN. */
 TARVEX_LUG_C_API tarvex_lug_joint_inputs tarvex_lug_joint_default_inputs(void);
 
 /* The check of one joint. A NULL pointer is read as the defaults: status

@@ -31,7 +31,7 @@ constexpr const char* kJointNames[] = {
     "pin.diameter",      "pin.fsu",       "pin.ftu",        "pin.moment_ultimate",
     "pin.bending_factor", "gap",          "peaking_mode",   "peaking_factor",
     "load_mode",         "load_magnitude_in", "load_angle_in", "load_axial_in",
-    "load_transverse_in", "fitting_factor", "ultimate_factor"};
+    "load_transverse_in", "fitting_factor", "ultimate_factor", "compression"};
 constexpr std::size_t kJointScalars = sizeof kJointNames / sizeof kJointNames[0];
 constexpr std::size_t kValueCount = 2 * kLugValues + 8 + kJointScalars;
 
@@ -84,6 +84,7 @@ tarvex_lug_joint_inputs JointFrom(const double* v) {
   j.load_transverse_in = v[k++];
   j.fitting_factor = v[k++];
   j.ultimate_factor = v[k++];
+  j.check_options.compression = static_cast<std::int32_t>(v[k++]);
   return j;
 }
 

@@ -10,7 +10,7 @@ import numpy as np
 
 from . import _core
 from ._inputs import INPUT_NAMES, _is_array, _real, _switch, nearest_input
-from ._result import Severity, Status
+from ._result import Severity, Status, compression_setting
 
 #: The joint's values by name, in the order the native module takes them.
 JOINT_VALUES = tuple(_core.JOINT_VALUES)
@@ -20,7 +20,7 @@ _FINDINGS = {code: (name, severity, meaning)
              for code, name, severity, meaning in _core.JOINT_FINDINGS}
 _INDEX = {name: i for i, name in enumerate(JOINT_VALUES)}
 
-_SWITCHES = frozenset(["peaking_mode", "load_mode", "inner.load_mode", "outer.load_mode",
+_SWITCHES = frozenset(["peaking_mode", "load_mode", "compression", "inner.load_mode", "outer.load_mode",
                        "inner.geometry_mode", "outer.geometry_mode",
                        "inner.k_override_mode", "outer.k_override_mode"])
 _LOAD_KEYS = ("load_mode", "load_magnitude_in", "load_angle_in", "load_axial_in",
@@ -56,7 +56,7 @@ def _defaults():
             values[f"{lug}.{name}"] = default
     values.update({"pin.bending_factor": 1.0, "gap": 0.0, "peaking_mode": 0,
                    "peaking_factor": 1.0, "load_mode": 0, "fitting_factor": 1.15,
-                   "ultimate_factor": 1.5})
+                   "ultimate_factor": 1.5, "compression": 0})
     return values
 
 
@@ -199,7 +199,7 @@ class JointResult:
 def analyze_joint(inner, outer, pin, *, gap=0.0, peaking="one", fitting_factor=1.15,
                   ultimate_factor=1.5, load_mode=None, load_magnitude_in=None,
                   load_angle_in=None, load_axial_in=None, load_transverse_in=None,
-                  threads=None):
+                  compression="refuse", threads=None):
     """The check of a double-shear joint: two identical outer lugs (outer)
     on one inner lug (inner), one pin. inner and outer are dicts of a lug's
     inputs by name, without the load and margin_factor_1, with an optional
@@ -213,12 +213,14 @@ def analyze_joint(inner, outer, pin, *, gap=0.0, peaking="one", fitting_factor=1
     result is a dict of arrays: status, governing (check id), margin, load,
     allowable_load, findings (a bit mask of the joint's findings) and, per
     check name, "<name>_margin" and "<name>_status" (NaN and status 0 for a
-    check the joint has not, such as a bushing left out)."""
+    check the joint has not, such as a bushing left out). compression, as for
+    analyze, is the lug checks' setting: "refuse" or "as_tension"."""
     from . import _threads  # the package's rule for the thread count
     load = {"load_mode": load_mode, "load_magnitude_in": load_magnitude_in,
             "load_angle_in": load_angle_in, "load_axial_in": load_axial_in,
             "load_transverse_in": load_transverse_in}
     values = _inputs(inner, outer, pin, gap, peaking, fitting_factor, ultimate_factor, load)
+    values["compression"] = compression_setting(compression)
     ordered = [values[name] for name in JOINT_VALUES]
     if not any(isinstance(v, np.ndarray) for v in ordered):
         return JointResult(_core.joint_check_one([float(v) for v in ordered]))

@@ -148,7 +148,13 @@ tarvex_lug_yield_result LugYield(const tarvex_lug_check_result& lug,
 
   const bool no_load =
       (lug.findings & TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_NO_LOAD)) != 0;
-  const double axial = no_load ? 0.0 : lug.record.load_axial;
+  // A compressive share analysed as tension is its tensile twin here too.
+  const bool as_tension =
+      (lug.findings &
+       TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION)) != 0;
+  const double axial = no_load      ? 0.0
+                       : as_tension ? std::fabs(lug.record.load_axial)
+                                    : lug.record.load_axial;
   const double transverse = no_load ? 0.0 : std::fabs(lug.record.load_transverse);
   y.limit_axial = axial / ultimate_factor;
   y.limit_transverse = transverse / ultimate_factor;
@@ -328,6 +334,7 @@ tarvex_lug_joint_inputs tarvex_lug_joint_default_inputs(void) {
   in.load_transverse_in = kNaN;
   in.fitting_factor = 1.15;
   in.ultimate_factor = 1.5;
+  in.check_options = tarvex_lug_default_check_options();
   return in;
 }
 
@@ -396,8 +403,8 @@ tarvex_lug_joint_result tarvex_lug_joint_check(
   {
     const tarvex_lug_inputs inner = LugOfJoint(in, in.inner, inner_hole, 1.0);
     const tarvex_lug_inputs outer = LugOfJoint(in, in.outer, outer_hole, 0.5);
-    out.inner_lug = tarvex_lug_check(&inner);
-    out.outer_lug = tarvex_lug_check(&outer);
+    out.inner_lug = tarvex_lug_check_with(&inner, &in.check_options);
+    out.outer_lug = tarvex_lug_check_with(&outer, &in.check_options);
   }
   const double t2 = in.inner.thickness;
   const double t1 = in.outer.thickness;

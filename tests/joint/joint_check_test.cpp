@@ -562,3 +562,24 @@ TEST(LugYield, ALoneLugGetsItsYieldMarginBesideItsUltimateOne) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(JointCompression, AsTensionTheCompressedJointHasTheTensileOnesMarginsWithAWarning) {
+  tarvex_lug_joint_inputs j = PublishedJoint();
+  const tarvex_lug_joint_result tension = tarvex_lug_joint_check(&j);
+  j.load_angle_in = 180;
+  j.check_options.compression = TARVEX_LUG_COMPRESSION_AS_TENSION;
+  const tarvex_lug_joint_result r = tarvex_lug_joint_check(&j);
+  ASSERT_EQ(r.status, TARVEX_LUG_STATUS_CHECKED);
+  EXPECT_TRUE(tarvex_lug_has_finding(&r.inner_lug,
+                                     TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION));
+  for (int id = 1; id < TARVEX_LUG_JOINT_CHECK_COUNT; ++id) {
+    if (r.checks[id].present == 0) continue;
+    EXPECT_TRUE(Close(r.checks[id].margin, tension.checks[id].margin))
+        << tarvex_lug_joint_check_name(id);
+  }
+  EXPECT_TRUE(Close(r.margin, tension.margin));
+}
+
+}  // namespace

@@ -109,3 +109,12 @@ def test_a_table_of_joints_row_for_row_as_the_scalar_call():
                                      load_magnitude_in=float(frame["load_magnitude_in"][10 + i]))
         assert bits(table["margin"].iloc[i]) == bits(r.margin)
         assert math.isnan(table["inner_bushing_margin"].iloc[i]) == ("inner_bushing" not in r.checks)
+
+
+def test_compression_refused_or_as_tension():
+    assert math.isnan(published(load_angle_in=180).margin)
+    r = published(load_angle_in=180, compression="as_tension")
+    assert r.status == tarvex_lug.Status.CHECKED
+    assert r.margin == pytest.approx(published().margin, rel=1e-12)
+    with pytest.raises(ValueError, match="compression must be one of"):
+        published(compression="sometimes")

@@ -46,3 +46,9 @@ tarvex_tool_test(joint_sweep "ARGS=${joint}|--sweep|gap=0:0.1:3"
 tarvex_tool_test(joint_envelope "ARGS=joint_table.csv|--envelope"
   "STDOUT=envelope of 3 joints of joint_table.csv\ncritical: gamma one [(]margin -0.05099302200751488, governing pin_bending[)]\n$")
 tarvex_tool_bad(joint_solve_unknown "solve|${joint}|--for|pin.length" "pin.length\" is not a joint input a study can vary")
+# A joint in compression: refused by default (outside the method), analysed
+# as tension on request with the lug check's warning.
+tarvex_tool_test(joint_compression "ARGS=--format|csv|${joint}|--compression|as_tension|--sweep|load_angle_in=0:180:2"
+  "STDOUT=^load_angle_in,.*\n0,checked,0.28921702670677263,pin_bending,.*\n180,checked,0.289217026706772[0-9]*,pin_bending,")
+tarvex_tool_test(joint_compression_refused "ARGS=--format|csv|${joint}|--sweep|load_angle_in=0:180:2"
+  "STDOUT=\n180,outside_method,NaN,none,")
