@@ -82,11 +82,16 @@ tarvex_lug_joint_margin Absent() noexcept {
   return {0, TARVEX_LUG_STATUS_CHECKED, kNaN, kNaN, kNaN, kNaN};
 }
 
-// allowable / (factor x load) - 1, claimed only when checked.
+// allowable / (factor x load) - 1, claimed only when checked. Without a
+// load nothing is loaded: +inf, also over an allowable that rounded to 0.
+double MarginOf(double allowable, double load, double factor) noexcept {
+  return load == 0.0 ? kInf : allowable / (factor * load) - 1.0;
+}
+
 tarvex_lug_joint_margin Margin(std::int32_t status, double allowable,
                                double load, double factor) noexcept {
   const double margin = status == TARVEX_LUG_STATUS_CHECKED
-                            ? allowable / (factor * load) - 1.0
+                            ? MarginOf(allowable, load, factor)
                             : kNaN;
   return {1, status, allowable, load, factor, margin};
 }
@@ -188,12 +193,12 @@ tarvex_lug_yield_result LugYield(const tarvex_lug_check_result& lug,
   } else if (y.limit_axial > 0.0) {
     load = y.limit_axial;
     allowable = y.p_yield;
-    margin = allowable / (factor * load) - 1.0;
+    margin = MarginOf(allowable, load, factor);
     y.margin_case = 2;
   } else {
     load = y.limit_transverse;
     allowable = y.p_transverse_yield;
-    margin = allowable / (factor * load) - 1.0;
+    margin = MarginOf(allowable, load, factor);
     y.margin_case = 3;
   }
   if (status != TARVEX_LUG_STATUS_CHECKED) margin = kNaN;
@@ -604,7 +609,14 @@ tarvex_lug_joint_result tarvex_lug_joint_check(
   out.findings = f.bits();
   std::int32_t status = StatusOfBits(out.findings);
   for (int id = 1; id < TARVEX_LUG_JOINT_CHECK_COUNT; ++id) {
-    if (checks[id].present != 0) status = Worse(status, checks[id].status);
+    if (checks[id].present == 0) continue;
+    status = Worse(status, checks[id].status);
+    // A check that calls itself checked and gives no number (a lug check
+    // whose factored ratio underflowed, 0/0) leaves the joint no least
+    // margin to claim.
+    if (checks[id].status == TARVEX_LUG_STATUS_CHECKED && std::isnan(checks[id].margin)) {
+      status = Worse(status, TARVEX_LUG_STATUS_OUTSIDE_METHOD);
+    }
   }
   out.status = status;
   out.governing = TARVEX_LUG_JOINT_NONE;
