@@ -377,21 +377,28 @@ bool LooksLikeJointTable(InputFile& input) {
 }
 
 bool LooksLikeJoint(InputFile& input) {
-  // The first key at the top level of the first object; an object that
-  // closes before any such key is a lug's.
+  // A key "inner", "outer" or "pin" (a string followed by a colon) before
+  // the first object closes: a lug's flat object closes without one.
   for (bool more = true;; more = input.PeekMore()) {
     const std::string& start = input.Peek(0);
-    int depth = 0;
     bool in_string = false;
+    bool unsure = false;  // the text ends before it tells
     std::string token;
-    for (std::size_t i = 0; i < start.size(); ++i) {
+    for (std::size_t i = 0; i < start.size() && !unsure; ++i) {
       const char ch = start[i];
       if (in_string) {
         if (ch == '\\') {
           ++i;
         } else if (ch == '"') {
           in_string = false;
-          if (IsJointKey(token)) return true;
+          if (IsJointKey(token)) {
+            const std::size_t next = start.find_first_not_of(" \t\r\n", i + 1);
+            if (next == std::string::npos) {
+              unsure = true;
+            } else if (start[next] == ':') {
+              return true;
+            }
+          }
         } else {
           token += ch;
         }
@@ -400,8 +407,6 @@ bool LooksLikeJoint(InputFile& input) {
       if (ch == '"') {
         in_string = true;
         token.clear();
-      } else if (ch == '{') {
-        ++depth;
       } else if (ch == '}') {
         return false;
       }

@@ -52,3 +52,6 @@ tarvex_tool_test(joint_compression "ARGS=--format|csv|${joint}|--compression|as_
   "STDOUT=^load_angle_in,.*\n0,checked,0.28921702670677263,pin_bending,.*\n180,checked,0.289217026706772[0-9]*,pin_bending,")
 tarvex_tool_test(joint_compression_refused "ARGS=--format|csv|${joint}|--sweep|load_angle_in=0:180:2"
   "STDOUT=\n180,outside_method,NaN,none,")
+# A lug whose notes say "pin" is a lug: a joint is known by its keys only.
+tarvex_tool_test(joint_keys_only "ARGS=--format|csv|lug_notes_pin.json"
+  "STDOUT=^case,ftu,fty,.*\n1,100,72,10000,0.03,")
