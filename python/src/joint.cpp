@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bindings.h"
 #include "tables.h"
 #include "tarvex/lug_joint.h"
 
@@ -272,6 +273,31 @@ py::dict CheckArrays(py::array_t<double, py::array::c_style | py::array::forceca
   return d;
 }
 
+// A lone lug's yield at limit load beside its ultimate margin: the 38
+// checked inputs in order and the ultimate factor.
+py::dict LugYieldOne(const py::sequence& values, double ultimate_factor,
+                     std::int32_t compression) {
+  const tarvex_lug_inputs in = InputsFrom(values);
+  tarvex_lug_check_options options = tarvex_lug_default_check_options();
+  options.compression = compression;
+  const tarvex_lug_check_result lug = tarvex_lug_check_with(&in, &options);
+  const tarvex_lug_yield_result y = tarvex_lug_yield_check(&lug, ultimate_factor);
+  py::dict d = Yield(y);
+  d["status"] = y.status;
+  d["margin"] = y.margin.margin;
+  d["allowable"] = y.margin.allowable;
+  d["load"] = y.margin.load;
+  d["factor"] = y.margin.factor;
+  d["ultimate_status"] = lug.status;
+  d["ultimate_margin"] = lug.margin;
+  py::list findings;
+  for (int code = 0; code < TARVEX_LUG_JOINT_FINDING_COUNT; ++code) {
+    if ((y.findings >> code) & 1) findings.append(code);
+  }
+  d["findings"] = findings;
+  return d;
+}
+
 py::tuple JointFindings() {
   py::list findings;
   for (int code = 0; code < TARVEX_LUG_JOINT_FINDING_COUNT; ++code) {
@@ -299,6 +325,9 @@ void DefineJoint(py::module_& m) {
   m.attr("JOINT_CHECKS") = CheckNames();
   m.def("joint_check_one", &CheckOne, py::arg("values"),
         "One joint from its values in the order of JOINT_VALUES, as a dict.");
+  m.def("lug_yield_one", &LugYieldOne, py::arg("values"), py::arg("ultimate_factor"),
+        py::arg("compression"),
+        "A lone lug's yield at limit load from its 38 checked inputs, as a dict.");
   m.def("joint_check_arrays", &CheckArrays, py::arg("values"), py::arg("threads"),
         "Joints from an array (n, JOINT_VALUES), on up to `threads` threads.");
 }

@@ -33,7 +33,7 @@ import numpy as np
 from . import _core
 from ._inputs import DEFAULTS, INPUT_NAMES, prepare
 from ._joint import (JOINT_CHECKS, JOINT_VALUES, CheckMargin, JointFinding, JointResult, analyze_joint,
-                     analyze_joint_table)
+                     analyze_joint_table, lug_yield)
 from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, COMPRESSIONS,
                       RECORD_DTYPE, RECORD_NAMES, RESULT_NAMES, Finding, FindingReport,
                       Governing, Result, Severity, Status, compression_setting, findings_in)
@@ -58,7 +58,7 @@ __all__ = [
     "Status", "Governing", "Severity", "Finding",
     "Basis", "Regime", "AxialMode", "MarginCase", "Flank", "HeadCase",
     "LoadMode", "GeometryMode", "FactorSource",
-    "analyze_joint", "analyze_joint_table", "JointResult", "JointFinding", "CheckMargin", "JOINT_CHECKS",
+    "analyze_joint", "analyze_joint_table", "lug_yield", "JointResult", "JointFinding", "CheckMargin", "JOINT_CHECKS",
     "JOINT_VALUES",
 ]
 

@@ -9,7 +9,7 @@ from typing import NamedTuple
 import numpy as np
 
 from . import _core
-from ._inputs import INPUT_NAMES, _is_array, _real, _switch, nearest_input
+from ._inputs import INPUT_NAMES, _is_array, _real, _switch, nearest_input, prepare
 from ._result import Severity, Status, compression_setting
 
 #: The joint's values by name, in the order the native module takes them.
@@ -285,3 +285,21 @@ def analyze_joint_table(frame, *, threads=None):
     if not isinstance(result, dict):  # a frame of one column of scalars
         raise ValueError("a table of joints needs its values as columns")
     return pd.DataFrame(result, index=frame.index)
+
+
+def lug_yield(*, ultimate_factor=1.5, compression="refuse", **inputs):
+    """A lone lug's permanent set at limit load, beside its ultimate margin:
+    the lug by its inputs as for analyze (scalars), the limit load its load
+    over ultimate_factor. A dict: status (a Status) and margin of the yield
+    check, its allowable, load and factor, the intermediate values (pu_min,
+    x, yield_factor, p_yield, ...), ultimate_status and ultimate_margin (the
+    lug check's), and the yield check's findings by name."""
+    values, shape = prepare(inputs)
+    if shape is not None:
+        raise TypeError("lug_yield takes scalars; use analyze_joint for arrays of joints")
+    d = _core.lug_yield_one(values, _real("ultimate_factor", ultimate_factor),
+                            compression_setting(compression))
+    d["status"] = Status(d["status"])
+    d["ultimate_status"] = Status(d["ultimate_status"])
+    d["findings"] = [_FINDINGS[code][0] for code in d["findings"]]
+    return d

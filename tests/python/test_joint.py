@@ -118,3 +118,19 @@ def test_compression_refused_or_as_tension():
     assert r.margin == pytest.approx(published().margin, rel=1e-12)
     with pytest.raises(ValueError, match="compression must be one of"):
         published(compression="sometimes")
+
+
+def test_a_lone_lug_yield_beside_its_ultimate_margin():
+    # The inner lug of the published joint alone at 15: the joint's own
+    # inner_lug_yield margin, and its ultimate margin as analyze gives it.
+    lug = dict(LUG, thickness=0.5, hole_dia=0.65, margin_factor_1=1.15,
+               load_magnitude_in=15, load_angle_in=0)
+    y = tarvex_lug.lug_yield(ultimate_factor=1.5, **lug)
+    joint = published()
+    assert y["status"] == tarvex_lug.Status.CHECKED
+    assert bits(y["margin"]) == bits(joint.checks["inner_lug_yield"].margin)
+    assert bits(y["ultimate_margin"]) == bits(tarvex_lug.analyze(**lug).margin)
+    assert y["yield_factor"] == 1.10 and y["load"] == 10.0
+    bad = tarvex_lug.lug_yield(ultimate_factor=0, **lug)
+    assert bad["status"] == tarvex_lug.Status.INVALID_INPUT and math.isnan(bad["margin"])
+    assert "factor_not_positive" in bad["findings"]
