@@ -178,11 +178,11 @@ std::string Sweep(const JointStudyOptions& o, const JointCase& c) {
   tarvex_lug_joint_inputs j = c.inputs;
   StudiedInput(j, name);
   double lo = 0.0, hi = 0.0, n = 0.0;
-  const std::string spec = eq == std::string::npos ? "" : o.sweep.substr(eq + 1);
-  const auto c1 = spec.find(':');
-  const auto c2 = c1 == std::string::npos ? c1 : spec.find(':', c1 + 1);
-  if (c2 == std::string::npos || !ParseReal(spec.substr(0, c1), lo) ||
-      !ParseReal(spec.substr(c1 + 1, c2 - c1 - 1), hi) || !ParseReal(spec.substr(c2 + 1), n) ||
+  const std::string grid = eq == std::string::npos ? "" : o.sweep.substr(eq + 1);
+  const auto c1 = grid.find(':');
+  const auto c2 = c1 == std::string::npos ? c1 : grid.find(':', c1 + 1);
+  if (c2 == std::string::npos || !ParseReal(grid.substr(0, c1), lo) ||
+      !ParseReal(grid.substr(c1 + 1, c2 - c1 - 1), hi) || !ParseReal(grid.substr(c2 + 1), n) ||
       !(n >= 2 && n <= 100000 && n == std::floor(n)) || !(lo < hi)) {
     throw BadInput(fmt::format("--sweep {}: INPUT=LO:HI:N with LO < HI and 2 <= N", o.sweep));
   }
