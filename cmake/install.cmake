@@ -40,6 +40,8 @@ if(TARVEX_LUG_INSTALL)
   install(FILES
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_bear_tarvex.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_c.h
+      ${PROJECT_SOURCE_DIR}/include/tarvex/lug_case.h
+      ${PROJECT_SOURCE_DIR}/include/tarvex/lug_units.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_check.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_codes.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_export.h

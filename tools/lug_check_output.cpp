@@ -238,13 +238,21 @@ tarvex_lug_check_result CheckLug(const tarvex_lug_inputs& inputs) {
   return tarvex_lug_check_with(&inputs, &g_check_options);
 }
 
-std::int32_t CompressionByName(std::string_view name, std::string_view where) {
+void SetCompression(std::string_view name, std::string_view where) {
+  if (name.empty()) return;
+  std::string known_names;
   for (std::int32_t value = 0;; ++value) {
     const char* known = tarvex_lug_compression_name(value);
     if (known == nullptr) break;
-    if (name == known) return value;
+    if (name == known) {
+      tarvex_lug_check_options options = g_check_options;
+      options.compression = value;
+      SetCheckOptions(options);
+      return;
+    }
+    known_names += known_names.empty() ? known : fmt::format(", {}", known);
   }
-  throw BadInput(fmt::format("{}: {} is none of refuse, as_tension", where, Quoted(name)));
+  throw BadInput(fmt::format("{}: {} is none of {}", where, Quoted(name), known_names));
 }
 
 std::string ShortNumber(double value) { return Short(value); }

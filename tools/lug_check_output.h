@@ -57,9 +57,10 @@ void SetCheckOptions(const tarvex_lug_check_options& options);
 const tarvex_lug_check_options& CheckOptions();
 // The check of one lug under the run's settings.
 tarvex_lug_check_result CheckLug(const tarvex_lug_inputs& inputs);
-// --compression NAME: the setting of that name ("refuse", "as_tension");
-// throws BadInput for any other.
-std::int32_t CompressionByName(std::string_view name, std::string_view where);
+// --compression NAME: the run's setting of that name, by the library's
+// names ("refuse", "as_tension"); nothing for an empty name. Throws
+// BadInput (starting with `where`) for any other.
+void SetCompression(std::string_view name, std::string_view where);
 
 // Six significant digits, as the report writes a value; NaN and the
 // infinities as words.

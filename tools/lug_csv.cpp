@@ -123,7 +123,21 @@ CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
       ParseRecord(text, [&] { return fmt::format("{}: row {}", source_, header.rows[0]); }, {});
   column_of_input_.assign(kInputs.size(), 0);
   std::vector<std::size_t> column_of_edge(EdgeColumn(EdgeName::kEdgeDistance) + 1, 0);
+  std::vector<bool> kept_given(KeptColumns().size(), false);
   for (std::size_t j = 0; j < names.size(); ++j) {
+    // A column passed through to the output rows unchanged (--keep).
+    if (const int k = KeptColumn(Trimmed(names[j])); k >= 0) {
+      if (kept_given[k]) {
+        throw BadInput(fmt::format("{}: row {}, column {}: column {} is given twice", source_,
+                                   header.rows[0], j + 1, Quoted(Trimmed(names[j]))));
+      }
+      kept_given[k] = true;
+      unit_of_column_.emplace_back();
+      input_of_column_.push_back(EdgeColumn(EdgeName::kNone));
+      kept_of_column_.resize(j + 1, 0);
+      kept_of_column_[j] = static_cast<std::size_t>(k);
+      continue;
+    }
     // A column may name its unit: "hole_dia [mm]".
     const HeaderUnit named = SplitHeaderUnit(Trimmed(names[j]));
     const std::string_view name = named.name;
@@ -159,6 +173,7 @@ CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
       }
       column_of_edge[k] = j + 1;
       input_of_column_.push_back(k);
+      edge_columns_ |= 1u << static_cast<unsigned>(edge);
       continue;
     }
     if (column_of_input_[i] != 0) {
@@ -168,6 +183,13 @@ CsvReader::CsvReader(InputFile& file) : file_(file), source_(file.name()) {
     column_of_input_[i] = j + 1;
     input_of_column_.push_back(i);
   }
+  for (std::size_t k = 0; k < kept_given.size(); ++k) {
+    if (!kept_given[k]) {
+      throw BadInput(fmt::format("{}: no column {} to keep (--keep)", source_,
+                                 Quoted(KeptColumns()[k])));
+    }
+  }
+  kept_of_column_.resize(input_of_column_.size(), 0);
   // What no row can supply, said once for the whole table.
   // A straight lug's width and edge distance stand for head_radius.
   const bool straight = column_of_edge[EdgeColumn(EdgeName::kWidth)] != 0 &&
@@ -308,10 +330,24 @@ void CsvReader::Get(const Chunk& chunk, std::size_t k, Case& c) const {
   c.edge = CaseEdge{};
   c.number = chunk.first + k;
   c.row = chunk.rows[k];
+  if (!KeptColumns().empty()) c.edge.kept.assign(KeptColumns().size(), std::string());
   for (std::size_t j = 0; j < cells.size(); ++j) {
     const std::string_view text = Trimmed(cells[j]);
-    if (text.empty()) continue;  // left out: the default, or an error below
     const std::size_t i = input_of_column_[j];
+    const bool text_cell = i >= kInputs.size() && (EdgeOfColumn(i) == EdgeName::kNone ||
+                                                   IsTextEdge(EdgeOfColumn(i)));
+    // Text goes into every output as it is: UTF-8 or nothing.
+    if (text_cell && !ValidUtf8(text)) {
+      throw BadInput(fmt::format("{}, column {} ({}): the text is not valid UTF-8", where(), j + 1,
+                                 EdgeOfColumn(i) == EdgeName::kNone
+                                     ? KeptColumns()[kept_of_column_[j]]
+                                     : std::string(ColumnInputName(i))));
+    }
+    if (i >= kInputs.size() && EdgeOfColumn(i) == EdgeName::kNone) {
+      c.edge.kept[kept_of_column_[j]] = std::string(text);
+      continue;
+    }
+    if (text.empty()) continue;  // left out: the default, or an error below
     if (i >= kInputs.size()) {
       const EdgeName edge = EdgeOfColumn(i);
       MarkEdge(c.edge, edge);

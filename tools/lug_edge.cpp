@@ -15,8 +15,9 @@ namespace tarvex_cli {
 
 namespace {
 
-constexpr std::array<std::pair<std::string_view, EdgeName>, 8> kNames{{
+constexpr std::array<std::pair<std::string_view, EdgeName>, 9> kNames{{
     {"case", EdgeName::kCase},
+    {"lug", EdgeName::kLug},
     {"title", EdgeName::kTitle},
     {"part", EdgeName::kPart},
     {"analyst", EdgeName::kAnalyst},
@@ -27,6 +28,8 @@ constexpr std::array<std::pair<std::string_view, EdgeName>, 8> kNames{{
 }};
 
 const UnitSystem* g_declared = nullptr;
+std::vector<std::string> g_kept;
+unsigned g_identity = 0;  // bit per EdgeName in the input's columns
 
 double Length(const std::string& text, const UnitSystem* units, std::string_view name,
               const std::string& where) {
@@ -82,6 +85,7 @@ void SetEdge(CaseEdge& edge, EdgeName name, std::string_view text) {
   std::string* slot = nullptr;
   switch (name) {
     case EdgeName::kCase: slot = &edge.case_name; break;
+    case EdgeName::kLug: slot = &edge.lug; break;
     case EdgeName::kTitle: slot = &edge.title; break;
     case EdgeName::kPart: slot = &edge.part; break;
     case EdgeName::kAnalyst: slot = &edge.analyst; break;
@@ -98,30 +102,93 @@ bool HasUnitSuffix(std::string_view text) {
   text = Trimmed(text);
   double value = 0;
   if (text.empty() || ParseReal(text, value)) return false;
-  std::size_t split = text.size();
-  while (split > 0 && !((text[split - 1] >= '0' && text[split - 1] <= '9') ||
-                        text[split - 1] == '.')) {
-    --split;
-  }
-  if (split == 0 || split == text.size()) return false;
+  std::string_view number;
+  std::string_view symbol;
+  SplitUnitSuffix(text, number, symbol);
   // A unit symbol is printable: no line break or control character.
-  const std::string_view symbol = Trimmed(text.substr(split));
   for (const char ch : symbol) {
     if (static_cast<unsigned char>(ch) <= 0x20 || ch == 0x7f) return false;
   }
-  return !symbol.empty() && ParseReal(Trimmed(text.substr(0, split)), value);
+  return !symbol.empty() && !number.empty() && ParseReal(number, value);
 }
 
 void SetDeclaredUnits(const UnitSystem* system) { g_declared = system; }
+const UnitSystem* DeclaredUnits() { return g_declared; }
+
+void SetKeptColumns(std::vector<std::string> names) { g_kept = std::move(names); }
+const std::vector<std::string>& KeptColumns() { return g_kept; }
+int KeptColumn(std::string_view name) {
+  for (std::size_t k = 0; k < g_kept.size(); ++k) {
+    if (g_kept[k] == name) return static_cast<int>(k);
+  }
+  return -1;
+}
+
+void SetIdentityColumns(unsigned edge_names_given) { g_identity = edge_names_given; }
+
+namespace {
+
+constexpr EdgeName kIdentity[] = {EdgeName::kLug, EdgeName::kPart, EdgeName::kTitle,
+                                  EdgeName::kAnalyst, EdgeName::kNotes, EdgeName::kUnits};
+
+bool InIdentity(EdgeName name) { return (g_identity >> static_cast<unsigned>(name)) & 1u; }
+
+std::string CsvText(std::string_view s) {
+  if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
+  std::string out = "\"";
+  for (const char ch : s) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  return out + "\"";
+}
+
+}  // namespace
+
+std::string IdentityCsvHeader() {
+  std::string out = "case,";
+  for (const EdgeName name : kIdentity) {
+    if (InIdentity(name)) out += fmt::format("{},", EdgeNameText(name));
+  }
+  for (const std::string& kept : g_kept) out += CsvText(kept) + ",";
+  return out;
+}
+
+void AppendIdentityCsv(std::string& text, const Case& c) {
+  if (c.edge.case_name.empty()) {
+    text += std::to_string(c.number);
+  } else {
+    text += CsvText(c.edge.case_name);
+  }
+  text += ',';
+  for (const EdgeName name : kIdentity) {
+    if (!InIdentity(name)) continue;
+    const std::string* value = nullptr;
+    switch (name) {
+      case EdgeName::kLug: value = &c.edge.lug; break;
+      case EdgeName::kPart: value = &c.edge.part; break;
+      case EdgeName::kTitle: value = &c.edge.title; break;
+      case EdgeName::kAnalyst: value = &c.edge.analyst; break;
+      case EdgeName::kNotes: value = &c.edge.notes; break;
+      default: break;
+    }
+    if (name == EdgeName::kUnits) {
+      // The units the row is written in.
+      text += CsvText(g_declared ? g_declared->name : c.edge.units);
+    } else {
+      text += CsvText(*value);
+    }
+    text += ',';
+  }
+  for (std::size_t k = 0; k < g_kept.size(); ++k) {
+    if (k < c.edge.kept.size()) text += CsvText(c.edge.kept[k]);
+    text += ',';
+  }
+}
 
 const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage) {
   if (c.edge.units.empty()) return g_declared;
   storage = ParseUnitSystem(c.edge.units, fmt::format("{}: \"units\"", where));
-  if (g_declared && (storage.length != g_declared->length || storage.force != g_declared->force ||
-                     storage.stress != g_declared->stress)) {
-    throw BadInput(fmt::format("{}: \"units\" is {}, but --units declares {}", where,
-                               c.edge.units, g_declared->name));
-  }
   return &storage;
 }
 
@@ -131,12 +198,14 @@ namespace {
 // The record's force unit: the declared one, or stress x length^2 when the
 // declared one is not consistent with them (the record is in the units the
 // analysis ran in).
-std::string RecordForce(const UnitSystem& s) {
-  if (ForceFromAnalysis(1.0, s) == 1.0) return std::string(s.force->symbol);
-  return fmt::format("{}*{}^2", s.stress->symbol, s.length->symbol);
-}
+// The record's force unit as written: the declared one (the tool converts
+// the record's forces from the consistent unit the analysis ran in).
+std::string RecordForce(const UnitSystem& s) { return std::string(s.force->symbol); }
 
+// The units a case is shown in: --units when declared (a case in units of
+// its own is converted into them), else its own.
 const UnitSystem* QuietUnits(const Case& c, UnitSystem& storage) {
+  if (g_declared) return g_declared;
   try {
     return CaseUnits(c, "", storage);
   } catch (const BadInput&) {
@@ -145,6 +214,57 @@ const UnitSystem* QuietUnits(const Case& c, UnitSystem& storage) {
 }
 
 }  // namespace
+
+const UnitSystem* ShownUnits(const Case& c, UnitSystem& storage) {
+  return QuietUnits(c, storage);
+}
+
+double InputShown(double value, std::size_t i, const UnitSystem* system) {
+  if (!system || InputUnitKind(i) != UnitKind::kForce) return value;
+  return ForceFromAnalysis(value, *system);
+}
+
+double InputAnalysis(double value, std::size_t i, const UnitSystem* system) {
+  if (!system || InputUnitKind(i) != UnitKind::kForce) return value;
+  return ForceToAnalysis(value, *system);
+}
+
+bool ForcesInDeclaredUnit(const UnitSystem* units, tarvex_lug_check_result& check) {
+  if (!units || ForceFromAnalysis(1.0, *units) == 1.0) return false;
+  for (std::size_t i = 0; i < kRecord.size(); ++i) {
+    if (kRecord[i].real && RecordUnitKind(i) == UnitKind::kForce) {
+      check.record.*kRecord[i].real = ForceFromAnalysis(check.record.*kRecord[i].real, *units);
+    }
+  }
+  for (tarvex_lug_allowable* a : {&check.shear_bearing, &check.net_tension, &check.transverse}) {
+    a->ultimate = ForceFromAnalysis(a->ultimate, *units);
+    a->yield = ForceFromAnalysis(a->yield, *units);
+  }
+  for (tarvex_lug_inputs* in : {&check.inputs, &check.analysed}) {
+    for (std::size_t i = 0; i < kInputs.size(); ++i) {
+      if (kInputs[i].real) in->*kInputs[i].real = InputShown(in->*kInputs[i].real, i, units);
+    }
+  }
+  return true;
+}
+
+std::string InputSymbol(std::size_t i, const UnitSystem* system) {
+  if (!system) return {};
+  return std::string(system->Symbol(InputUnitKind(i)));
+}
+
+std::string IdentityJson(const Case& c) {
+  std::string out = fmt::format(
+      "\"case\": {}, ", c.edge.case_name.empty() ? std::to_string(c.number)
+                                                : JsonString(c.edge.case_name));
+  const std::pair<const char*, const std::string*> kText[] = {
+      {"lug", &c.edge.lug}, {"part", &c.edge.part}, {"title", &c.edge.title},
+      {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
+  for (const auto& [key, text] : kText) {
+    if (!text->empty()) out += fmt::format("\"{}\": {}, ", key, JsonString(*text));
+  }
+  return out;
+}
 
 std::string RecordColumn(std::size_t i) {
   const std::string_view name = kRecord[i].name;
@@ -185,7 +305,8 @@ std::string ValueUnit(std::string_view name) {
 std::string EdgeText(const Case& c) {
   std::string out;
   const std::pair<const char*, const std::string*> kText[] = {
-      {"Case", &c.edge.case_name}, {"Title", &c.edge.title}, {"Part", &c.edge.part},
+      {"Case", &c.edge.case_name}, {"Lug name", &c.edge.lug}, {"Title", &c.edge.title},
+      {"Part", &c.edge.part},
       {"Analyst", &c.edge.analyst}, {"Notes", &c.edge.notes}};
   for (const auto& [label, text] : kText) {
     if (!text->empty()) out += fmt::format("{}: {}\n", label, *text);
@@ -198,14 +319,23 @@ std::string EdgeText(const Case& c) {
   return out;
 }
 
-std::string EdgeJson(const Case& c, std::string_view separator) {
+std::string IdentityMembers(const Case& c, std::string_view after, std::string_view before) {
   std::string out;
   const std::pair<const char*, const std::string*> kText[] = {
-      {"case", &c.edge.case_name}, {"title", &c.edge.title}, {"part", &c.edge.part},
-      {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
+      {"case", &c.edge.case_name}, {"lug", &c.edge.lug}, {"title", &c.edge.title},
+      {"part", &c.edge.part}, {"analyst", &c.edge.analyst}, {"notes", &c.edge.notes}};
   for (const auto& [key, text] : kText) {
-    if (!text->empty()) out += fmt::format("{}\"{}\": {}", separator, key, JsonString(*text));
+    if (!text->empty()) out += fmt::format("{}\"{}\": {}{}", before, key, JsonString(*text), after);
   }
+  for (std::size_t k = 0; k < c.edge.kept.size() && k < g_kept.size(); ++k) {
+    out += fmt::format("{}{}: {}{}", before, JsonString(g_kept[k]), JsonString(c.edge.kept[k]),
+                       after);
+  }
+  return out;
+}
+
+std::string EdgeJson(const Case& c, std::string_view separator) {
+  std::string out;
   UnitSystem storage;
   if (const UnitSystem* s = QuietUnits(c, storage)) {
     out += fmt::format(
@@ -217,7 +347,8 @@ std::string EdgeJson(const Case& c, std::string_view separator) {
   return out;
 }
 
-void ResolveEdge(Case& c, const std::function<std::string()>& where_text) {
+void ResolveEdge(Case& c, const std::function<std::string()>& where_text,
+                 tarvex_lug_case& out) {
   // Where the case is, formed only when a message or a unit needs it.
   std::string formed;
   const auto where = [&]() -> const std::string& {
@@ -236,31 +367,44 @@ void ResolveEdge(Case& c, const std::function<std::string()>& where_text) {
     }
     c.inputs.*f.real = *value;
   }
-  const bool width = !c.edge.width.empty();
-  const bool edge = !c.edge.edge_distance.empty();
-  if (width || edge) {
-    const std::size_t radius = InputIndex("head_radius");
-    const std::size_t offset = InputIndex("hole_offset_axial");
-    if (c.given[radius] || c.given[offset]) {
-      throw BadInput(fmt::format(
-          "{}: the outline is given both as width and edge_distance and as head_radius "
-          "and hole_offset_axial: give one form", where()));
-    }
-    if (!width || !edge) {
-      throw BadInput(fmt::format("{}: a straight lug needs both width and edge_distance "
-                                 "(only {} is given)", where(), width ? "width" : "edge_distance"));
-    }
-    // A straight lug: the head circle is as wide as the lug, R = W/2, and the
-    // hole sits p = e - R from the head's centre, e being hole centre to end.
-    const double w = Length(c.edge.width, units, "width", where());
-    const double e = Length(c.edge.edge_distance, units, "edge_distance", where());
-    c.inputs.head_radius = w / 2;
-    c.inputs.hole_offset_axial = e - c.inputs.head_radius;
-    c.given.set(radius);
-    c.given.set(offset);
-    c.edge.straight = true;
+  tarvex_lug_case_init(&out);
+  out.inputs = c.inputs;
+  std::uint64_t given = 0;
+  for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    if (c.given[i]) given |= std::uint64_t{1} << i;
   }
-  if (units) ToAnalysisUnits(c.inputs, *units);
+  if (!c.edge.width.empty()) {
+    out.width = Length(c.edge.width, units, "width", where());
+    given |= std::uint64_t{1} << TARVEX_LUG_CASE_WIDTH;
+  }
+  if (!c.edge.edge_distance.empty()) {
+    out.edge_distance = Length(c.edge.edge_distance, units, "edge_distance", where());
+    given |= std::uint64_t{1} << TARVEX_LUG_CASE_EDGE_DISTANCE;
+  }
+  out.given = given;
+}
+
+void FinishUnits(Case& c) {
+  UnitSystem storage;
+  const UnitSystem* own = CaseUnits(c, "", storage);
+  if (!own) return;
+  if (g_declared && own != g_declared &&
+      (own->length != g_declared->length || own->force != g_declared->force ||
+       own->stress != g_declared->stress)) {
+    // A case in units of its own, converted into --units.
+    for (std::size_t i = 0; i < kInputs.size(); ++i) {
+      const InputField& f = kInputs[i];
+      if (f.IsSwitch()) continue;
+      double& v = c.inputs.*f.real;
+      switch (InputUnitKind(i)) {
+        case UnitKind::kLength: v = Convert(v, *own->length, *g_declared->length); break;
+        case UnitKind::kForce: v = Convert(v, *own->force, *g_declared->force); break;
+        case UnitKind::kStress: v = Convert(v, *own->stress, *g_declared->stress); break;
+        default: break;
+      }
+    }
+  }
+  ToAnalysisUnits(c.inputs, g_declared ? *g_declared : *own);
 }
 
 }  // namespace tarvex_cli

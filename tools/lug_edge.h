@@ -1,5 +1,5 @@
-// What a case may carry beyond the 38 inputs: its identity (case, title,
-// part, analyst, notes), the unit system of its values (units), values
+// What a case may carry beyond the 38 inputs: its identity (case, lug,
+// title, part, analyst, notes), the unit system of its values (units), values
 // written with their own unit ("12.7 mm"), and a straight lug given by its
 // width and edge distance instead of head_radius and hole_offset_axial.
 // The readers collect these as text; ResolveEdge turns them into inputs
@@ -15,6 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "tarvex/lug_case.h"
+#include "tarvex/lug_check.h"
+
 namespace tarvex_cli {
 
 struct Case;
@@ -24,6 +27,7 @@ struct UnitSystem;
 enum class EdgeName {
   kNone,
   kCase,          // text: the case's name, carried into every output
+  kLug,           // text: the lug the case loads (an envelope's group)
   kTitle,         // text: the sheet's title
   kPart,          // text: the part the lug belongs to
   kAnalyst,       // text: who made the analysis
@@ -46,11 +50,13 @@ EdgeName EdgeOfColumn(std::size_t column_input);
 std::string_view ColumnInputName(std::size_t column_input);
 
 struct CaseEdge {
-  std::string case_name, title, part, analyst, notes;
+  std::string case_name, lug, title, part, analyst, notes;
   std::string units;  // the case's own unit system; empty: --units or none
   std::string width, edge_distance;  // as written (a number, maybe with a unit)
   // Inputs written with a unit: (index into kInputs, the text).
   std::vector<std::pair<std::size_t, std::string>> with_units;
+  // The cells of the --keep columns, in the order of SetKeptColumns.
+  std::vector<std::string> kept;
   // After ResolveEdge: head_radius and hole_offset_axial derived from them.
   bool straight = false;
   unsigned given = 0;  // bit per EdgeName: given, for "given twice"
@@ -67,21 +73,64 @@ bool HasUnitSuffix(std::string_view text);
 // The unit system every case is read in unless it names its own: --units,
 // set once before any case is read; null for none.
 void SetDeclaredUnits(const UnitSystem* system);
+const UnitSystem* DeclaredUnits();
 
-// The system a case is in: its own "units", else --units; null for none.
-// Throws BadInput (starting with `where`) for a system that does not parse
-// or one that differs from --units.
+// The system a case's values are read in: its own "units", else --units;
+// null for none. Throws BadInput (starting with `where`) for a system that
+// does not parse. A case in units of its own is converted into --units once
+// read (FinishUnits).
 const UnitSystem* CaseUnits(const Case& c, const std::string& where, UnitSystem& storage);
+
+// The columns --keep passes through to the output rows, set once before
+// any case is read; the index of `name` among them, or -1.
+void SetKeptColumns(std::vector<std::string> names);
+const std::vector<std::string>& KeptColumns();
+int KeptColumn(std::string_view name);
+
+// The identity columns of a table's CSV output, from the columns of its
+// input (set once before any row is written): "case" always (the case's
+// name, else its number), then lug, part, title, analyst, notes and units
+// where the input has them, then the kept columns.
+void SetIdentityColumns(unsigned edge_names_given);
+// "case,lug,...," as the header starts; the row's cells, each followed by ','.
+std::string IdentityCsvHeader();
+void AppendIdentityCsv(std::string& text, const Case& c);
+
+// The units a case's values are shown in: its own "units", else --units;
+// null for none.
+const UnitSystem* ShownUnits(const Case& c, UnitSystem& storage);
+// Input i between the units the analysis runs in and the declared ones: only
+// a force changes, and only where the declared force unit is not stress x
+// length^2 (kN with mm and MPa). The identity with no system.
+double InputShown(double analysis_value, std::size_t i, const UnitSystem* system);
+double InputAnalysis(double shown_value, std::size_t i, const UnitSystem* system);
+// A check's forces (the record's, the allowables on both bases, the loads of
+// its inputs) from the consistent unit the analysis ran in into the
+// declared force unit; false, nothing done, where the two are the same.
+bool ForcesInDeclaredUnit(const UnitSystem* units, tarvex_lug_check_result& check);
+
+// The declared unit of input i ("kN", "mm", "deg"); "" for none.
+std::string InputSymbol(std::size_t i, const UnitSystem* system);
+
+// The case's identity as JSON members, each followed by ", ": "case" (its
+// name, else its number), then "lug", "part", "title", "analyst", "notes"
+// where given.
+std::string IdentityJson(const Case& c);
 
 // The report's lines under its title for what the case carries: "Case: ...",
 // "Title: ...", "Part: ...", "Analyst: ...", "Notes: ...", "Units: ...";
 // nothing when it carries none of them.
 std::string EdgeText(const Case& c);
 
-// JSON members for the same, each preceded by `separator`: "case", "title",
-// "part", "analyst", "notes" as strings, and "units", an object naming the
+// The case's identity as JSON members, at the front of its object: "case",
+// "lug", "title", "part", "analyst", "notes" as strings where given, then
+// the --keep columns, each member preceded by `before` and followed by
+// `after`.
+std::string IdentityMembers(const Case& c, std::string_view after, std::string_view before = {});
+
+// The JSON member "units", preceded by `separator`: an object naming the
 // unit of each kind of value in the record ({"system", "length", "force",
-// "stress", "angle", "percent"}); nothing for what the case does not carry.
+// "stress", "angle", "percent"}); nothing when the case has no units.
 std::string EdgeJson(const Case& c, std::string_view separator);
 
 // The CSV column of record field i: its name, with --units declared followed
@@ -105,12 +154,15 @@ class ReportUnits {
 };
 std::string ValueUnit(std::string_view name);
 
-// Turns what the readers collected into inputs, in the case's units: each
-// value with a unit converted, the straight lug's R = W/2 and p = e - W/2
-// (marked given), and the loads brought into the consistent force unit of
-// the analysis. Giving both lug forms, or one of width and edge_distance
-// alone, is bad input. Called by CompleteCase before anything else.
-void ResolveEdge(Case& c, const std::function<std::string()>& where);
+// Turns what the readers collected into the library's case, in the case's
+// units: each value with a unit converted, the straight lug's width and
+// edge distance read. The library's tarvex_lug_case_finish then applies the
+// rules of a complete case (CompleteCase).
+void ResolveEdge(Case& c, const std::function<std::string()>& where, tarvex_lug_case& out);
+
+// Once the case is complete: the loads brought from the declared force unit
+// into the consistent one the analysis runs in.
+void FinishUnits(Case& c);
 
 }  // namespace tarvex_cli
 

@@ -2,7 +2,6 @@
 // and added to the envelope of its lug.
 #include "lug_envelope.h"
 
-#include <csv.h>
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -25,154 +24,16 @@
 namespace tarvex_cli {
 namespace {
 
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
-
-// The table's rows as they come from libcsv. libcsv is C: nothing may be
-// thrown through it, so the first error is kept and the rest of the table
-// skipped.
-class EnvelopeTable {
- public:
-  EnvelopeTable(std::string source, Tarvex::LugEnvelope& envelope)
-      : source_(std::move(source)), envelope_(envelope) {
-    column_of_input_.fill(0);
+// A lug without a name: its material and outline written out.
+std::string LugKey(const tarvex_lug_inputs& in) {
+  std::string key;
+  for (const InputField& f : kInputs) {
+    if (f.group != Group::kMaterial && f.group != Group::kOutline) continue;
+    if (!key.empty()) key += ' ';
+    key += fmt::format("{}={}", f.name, RoundTrip(in.*f.real));
   }
-
-  static void OnCell(void* text, std::size_t size, void* self) {
-    auto* t = static_cast<EnvelopeTable*>(self);
-    if (t->failed_) return;
-    t->cells_.emplace_back(static_cast<const char*>(text), size);
-  }
-  static void OnRowEnd(int, void* self) {
-    auto* t = static_cast<EnvelopeTable*>(self);
-    if (t->failed_) {
-      t->cells_.clear();
-      return;
-    }
-    try {
-      t->Row();
-    } catch (const BadInput& e) {
-      t->failed_ = true;
-      t->error_ = e.what();
-    } catch (const std::bad_alloc&) {
-      t->failed_ = true;
-      t->error_ = "out of memory";
-    }
-    t->cells_.clear();
-  }
-
-  bool failed() const { return failed_; }
-  const std::string& error() const { return error_; }
-  std::uint64_t cases() const { return cases_; }
-  bool has_header() const { return header_done_; }
-
- private:
-  void Row() {
-    ++row_;
-    const bool blank = std::all_of(cells_.begin(), cells_.end(), [](const std::string& s) {
-      return Trimmed(s).empty();
-    });
-    if (blank) return;
-    if (!header_done_) {
-      Header();
-      return;
-    }
-    Case c;
-    c.inputs = tarvex_lug_default_inputs();
-    c.number = ++cases_;
-    c.row = row_;
-    const std::string where = fmt::format("{}: row {}", source_, row_);
-    if (cells_.size() > input_of_column_.size()) {
-      throw BadInput(fmt::format("{}: {} cells, the header has {} columns", where,
-                                 cells_.size(), input_of_column_.size()));
-    }
-    std::string lug;
-    std::string name;
-    for (std::size_t k = 0; k < cells_.size(); ++k) {
-      const std::string_view cell = Trimmed(cells_[k]);
-      if (k == lug_column_) {
-        lug = std::string(cell);
-        continue;
-      }
-      if (k == case_column_) {
-        name = std::string(cell);
-        continue;
-      }
-      if (cell.empty()) continue;
-      const std::size_t i = input_of_column_[k];
-      const InputField& field = kInputs[i];
-      if (field.IsSwitch()) {
-        std::int32_t v = 0;
-        if (!ParseSwitch(cell, v)) {
-          throw BadInput(fmt::format("{}, column {} ({}): {} is not a whole number", where,
-                                     k + 1, field.name, Quoted(cell)));
-        }
-        c.inputs.*field.integer = v;
-      } else {
-        double v = 0.0;
-        if (!ParseReal(cell, v)) {
-          throw BadInput(fmt::format("{}, column {} ({}): {} is not a number", where, k + 1,
-                                     field.name, Quoted(cell)));
-        }
-        c.inputs.*field.real = v;
-      }
-      c.given.set(i);
-    }
-    CompleteCase(c, where, column_of_input_);
-    if (lug.empty()) lug = LugKey(c.inputs);
-    if (name.empty()) name = std::to_string(c.number);
-    envelope_.Add(lug.c_str(), name.c_str(), CheckLug(c.inputs));
-  }
-
-  void Header() {
-    header_done_ = true;
-    input_of_column_.assign(cells_.size(), kNone);
-    for (std::size_t k = 0; k < cells_.size(); ++k) {
-      const std::string_view name = Trimmed(cells_[k]);
-      const std::string where = fmt::format("{}: column {}", source_, k + 1);
-      if (name == "lug" || name == "case") {
-        std::size_t& column = name == "lug" ? lug_column_ : case_column_;
-        if (column != kNone) throw BadInput(fmt::format("{}: a second {} column", where, name));
-        column = k;
-        continue;
-      }
-      const auto it = std::find_if(kInputs.begin(), kInputs.end(),
-                                   [&](const InputField& f) { return f.name == name; });
-      if (it == kInputs.end()) {
-        throw BadInput(fmt::format("{}: {}", where, UnknownName("column", name)));
-      }
-      const auto i = static_cast<std::size_t>(it - kInputs.begin());
-      if (column_of_input_[i] != 0) {
-        throw BadInput(fmt::format("{}: a second {} column", where, name));
-      }
-      input_of_column_[k] = i;
-      column_of_input_[i] = k + 1;
-    }
-  }
-
-  // A lug without a name: its material and outline written out.
-  static std::string LugKey(const tarvex_lug_inputs& in) {
-    std::string key;
-    for (const InputField& f : kInputs) {
-      if (f.group != Group::kMaterial && f.group != Group::kOutline) continue;
-      if (!key.empty()) key += ' ';
-      key += fmt::format("{}={}", f.name, RoundTrip(in.*f.real));
-    }
-    return key;
-  }
-
-  std::string source_;
-  Tarvex::LugEnvelope& envelope_;
-  std::vector<std::string> cells_;
-  bool header_done_ = false;
-  std::vector<std::size_t> input_of_column_;  // index into kInputs, kNone for lug/case
-  std::array<std::size_t, kInputs.size()> column_of_input_{};
-  std::size_t lug_column_ = kNone;
-  std::size_t case_column_ = kNone;
-  std::uint64_t row_ = 0;
-  std::uint64_t cases_ = 0;
-  bool failed_ = false;
-  std::string error_;
-};
+  return key;
+}
 
 std::string GoverningName(std::int32_t governing) {
   const char* name = tarvex_lug_governing_name(governing);
@@ -258,34 +119,29 @@ int RunEnvelope(const EnvelopeRequest& request) {
                                report.name(), input.name()));
   }
   Tarvex::LugEnvelope envelope(request.target, request.keep_not_checked);
-  EnvelopeTable table(input.name(), envelope);
-  csv_parser parser{};
-  if (csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI) != 0) throw std::bad_alloc();
-  struct Free {
-    csv_parser* p;
-    ~Free() { csv_free(p); }
-  } free_parser{&parser};
-  std::vector<char> block(1 << 16);
-  for (;;) {
-    const std::size_t n = input.Read(block.data(), block.size());
-    if (n == 0) break;
-    if (csv_parse(&parser, block.data(), n, EnvelopeTable::OnCell, EnvelopeTable::OnRowEnd,
-                  &table) != n) {
-      throw BadInput(fmt::format("{}: malformed CSV ({})", input.name(),
-                                 csv_strerror(csv_error(&parser))));
+  // The table is read as every command reads it, a chunk at a time: memory
+  // grows with the lugs, not the cases.
+  bool batch = false;
+  const auto source = OpenCaseSource(request.input, input, batch);
+  std::uint64_t cases = 0;
+  Chunk chunk;
+  Case c;
+  while (source->Read(chunk, 1024)) {
+    for (std::size_t i = 0; i < chunk.count; ++i) {
+      source->Get(chunk, i, c);
+      ++cases;
+      const std::string lug = c.edge.lug.empty() ? LugKey(c.inputs) : c.edge.lug;
+      const std::string name =
+          c.edge.case_name.empty() ? std::to_string(c.number) : c.edge.case_name;
+      envelope.Add(lug.c_str(), name.c_str(), CheckLug(c.inputs));
     }
-    if (table.failed()) throw BadInput(table.error());
   }
-  if (csv_fini(&parser, EnvelopeTable::OnCell, EnvelopeTable::OnRowEnd, &table) != 0) {
-    throw BadInput(fmt::format("{}: malformed CSV ({})", input.name(),
-                               csv_strerror(csv_error(&parser))));
-  }
-  if (table.failed()) throw BadInput(table.error());
-  if (!table.has_header() || table.cases() == 0) {
-    throw BadInput(fmt::format("{}: no load cases", input.name()));
+  if (cases == 0 && !request.allow_empty) {
+    throw BadInput(fmt::format("{}: no load cases (--allow-empty to accept an empty table)",
+                               input.name()));
   }
   report.Open();
-  report.Write(Report(envelope, request, table.cases(), format));
+  report.Write(Report(envelope, request, cases, format));
   report.Finish();
   report.Publish();
   if (!request.strict) return 0;

@@ -9,7 +9,7 @@
 namespace tarvex_cli {
 
 struct EnvelopeRequest {
-  std::string input;    // a CSV table ("-" for standard input)
+  std::string input;    // a table, as every command reads one ("-" for standard input)
   std::string output;   // "" for standard output
   std::string format;   // text, csv or json ("" from the output's extension)
   double target = 0.0;  // cases below it are counted
@@ -18,6 +18,7 @@ struct EnvelopeRequest {
   // warning, when a lug has no checked case, or a case the method does not
   // cover.
   bool strict = false;
+  bool allow_empty = false;           // a table of no cases is not bad input
 };
 
 // Throws BadInput, IoFailure.

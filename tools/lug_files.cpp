@@ -177,6 +177,13 @@ void InputFile::Rewind() {
     if (lseek(fd_, start_, SEEK_SET) < 0) Failed(errno);
     return;
   }
+  if (!replay_) {
+    // A pipe is read once, whole: what the first pass left unread goes into
+    // the copy before it is read back.
+    char block[1 << 16];
+    while (ReadFd(block, sizeof block) > 0) {
+    }
+  }
   replay_ = true;
   if (spool_ >= 0 && lseek(spool_, 0, SEEK_SET) < 0) Failed(errno);
 }

@@ -2,6 +2,8 @@
 // a complete case.
 #include "lug_input.h"
 
+#include "tarvex/lug_case.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -16,31 +18,6 @@
 namespace tarvex_cli {
 
 namespace {
-
-// Edit distance (insertions, deletions, substitutions and swaps of two
-// neighbouring letters), letters compared without case.
-std::size_t EditDistance(std::string_view a, std::string_view b) {
-  auto same = [](char x, char y) {
-    return std::tolower(static_cast<unsigned char>(x)) ==
-           std::tolower(static_cast<unsigned char>(y));
-  };
-  const std::size_t width = b.size() + 1;
-  std::vector<std::size_t> d((a.size() + 1) * width);
-  auto at = [&](std::size_t i, std::size_t j) -> std::size_t& { return d[i * width + j]; };
-  for (std::size_t i = 0; i <= a.size(); ++i) at(i, 0) = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) at(0, j) = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      std::size_t best = std::min({at(i - 1, j) + 1, at(i, j - 1) + 1,
-                                   at(i - 1, j - 1) + (same(a[i - 1], b[j - 1]) ? 0 : 1)});
-      if (i > 1 && j > 1 && same(a[i - 1], b[j - 2]) && same(a[i - 2], b[j - 1])) {
-        best = std::min(best, at(i - 2, j - 2) + 1);
-      }
-      at(i, j) = best;
-    }
-  }
-  return at(a.size(), b.size());
-}
 
 // The length of the well-formed UTF-8 sequence (2 to 4 bytes) that starts
 // `text`, or 1 when it is none.
@@ -104,17 +81,21 @@ bool IsLoadInput(std::size_t i) {
 
 // The inputs without a default: tarvex_lug_default_inputs() leaves them NaN.
 bool IsRequired(std::size_t i) {
-  static const tarvex_lug_inputs defaults = tarvex_lug_default_inputs();
-  const InputField& f = kInputs[i];
-  return !f.IsSwitch() && std::isnan(defaults.*f.real);
+  return tarvex_lug_case_required(static_cast<std::int32_t>(i)) != 0;
 }
 
 // Text for a message: control characters, stray bytes and the C1 controls
 // of UTF-8 escaped, so that no name taken from a file can move the cursor,
 // clear the screen or retitle the terminal.
 std::string Quoted(std::string_view text) {
-  constexpr std::size_t kShown = 40;  // characters
-  std::string out = "\"";
+  std::string out(1, '"');
+  out += Escaped(text, 40, true);
+  out += '"';
+  return out;
+}
+
+std::string Escaped(std::string_view text, std::size_t kShown, bool quotes) {
+  std::string out;
   std::size_t shown = 0;
   std::size_t i = 0;
   for (; i < text.size() && shown < kShown; ++shown) {
@@ -127,7 +108,7 @@ std::string Quoted(std::string_view text) {
       i += length;
       continue;
     }
-    if (ch == '"' || ch == '\\') {
+    if ((ch == '"' || ch == '\\') && quotes) {
       out += '\\';
       out += static_cast<char>(ch);
     } else if (ch == '\n') {
@@ -144,7 +125,6 @@ std::string Quoted(std::string_view text) {
     ++i;
   }
   if (i < text.size()) out += "...";
-  out += '"';
   return out;
 }
 
@@ -154,6 +134,19 @@ std::string UnknownName(std::string_view what, std::string_view name) {
   return fmt::format("unknown {} {} (did you mean \"{}\"?)", what, Quoted(name), nearest);
 }
 
+bool ValidUtf8(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    if (static_cast<unsigned char>(text[i]) < 0x80) {
+      ++i;
+      continue;
+    }
+    const std::size_t length = Utf8Length(text.substr(i));
+    if (length == 1) return false;
+    i += length;
+  }
+  return true;
+}
+
 std::string_view Trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -161,20 +154,8 @@ std::string_view Trimmed(std::string_view s) {
 }
 
 std::string_view NearestInputName(std::string_view name) {
-  // Far longer than any input name: nothing is near it, and the distance
-  // would cost time and memory in proportion to its length.
-  constexpr std::size_t kLongest = 48;
-  if (name.size() > kLongest) return {};
-  std::string_view best = kInputs[0].name;
-  std::size_t best_distance = std::numeric_limits<std::size_t>::max();
-  for (const InputField& f : kInputs) {
-    const std::size_t d = EditDistance(name, f.name);
-    if (d < best_distance) {
-      best_distance = d;
-      best = f.name;
-    }
-  }
-  return best;
+  const std::int32_t i = tarvex_lug_case_nearest_name(name.data(), name.size());
+  return i < 0 ? std::string_view() : std::string_view(tarvex_lug_case_name(i));
 }
 
 bool ParseReal(std::string_view text, double& value) {
@@ -214,47 +195,32 @@ bool ParseSwitch(std::string_view text, std::int32_t& value) {
 }
 
 void CompleteCase(Case& c, const Where& where, std::span<const std::size_t> column) {
-  ResolveEdge(c, where);
-  auto missing = [&](std::size_t i, std::string_view why) {
-    const InputField& f = kInputs[i];
-    if (!column.empty() && column[i] != 0) {
-      return BadInput(fmt::format("{}, column {} ({}): empty cell: {} is required{}",
-                                  where(), column[i], f.name, f.name, why));
+  // Units first: every value with its own unit, and the straight form's
+  // lengths, in the case's units; the library then applies the rules.
+  tarvex_lug_case lc;
+  ResolveEdge(c, where, lc);
+  tarvex_lug_case_error error;
+  if (tarvex_lug_case_finish(&lc, &error) != TARVEX_LUG_CASE_OK) {
+    const std::size_t n = tarvex_lug_case_message(&error, nullptr, 0);
+    std::string message(n, '\0');
+    tarvex_lug_case_message(&error, message.data(), n + 1);
+    const auto i = static_cast<std::size_t>(error.name);
+    if (error.status == TARVEX_LUG_CASE_MISSING && !column.empty() && column[i] != 0) {
+      std::string why;
+      if (IsLoadInput(i)) {
+        why = fmt::format(" in load_mode {}{}", error.load_mode,
+                          error.load_mode_inferred ? " (the load form given sets load_mode)" : "");
+      }
+      throw BadInput(fmt::format("{}, column {} ({}): empty cell: {} is required{}", where(),
+                                 column[i], kInputs[i].name, kInputs[i].name, why));
     }
-    return BadInput(fmt::format("{}: missing required input \"{}\"{}: {}", where(),
-                                f.name, why, f.meaning));
-  };
-  for (std::size_t i = 0; i < kInputs.size(); ++i) {
-    if (!IsLoadInput(i) && IsRequired(i) && !c.given[i]) throw missing(i, "");
+    throw BadInput(fmt::format("{}: {}", where(), message));
   }
-
-  if (!c.given[kLoadMode]) {
-    const bool polar = c.given[kLoadMagnitude] || c.given[kLoadAngle];
-    const bool components = c.given[kLoadAxial] || c.given[kLoadTransverse];
-    if (polar && components) {
-      throw BadInput(fmt::format(
-          "{}: the load is given both as magnitude and angle and as components: "
-          "give load_mode (0 magnitude and angle, 1 components)", where()));
-    }
-    if (!polar && !components) {
-      throw BadInput(fmt::format(
-          "{}: no load given: give load_magnitude_in and load_angle_in, or "
-          "load_axial_in and load_transverse_in (or load_mode other than 0 and 1 "
-          "for no load)", where()));
-    }
-    c.inputs.load_mode =
-        polar ? TARVEX_LUG_LOAD_BY_MAGNITUDE : TARVEX_LUG_LOAD_BY_COMPONENTS;
-  }
-  const char* why = c.given[kLoadMode] ? "" : " (the load form given sets load_mode)";
-  if (c.inputs.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
-    for (std::size_t i : {kLoadMagnitude, kLoadAngle}) {
-      if (!c.given[i]) throw missing(i, fmt::format(" in load_mode 0{}", why));
-    }
-  } else if (c.inputs.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS) {
-    for (std::size_t i : {kLoadAxial, kLoadTransverse}) {
-      if (!c.given[i]) throw missing(i, fmt::format(" in load_mode 1{}", why));
-    }
-  }
+  c.inputs = lc.inputs;
+  for (std::size_t i = 0; i < kInputs.size(); ++i) c.given[i] = (lc.given >> i) & 1u;
+  c.edge.straight = lc.straight != 0;
+  FinishUnits(c);
 }
 
 }  // namespace tarvex_cli
+

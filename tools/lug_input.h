@@ -83,8 +83,13 @@ bool IsRequired(std::size_t i);
 bool IntegralSwitch(double real, std::int32_t& value);
 // Text in quotes for a message, cut short when long.
 std::string Quoted(std::string_view text);
+// The same without the quotes: `shown` characters at most, quotes and
+// backslashes escaped only with `quotes`.
+std::string Escaped(std::string_view text, std::size_t shown, bool quotes = false);
 // "unknown key "x" (did you mean "y"?)", `what` being key or column.
 std::string UnknownName(std::string_view what, std::string_view name);
+// Whether `text` is well-formed UTF-8.
+bool ValidUtf8(std::string_view text);
 // Without the spaces and tabs at either end.
 std::string_view Trimmed(std::string_view s);
 
@@ -114,6 +119,22 @@ inline void CompleteCase(Case& c, const std::string& where,
 }
 
 class InputFile;
+
+// JSON for a .json file, CSV for a .csv file; anything else is JSON when
+// its first character that is not white space (after a byte-order mark)
+// opens an object or an array.
+bool IsJsonInput(const std::string& path, InputFile& input);
+
+// The cases of `input` as every command reads them: JSON or CSV as
+// IsJsonInput tells; `batch` is false for one JSON lug.
+std::unique_ptr<CaseSource> OpenCaseSource(const std::string& path, InputFile& input,
+                                           bool& batch);
+
+// Every case of `input`, read whole and completed, in input order; with
+// `pick` not empty, only the case whose "case" is `pick` (bad input when no
+// case or more than one has that name). Throws BadInput.
+std::vector<Case> ReadAllCases(const std::string& path, InputFile& input, std::string_view pick,
+                               bool& batch);
 
 // How much of an input a reader takes at a time. Each reader reads into a
 // block of its own, never initialised, and copies what came into its text:
@@ -175,6 +196,8 @@ class CsvReader : public CaseSource {
 
   bool Read(Chunk& chunk, std::size_t max) override;
   void Get(const Chunk& chunk, std::size_t i, Case& c) const override;
+  // Bit per EdgeName: the names beyond the inputs that have a column.
+  unsigned edge_columns() const { return edge_columns_; }
 
  private:
   // The next record that is not blank, appended to `chunk`; false at the end.
@@ -196,6 +219,8 @@ class CsvReader : public CaseSource {
   std::vector<std::size_t> input_of_column_;  // index into kInputs
   std::vector<std::size_t> column_of_input_;  // 1-based, 0 for none
   std::vector<std::string> unit_of_column_;   // "hole_dia [mm]": mm; empty for none
+  std::vector<std::size_t> kept_of_column_;   // index among KeptColumns()
+  unsigned edge_columns_ = 0;                 // bit per EdgeName among the columns
   std::uint64_t cases_ = 0;
 };
 

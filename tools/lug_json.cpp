@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -93,12 +94,14 @@ class LugEvents {
   bool binary(json::binary_t&) { return Value("binary data"); }
   bool number_integer(std::int64_t n) {
     if (depth_ == 0) return Value("a number");
+    if (kept_ >= 0) return Keep(fmt::format("{}", n));
     if (edge_ != EdgeName::kNone) return EdgeNumber(fmt::format("{}", n));
     if (Switch()) return SetSwitch(n, fmt::format("{}", n));
     return SetReal(static_cast<double>(n));
   }
   bool number_unsigned(std::uint64_t n) {
     if (depth_ == 0) return Value("a number");
+    if (kept_ >= 0) return Keep(fmt::format("{}", n));
     if (edge_ != EdgeName::kNone) return EdgeNumber(fmt::format("{}", n));
     if (Switch()) {
       if (n > static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
@@ -110,6 +113,7 @@ class LugEvents {
   }
   bool number_float(double real, const std::string& text) {
     if (depth_ == 0) return Value("a number");
+    if (kept_ >= 0) return Keep(text);
     if (edge_ != EdgeName::kNone) return EdgeNumber(text);
     if (!Switch()) return SetReal(real);
     std::int32_t value = 0;
@@ -123,6 +127,7 @@ class LugEvents {
   // JSON has no NaN or infinity: they come as the strings the tool writes.
   bool string(std::string& s) {
     if (depth_ != 1) return Value("a string");
+    if (kept_ >= 0) return Keep(s);
     if (edge_ != EdgeName::kNone) {
       SetEdge(c_.edge, edge_, s);
       return true;
@@ -146,6 +151,15 @@ class LugEvents {
   bool key(std::string& name) {
     input_ = InputIndex(name);
     edge_ = input_ == kInputs.size() ? FindEdgeName(name) : EdgeName::kNone;
+    kept_ = input_ == kInputs.size() && edge_ == EdgeName::kNone ? KeptColumn(name) : -1;
+    if (kept_ >= 0) {
+      // A key passed through to the output (--keep), as text.
+      if (c_.edge.kept.empty()) c_.edge.kept.assign(KeptColumns().size(), std::string());
+      if (!kept_given_.insert(kept_).second) {
+        return Fail(fmt::format("key {} is given twice", Quoted(name)), false);
+      }
+      return true;
+    }
     if (edge_ != EdgeName::kNone) {
       if (MarkEdge(c_.edge, edge_)) return true;
       return Fail(fmt::format("key {} is given twice", Quoted(name)), false);
@@ -177,8 +191,9 @@ class LugEvents {
     const auto column = what.find("column ");
     const auto colon = column == std::string_view::npos ? column : what.find(": ", column);
     if (colon != std::string_view::npos) what.remove_prefix(colon + 2);
+    // The parser's words quote the text it read, which may be anything.
     constexpr std::size_t kShown = 200;
-    problem = what.size() > kShown ? fmt::format("{}...", what.substr(0, kShown)) : what;
+    problem = Escaped(what, kShown);
     return false;
   }
 
@@ -186,9 +201,19 @@ class LugEvents {
   const InputField& Field() const { return kInputs[input_]; }
   bool Switch() const { return Field().IsSwitch(); }
 
+  bool Keep(const std::string& text) {
+    c_.edge.kept[static_cast<std::size_t>(kept_)] = text;
+    return true;
+  }
+
   // A value that is never an input; at the top, not an object at all.
   bool Value(std::string_view type) {
     if (depth_ == 0) return Fail(fmt::format("expected an object, got {}", type), false);
+    if (kept_ >= 0) {
+      return Fail(fmt::format("\"{}\" must be a string or a number, got {}",
+                              KeptColumns()[static_cast<std::size_t>(kept_)], type),
+                  false);
+    }
     if (edge_ != EdgeName::kNone) {
       return Fail(fmt::format("\"{}\" must be {}, got {}", EdgeNameText(edge_),
                               IsTextEdge(edge_) ? "a string" : "a number", type),
@@ -231,6 +256,8 @@ class LugEvents {
   int depth_ = 0;
   std::size_t input_ = 0;
   EdgeName edge_ = EdgeName::kNone;  // the current key when it is not an input
+  int kept_ = -1;                    // the current key's place among --keep, or -1
+  std::set<int> kept_given_;
 };
 
 bool IsSpace(int ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; }

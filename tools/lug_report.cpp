@@ -1,5 +1,6 @@
 // The text report and the JSON and CSV records.
 #include "lug_report.h"
+#include "units.h"
 
 #include "lug_check_output.h"
 
@@ -439,7 +440,11 @@ tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw) {
 void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
   Out out(text);
   if (format == Format::kCsv) {
-    fmt::format_to(out, "case");
+    // The case's identity first: its name (else its number) and the
+    // columns of the input that name it.
+    std::string identity = IdentityCsvHeader();
+    identity.pop_back();
+    fmt::format_to(out, "{}", identity);
     for (std::size_t i = 0; i < kRecord.size(); ++i) {
       fmt::format_to(out, ",{}", RecordColumn(i));
     }
@@ -450,18 +455,45 @@ void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
   }
 }
 
-void AppendCase(std::string& text, Format format, bool batch, const Case& c,
-                const tarvex_lug_check_result& check, bool raw, std::string_view source) {
+namespace {
+
+// The case with its loads in the declared force unit, and its check's
+// forces likewise (ForcesInDeclaredUnit); false, nothing done, where the
+// declared force unit is the consistent one.
+bool ForcesShown(const Case& c, tarvex_lug_check_result& check, Case& shown) {
+  UnitSystem storage;
+  const UnitSystem* units = ShownUnits(c, storage);
+  if (!ForcesInDeclaredUnit(units, check)) return false;
+  shown = c;
+  for (std::size_t i = 0; i < kInputs.size(); ++i) {
+    if (kInputs[i].real) shown.inputs.*kInputs[i].real = InputShown(c.inputs.*kInputs[i].real, i, units);
+  }
+  return true;
+}
+
+}  // namespace
+
+void AppendCase(std::string& text, Format format, bool batch, const Case& case_given,
+                const tarvex_lug_check_result& check_given, bool raw, std::string_view source) {
+  tarvex_lug_check_result converted;
+  Case shown_case;
+  bool forces = false;
+  if (case_given.edge.units.empty() ? DeclaredUnits() != nullptr : true) {
+    converted = check_given;
+    forces = ForcesShown(case_given, converted, shown_case);
+  }
+  const Case& c = forces ? shown_case : case_given;
+  const tarvex_lug_check_result& check = forces ? converted : check_given;
   const tarvex_lug_result& r = check.record;
   Out out(text);
   switch (format) {
     case Format::kCsv:
       {
+        AppendIdentityCsv(text, c);
         RowWriter row(text);
-        row.Integer(c.number);
-        for (const RecordField& f : kRecord) {
-          row.Put(',');
-          row.Field(r, f);
+        for (std::size_t i = 0; i < kRecord.size(); ++i) {
+          if (i > 0) row.Put(',');
+          row.Field(r, kRecord[i]);
         }
       }
       if (!raw) AppendCheckCsv(text, check);
@@ -469,10 +501,12 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
       break;
     case Format::kJson:
       if (batch) {
+        // One object a line, so that a long array stays readable line by
+        // line; the case's identity first.
+        text += c.number > 1 ? ",\n  {" : "\n  {";
+        if (!raw) text += IdentityMembers(c, ", ");
         {
           RowWriter row(text);
-          // One object a line, so that a long array stays readable line by line.
-          row.Put(c.number > 1 ? ",\n  {" : "\n  {");
           for (std::size_t i = 0; i < kRecord.size(); ++i) {
             if (i > 0) row.Put(", ");
             row.Put('"');
@@ -487,9 +521,10 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
         }
         text += '}';
       } else {
+        text += "{\n";
+        if (!raw) text += IdentityMembers(c, ",\n", "  ");
         {
           RowWriter row(text);
-          row.Put("{\n");
           for (std::size_t i = 0; i < kRecord.size(); ++i) {
             row.Put("  \"");
             row.Put(kRecord[i].name);

@@ -32,6 +32,7 @@ struct Entry {
   std::uint64_t number = 0;
   std::uint64_t row = 0;
   std::string name;  // the case's name, or "" when it has none
+  std::string lug;   // the lug it loads, or ""
   std::string page;  // file name of its sheet
   tarvex_lug_check_result check{};
 };
@@ -174,6 +175,9 @@ std::string Plain(double v) {
 }
 
 std::string Index(std::vector<const Entry*>& order, const ReportDirOptions& options) {
+  // A column of lugs when the cases name theirs.
+  const bool lugs = std::any_of(order.begin(), order.end(),
+                                [](const Entry* e) { return !e->lug.empty(); });
   std::string out;
   const auto E = HtmlEscaped;
   fmt::format_to(std::back_inserter(out),
@@ -185,11 +189,11 @@ std::string Index(std::vector<const Entry*>& order, const ReportDirOptions& opti
                  "<tr><th>SHA-256 of the input</th><td>{}</td></tr>\n"
                  "<tr><th>Date</th><td>{}</td></tr>\n"
                  "<tr><th>Cases</th><td>{}</td></tr>\n</table>\n"
-                 "<table class=\"index\" id=\"cases\">\n<thead><tr><th>#</th><th>Case</th>"
+                 "<table class=\"index\" id=\"cases\">\n<thead><tr><th>#</th><th>Case</th>{}"
                  "<th>Status</th><th class=\"num\">Margin</th><th class=\"num\">RF</th>"
                  "<th>Governing</th><th>Findings</th></tr></thead>\n<tbody>\n",
                  E(options.source), SheetStyle(), E(options.source), options.sha256, SheetDate(),
-                 order.size());
+                 order.size(), lugs ? "<th>Lug</th>" : "");
   for (const Entry* e : order) {
     std::string findings;
     for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
@@ -201,13 +205,15 @@ std::string Index(std::vector<const Entry*>& order, const ReportDirOptions& opti
     const std::string label = e->name.empty() ? fmt::format("case {}", e->number) : e->name;
     const bool negative = e->check.status == TARVEX_LUG_STATUS_CHECKED && e->check.margin < 0;
     fmt::format_to(std::back_inserter(out),
-                   "<tr class=\"{}\"><td>{}</td><td><a href=\"{}\">{}</a></td><td>{}</td>"
+                   "<tr class=\"{}\"><td>{}</td><td><a href=\"{}\">{}</a></td>{}<td>{}</td>"
                    "<td class=\"num\">{}</td><td class=\"num\">{}</td><td>{}</td>"
                    "<td>{}</td></tr>\n",
                    e->check.status != TARVEX_LUG_STATUS_CHECKED ? "invalid_input"
                    : negative                                   ? "warning"
                                                                 : "",
-                   e->number, E(e->page), E(label), tarvex_lug_status_name(e->check.status),
+                   e->number, E(e->page), E(label),
+                   lugs ? fmt::format("<td>{}</td>", E(e->lug)) : std::string(),
+                   tarvex_lug_status_name(e->check.status),
                    Num(e->check.margin), Plain(e->check.reserve_factor),
                    tarvex_lug_governing_name(e->check.governing), E(findings));
   }
@@ -256,6 +262,7 @@ int WriteReportDir(CaseSource& cases, const ReportDirOptions& options) {
     entries[i].number = all[i].number;
     entries[i].row = all[i].row;
     entries[i].name = all[i].edge.case_name;
+    entries[i].lug = all[i].edge.lug;
     entries[i].page = PageName(all[i].edge.case_name, all[i].number, taken);
   }
 

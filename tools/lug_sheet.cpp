@@ -486,6 +486,7 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
   const auto OrNone = [](const std::string& s) { return s.empty() ? std::string("—") : s; };
   sheet.title_block = {
       {"Case", OrNone(info.identity.case_name)},
+      {"Lug", OrNone(info.identity.lug)},
       {"Title", OrNone(info.identity.title)},
       {"Part", OrNone(info.identity.part)},
       {"Analyst", OrNone(info.identity.analyst)},
@@ -706,7 +707,8 @@ void Markdown(Out out, const Sheet& s) {
 
 SheetInfo SheetFor(const Case& c, const std::string& source, const UnitSystem* declared) {
   SheetInfo info;
-  info.identity = {c.edge.case_name, c.edge.title, c.edge.part, c.edge.analyst, c.edge.notes};
+  info.identity = {c.edge.case_name, c.edge.title, c.edge.part, c.edge.analyst, c.edge.notes,
+                   c.edge.lug};
   info.source = source;
   info.date = SheetDate();
   info.units = declared;
@@ -738,11 +740,12 @@ UNITS
   the declared force unit is not stress x length^2.
 
 CASE IDENTITY AND THE STRAIGHT LUG
-  Keys (columns) case, title, part, analyst and notes are text, carried into
-  the sheet's title block and the report directory. A straight lug (parallel
-  sides) may be given as width W and edge_distance e (hole centre to free
-  end) instead of head_radius and hole_offset_axial: R = W/2, p = e - W/2,
-  both shown as derived. Giving both forms is bad input.
+  Keys (columns) case, lug, title, part, analyst and notes are text, carried
+  into the sheet's title block and the report directory (see IDENTITY). A
+  straight lug (parallel sides) may be given as width W and edge_distance e
+  (hole centre to free end) instead of head_radius and hole_offset_axial:
+  R = W/2, p = e - W/2, both shown as derived. Giving both forms, or flank
+  angles other than 0 with it, is bad input.
 
 SHEET
   --format html (or -o FILE.html) writes the calculation sheet of one lug: a

@@ -25,6 +25,7 @@ struct SheetIdentity {
   std::string part;
   std::string analyst;
   std::string notes;
+  std::string lug;  // the lug the case loads
 };
 
 struct SheetInfo {

@@ -19,6 +19,7 @@
 #include "lug_joint.h"
 #include "lug_report.h"
 #include "lug_sweep.h"
+#include "units.h"
 #include "tarvex/lug_codes.h"
 #include "tarvex/lug_fields.h"
 
@@ -31,7 +32,10 @@ SOLVE
   finds the value of INPUT at which the checked margin of the lug is M, to
   full double precision (TOMS 748, then down to two neighbouring doubles: the
   value given is the one whose margin is at or above M). Every other input
-  is as in the file. INPUT is one of: ftu, fty, hole_dia, head_radius,
+  is as in the file. A table (or an array of lugs) is solved case by case,
+  one answer per case with its identity; --case NAME takes one case. With
+  --units, the range and the value are in those units (a load in the
+  declared force unit). INPUT is one of: ftu, fty, hole_dia, head_radius,
   thickness, hole_offset_axial, hole_offset_lateral, side_angle_1,
   side_angle_2, margin_factor_1, margin_factor_2, load_magnitude_in,
   load_angle_in (load_mode 0), load_axial_in, load_transverse_in
@@ -67,7 +71,8 @@ SWEEP
   or json). --svg FILE draws the margin against the input with the target
   line (--target-margin, default 0), the governing mode by colour and the
   solution marked; for two inputs a map of the margin with the target
-  contour. Axis labels give each input's kind of unit; none is converted.
+  contour. Axis labels give each input's kind of unit, or its unit with
+  --units (the bounds are read in it). A table needs --case NAME.
   --strict exits with 3 when a point has a status other than checked or any
   warning.
 
@@ -109,6 +114,10 @@ struct StudyOptions {
   std::string compression;
   unsigned jobs = 0;
   std::size_t keep_not_checked = 20;
+  std::string units;   // --units
+  std::string pick;    // --case NAME
+  bool allow_empty = false;
+  std::vector<std::string> keep;  // --keep: columns read and not used
 };
 
 std::string Lower(std::string s) {
@@ -146,28 +155,26 @@ double Number(std::string_view text, const std::string& what) {
   return v;
 }
 
-// One lug from a JSON file.
-tarvex_lug_inputs ReadOneLug(const std::string& path) {
-  InputFile input(path);
-  const std::string ext = Extension(path);
-  if (ext == "csv") {
-    throw BadInput(fmt::format("{}: a study reads one lug as JSON", input.name()));
-  }
-  JsonReader reader(input);
-  if (reader.batch()) {
-    throw BadInput(fmt::format("{}: a study takes one lug; this is an array of lugs",
+// The cases of the input, read as every command reads them; with --case,
+// the one of that name.
+std::vector<Case> ReadStudyCases(const StudyOptions& o, bool& batch) {
+  InputFile input(o.input);
+  std::vector<Case> cases = ReadAllCases(o.input, input, o.pick, batch);
+  if (cases.empty() && !o.allow_empty) {
+    throw BadInput(fmt::format("{}: no load cases (--allow-empty to accept an empty table)",
                                input.name()));
   }
-  Chunk chunk;
-  if (!reader.Read(chunk, 1) || chunk.count != 1) {
-    throw BadInput(fmt::format("{}: no lug", input.name()));
+  return cases;
+}
+
+// The one lug a sweep varies.
+const Case& OneCase(const std::vector<Case>& cases, const std::string& source) {
+  if (cases.size() != 1) {
+    throw BadInput(fmt::format("{}: a sweep takes one lug; this holds {} cases: pick one "
+                               "with --case NAME",
+                               source == "-" ? "standard input" : source, cases.size()));
   }
-  Case c;
-  reader.Get(chunk, 0, c);
-  Chunk rest;
-  while (reader.Read(rest, 1)) {
-  }
-  return c.inputs;
+  return cases[0];
 }
 
 // "LO:HI".
@@ -250,11 +257,34 @@ std::string SolutionFindings(const tarvex_lug_check_result& check) {
 }
 }  // namespace
 
-std::string SolveText(const tarvex_lug_solve_result& r, const std::string& name,
-                      double target) {
-  std::string out = fmt::format(
-      "tarvex-lug solve: {} for a checked margin of {}, in {} .. {}\n", name,
-      TextNumber(target), TextNumber(r.lo), TextNumber(r.hi));
+// One case solved, with the values of the input in the case's units.
+struct Solved {
+  const Case* c = nullptr;
+  tarvex_lug_solve_result r{};  // value, lo and hi in the case's units
+  std::string unit;             // their symbol, "" with no units
+  std::string system;           // the units' name, "" with none
+};
+
+std::string ValueText(const Solved& s, double v) {
+  const std::string_view words = UnitWords(s.r.input);
+  if (!s.unit.empty()) return fmt::format("{} {}", TextNumber(v), s.unit);
+  return words.empty() ? TextNumber(v) : fmt::format("{} ({})", TextNumber(v), words);
+}
+
+std::string SolveText(const Solved& s, const std::string& name, double target, bool batch) {
+  const tarvex_lug_solve_result& r = s.r;
+  std::string out;
+  if (batch) {
+    out += s.c->edge.case_name.empty()
+               ? fmt::format("case {}", s.c->number)
+               : fmt::format("case {}", s.c->edge.case_name);
+    if (!s.c->edge.lug.empty()) out += fmt::format(", lug {}", s.c->edge.lug);
+    if (s.c->row != 0) out += fmt::format(" (row {})", s.c->row);
+    out += "\n";
+  }
+  const std::string unit = s.unit.empty() ? "" : " " + s.unit;
+  out += fmt::format("tarvex-lug solve: {} for a checked margin of {}, in {} .. {}{}\n", name,
+                     TextNumber(target), TextNumber(r.lo), TextNumber(r.hi), unit);
   if (r.status != TARVEX_LUG_SOLVE_SOLVED) {
     out += fmt::format("  no solution: the checked margin does not meet {} in the range\n",
                        TextNumber(target));
@@ -266,9 +296,7 @@ std::string SolveText(const tarvex_lug_solve_result& r, const std::string& name,
     }
     return out;
   }
-  const std::string_view unit = UnitWords(r.input);
-  out += fmt::format("  {} = {}{}\n", name, TextNumber(r.value),
-                     unit.empty() ? "" : fmt::format(" ({})", unit));
+  out += fmt::format("  {} = {}\n", name, ValueText(s, r.value));
   out += fmt::format("  margin {} (reserve factor {}), {}\n", TextNumber(r.margin),
                      TextNumber(r.check.reserve_factor), GoverningSentence(r.check));
   out += fmt::format("  the margin {} through the target here\n",
@@ -308,18 +336,22 @@ std::string FindingNamesJson(std::uint64_t findings) {
   return out + "]";
 }
 
-std::string SolveJson(const tarvex_lug_solve_result& r, const std::string& name,
-                      double target) {
+std::string SolveJson(const Solved& s, const std::string& name, double target, bool batch) {
+  const tarvex_lug_solve_result& r = s.r;
   const bool solved = r.status == TARVEX_LUG_SOLVE_SOLVED;
+  std::string units;
+  if (!s.unit.empty()) {
+    units = fmt::format(", \"unit\": {}, \"units\": {}", JsonString(s.unit), JsonString(s.system));
+  }
   return fmt::format(
-      "{{\"input\": {}, \"value\": {}, \"margin\": {}, \"governing\": {}, "
+      "{{{}\"input\": {}, \"value\": {}, \"margin\": {}, \"governing\": {}, "
       "\"status\": {}, \"iterations\": {}, \"findings\": {}, "
       "\"target_margin\": {}, \"lo\": {}, \"hi\": {}, \"rule\": {}, "
       "\"crossings\": {}, \"margin_lo\": {}, \"margin_hi\": {}, "
       "\"status_lo\": {}, \"status_hi\": {}, \"evaluations\": {}, \"method_edge\": {}, "
-      "\"set_aside\": {}}}\n",
-      JsonString(name), JsonNumber(r.value), JsonNumber(r.margin),
-      JsonString(solved ? GoverningName(r.governing) : "none"),
+      "\"set_aside\": {}{}}}",
+      batch ? IdentityJson(*s.c) : std::string(), JsonString(name), JsonNumber(r.value),
+      JsonNumber(r.margin), JsonString(solved ? GoverningName(r.governing) : "none"),
       JsonString(tarvex_lug_solve_status_name(r.status)), r.iterations,
       solved ? FindingsJson(r.check) : std::string("[]"), JsonNumber(target),
       JsonNumber(r.lo), JsonNumber(r.hi),
@@ -327,23 +359,69 @@ std::string SolveJson(const tarvex_lug_solve_result& r, const std::string& name,
       r.crossings, JsonNumber(r.margin_lo), JsonNumber(r.margin_hi),
       JsonString(StatusWords(r.status_lo)), JsonString(StatusWords(r.status_hi)),
       r.evaluations, r.method_edge != 0 ? "true" : "false",
-      FindingNamesJson(r.set_aside_findings));
+      FindingNamesJson(r.set_aside_findings), units);
 }
 
-std::string SolveCsv(const tarvex_lug_solve_result& r, const std::string& name,
-                     double target) {
+// The identity columns of a table: "case", then those any case gives.
+struct IdentityColumns {
+  bool lug = false, part = false, title = false, analyst = false, notes = false;
+  bool units = false;
+};
+
+std::string SolveCsvRow(const Solved& s, const std::string& name, double target, bool batch,
+                        const IdentityColumns& id) {
+  const tarvex_lug_solve_result& r = s.r;
   const bool solved = r.status == TARVEX_LUG_SOLVE_SOLVED;
-  return fmt::format(
-      "input,value,margin,governing,status,iterations,findings,target_margin,lo,hi,"
-      "rule,crossings,margin_lo,margin_hi,status_lo,status_hi\n"
-      "{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}\n",
-      name, RoundTrip(r.value), RoundTrip(r.margin),
-      solved ? GoverningName(r.governing) : "none", tarvex_lug_solve_status_name(r.status),
-      r.iterations, solved ? FindingCodes(r.check.findings) : "", RoundTrip(target),
-      RoundTrip(r.lo), RoundTrip(r.hi),
-      r.rule == TARVEX_LUG_SOLVE_NEAREST_ZERO ? "nearest_zero" : "least_value",
-      r.crossings, RoundTrip(r.margin_lo), RoundTrip(r.margin_hi),
-      StatusWords(r.status_lo), StatusWords(r.status_hi));
+  std::string out;
+  if (batch) {
+    const Case& c = *s.c;
+    out += c.edge.case_name.empty() ? std::to_string(c.number) : CsvCell(c.edge.case_name);
+    for (const auto& [on, text] : {std::pair{id.lug, &c.edge.lug}, {id.part, &c.edge.part},
+                                   {id.title, &c.edge.title}, {id.analyst, &c.edge.analyst},
+                                   {id.notes, &c.edge.notes}}) {
+      if (on) out += "," + CsvCell(*text);
+    }
+    out += ',';
+  }
+  out += fmt::format(
+      "{},{},{},{},{},{},{},{},{},{},{},{},{},{},{},{}", name, RoundTrip(r.value),
+      RoundTrip(r.margin), solved ? GoverningName(r.governing) : "none",
+      tarvex_lug_solve_status_name(r.status), r.iterations,
+      solved ? FindingCodes(r.check.findings) : "", RoundTrip(target), RoundTrip(r.lo),
+      RoundTrip(r.hi), r.rule == TARVEX_LUG_SOLVE_NEAREST_ZERO ? "nearest_zero" : "least_value",
+      r.crossings, RoundTrip(r.margin_lo), RoundTrip(r.margin_hi), StatusWords(r.status_lo),
+      StatusWords(r.status_hi));
+  if (id.units) out += fmt::format(",{},{}", CsvCell(s.unit), CsvCell(s.system));
+  return out + "\n";
+}
+
+std::string SolveCsv(const std::vector<Solved>& all, const std::string& name, double target,
+                     bool batch) {
+  IdentityColumns id;
+  for (const Solved& s : all) {
+    const CaseEdge& e = s.c->edge;
+    id.lug = id.lug || !e.lug.empty();
+    id.part = id.part || !e.part.empty();
+    id.title = id.title || !e.title.empty();
+    id.analyst = id.analyst || !e.analyst.empty();
+    id.notes = id.notes || !e.notes.empty();
+    id.units = id.units || !s.system.empty();
+  }
+  std::string out;
+  if (batch) {
+    out += "case";
+    for (const auto& [on, column] : {std::pair{id.lug, "lug"}, {id.part, "part"},
+                                     {id.title, "title"}, {id.analyst, "analyst"},
+                                     {id.notes, "notes"}}) {
+      if (on) out += fmt::format(",{}", column);
+    }
+    out += ',';
+  }
+  out += "input,value,margin,governing,status,iterations,findings,target_margin,lo,hi,"
+         "rule,crossings,margin_lo,margin_hi,status_lo,status_hi";
+  out += id.units ? ",unit,units\n" : "\n";
+  for (const Solved& s : all) out += SolveCsvRow(s, name, target, batch, id);
+  return out;
 }
 
 void Publish(const std::string& path, const std::string& text) {
@@ -354,35 +432,83 @@ void Publish(const std::string& path, const std::string& text) {
   out.Publish();
 }
 
+void DeclareUnits(const StudyOptions& o, std::optional<UnitSystem>& storage) {
+  if (!o.units.empty()) storage = ParseUnitSystem(o.units, "--units");
+  SetDeclaredUnits(storage ? &*storage : nullptr);
+}
+
 int Solve(const StudyOptions& o) {
   if (o.for_input.empty()) throw BadInput("solve needs --for INPUT");
   if (!o.target_given) throw BadInput("solve needs --target-margin M");
   if (!o.sweeps.empty() || o.envelope || !o.svg.empty()) {
     throw BadInput("solve takes none of --sweep, --envelope, --svg");
   }
-  const tarvex_lug_inputs lug = ReadOneLug(o.input);
-  const std::int32_t input = StudiedInput(o.for_input, lug);
-  tarvex_lug_solve_request q = tarvex_lug_solve_default_request(input, o.target);
-  if (!o.range.empty()) {
-    ParseRange(o.range, q.lo, q.hi);
-  } else if (tarvex_lug_study_default_range(&lug, input, &q.lo, &q.hi) == 0) {
-    throw BadInput(fmt::format("{}: the lug's {} gives no range to search: give --range LO:HI",
-                               o.input, o.for_input));
-  }
-  q.within_method = o.within_method ? 1 : 0;
-  q.check_options = CheckOptions();
-  const tarvex_lug_solve_result r = tarvex_lug_solve(&lug, &q);
-  if (r.status == TARVEX_LUG_SOLVE_BAD_REQUEST) {
-    throw BadInput(fmt::format("cannot solve for {} in {} .. {}", o.for_input,
-                               TextNumber(q.lo), TextNumber(q.hi)));
+  std::optional<UnitSystem> declared;
+  DeclareUnits(o, declared);
+  bool batch = false;
+  const std::vector<Case> cases = ReadStudyCases(o, batch);
+  // One case picked by name is answered as one lug.
+  if (!o.pick.empty()) batch = false;
+  double range_lo = 0;
+  double range_hi = 0;
+  if (!o.range.empty()) ParseRange(o.range, range_lo, range_hi);
+  std::vector<Solved> solved;
+  solved.reserve(cases.size());
+  for (const Case& c : cases) {
+    const std::string where = c.row != 0 ? fmt::format("{}: row {}", o.input, c.row)
+                              : batch    ? fmt::format("{}: lug {}", o.input, c.number)
+                                         : o.input;
+    const std::int32_t input = StudiedInput(o.for_input, c.inputs);
+    const auto i = static_cast<std::size_t>(input);
+    UnitSystem storage;
+    const UnitSystem* units = ShownUnits(c, storage);
+    tarvex_lug_solve_request q = tarvex_lug_solve_default_request(input, o.target);
+    if (!o.range.empty()) {
+      // The range is in the case's units.
+      q.lo = InputAnalysis(range_lo, i, units);
+      q.hi = InputAnalysis(range_hi, i, units);
+    } else if (tarvex_lug_study_default_range(&c.inputs, input, &q.lo, &q.hi) == 0) {
+      throw BadInput(fmt::format(
+          "{}: the lug's {} gives no range to search: give --range LO:HI", where, o.for_input));
+    }
+    q.within_method = o.within_method ? 1 : 0;
+    q.check_options = CheckOptions();
+    Solved s;
+    s.c = &c;
+    s.r = tarvex_lug_solve(&c.inputs, &q);
+    if (s.r.status == TARVEX_LUG_SOLVE_BAD_REQUEST) {
+      throw BadInput(fmt::format("{}: cannot solve for {} in {} .. {}", where, o.for_input,
+                                 TextNumber(InputShown(q.lo, i, units)),
+                                 TextNumber(InputShown(q.hi, i, units))));
+    }
+    for (double* v : {&s.r.value, &s.r.lo, &s.r.hi}) *v = InputShown(*v, i, units);
+    s.unit = InputSymbol(i, units);
+    if (units) s.system = units->name;
+    solved.push_back(s);
   }
   const Format format = ChooseFormat(o.format, o.output, Format::kText);
-  const std::string text = format == Format::kJson  ? SolveJson(r, o.for_input, o.target)
-                           : format == Format::kCsv ? SolveCsv(r, o.for_input, o.target)
-                                                    : SolveText(r, o.for_input, o.target);
+  std::string text;
+  if (format == Format::kCsv) {
+    text = SolveCsv(solved, o.for_input, o.target, batch);
+  } else if (format == Format::kJson) {
+    if (batch) text += "[";
+    for (std::size_t k = 0; k < solved.size(); ++k) {
+      if (batch) text += k == 0 ? "\n  " : ",\n  ";
+      text += SolveJson(solved[k], o.for_input, o.target, batch);
+    }
+    text += batch ? "\n]\n" : "\n";
+  } else {
+    for (std::size_t k = 0; k < solved.size(); ++k) {
+      if (k > 0) text += "\n";
+      text += SolveText(solved[k], o.for_input, o.target, batch);
+    }
+  }
   Publish(o.output, text);
-  // --strict: an answer that rests on the method as drawn, or exit 3.
-  return o.strict && (r.status != TARVEX_LUG_SOLVE_SOLVED || FailsStrict(r.check)) ? 3 : 0;
+  // --strict: every answer rests on the method as drawn, or exit 3.
+  const bool fails = std::any_of(solved.begin(), solved.end(), [](const Solved& one) {
+    return one.r.status != TARVEX_LUG_SOLVE_SOLVED || FailsStrict(one.r.check);
+  });
+  return o.strict && fails ? 3 : 0;
 }
 
 int Sweep(const StudyOptions& o) {
@@ -392,7 +518,14 @@ int Sweep(const StudyOptions& o) {
     throw BadInput("--for and --range belong to solve, not --sweep");
   }
   if (o.sweeps.size() > 2) throw BadInput("--sweep takes one or two inputs");
-  const tarvex_lug_inputs lug = ReadOneLug(o.input);
+  std::optional<UnitSystem> declared;
+  DeclareUnits(o, declared);
+  bool batch = false;
+  const std::vector<Case> cases = ReadStudyCases(o, batch);
+  const Case& c = OneCase(cases, o.input);
+  const tarvex_lug_inputs& lug = c.inputs;
+  UnitSystem storage;
+  const UnitSystem* units = ShownUnits(c, storage);
   SweepRequest request;
   request.source = o.input;
   request.output = o.output;
@@ -402,6 +535,18 @@ int Sweep(const StudyOptions& o) {
   request.jobs = o.jobs;
   request.strict = o.strict;
   for (const std::string& s : o.sweeps) request.axes.push_back(ParseSweep(s, lug));
+  // The bounds are in the lug's units; a load runs in the consistent unit.
+  std::vector<std::size_t> inputs;
+  for (const tarvex_lug_sweep_axis& a : request.axes) {
+    inputs.push_back(static_cast<std::size_t>(a.input));
+    request.units.push_back(InputSymbol(inputs.back(), units));
+  }
+  request.to_analysis = [inputs, units](std::size_t k, double v) {
+    return InputAnalysis(v, inputs[k], units);
+  };
+  request.to_shown = [inputs, units](std::size_t k, double v) {
+    return InputShown(v, inputs[k], units);
+  };
   if (request.axes.size() == 2 && request.axes[0].input == request.axes[1].input) {
     throw BadInput("--sweep names the same input twice");
   }
@@ -420,6 +565,10 @@ int Envelope(const StudyOptions& o) {
   request.target = o.target;
   request.keep_not_checked = o.keep_not_checked;
   request.strict = o.strict;
+  request.allow_empty = o.allow_empty;
+  if (!o.pick.empty()) throw BadInput("--envelope takes the whole table, not --case");
+  std::optional<UnitSystem> declared;
+  DeclareUnits(o, declared);
   return RunEnvelope(request);
 }
 
@@ -467,12 +616,15 @@ std::int32_t StudiedInput(std::string_view name, const tarvex_lug_inputs& lug) {
   const std::string text(name);
   const std::int32_t input = tarvex_lug_study_input_from_name(text.c_str());
   if (input < 0) {
-    throw BadInput(fmt::format(
-        "{} is not an input a study can vary (ftu, fty, hole_dia, head_radius, thickness, "
-        "hole_offset_axial, hole_offset_lateral, side_angle_1, side_angle_2, "
-        "margin_factor_1, margin_factor_2, load_magnitude_in, load_angle_in, "
-        "load_axial_in, load_transverse_in)",
-        Quoted(name)));
+    // The inputs a study may vary, as the study library names them.
+    std::string names;
+    for (std::int32_t i = 0; i < TARVEX_LUG_INPUT_COUNT; ++i) {
+      if (const char* studied = tarvex_lug_study_input_name(i)) {
+        names += names.empty() ? studied : fmt::format(", {}", studied);
+      }
+    }
+    throw BadInput(
+        fmt::format("{} is not an input a study can vary ({})", Quoted(name), names));
   }
   // Whether the analysis reads it in the lug's modes: a one-point sweep
   // says so.
@@ -497,8 +649,14 @@ int Study(int argc, char** argv) {
       "  tarvex-lug lug.json --sweep thickness=0.2:1:41 --svg plot.svg\n"
       "  tarvex-lug cases.csv --envelope                 critical case of each lug\n",
       solve ? "tarvex-lug solve" : "tarvex-lug");
-  app.add_option("input", o.input, "one lug as JSON; for --envelope a table as CSV")
+  app.add_option("input", o.input,
+                 "a lug or a table of load cases, JSON or CSV as the plain run reads them")
       ->required();
+  app.add_option("--units", o.units,
+                 "the units of the inputs and outputs, as the plain run takes them");
+  app.add_option("--case", o.pick, "solve, --sweep: the case of a table of that name");
+  app.add_flag("--allow-empty", o.allow_empty, "a table of no cases is not bad input");
+  app.add_option("--keep", o.keep, "a further column of a table, read and passed by");
   app.add_option("--for", o.for_input, "solve: the input solved for");
   auto* target = app.add_option("--target-margin", o.target,
                                 "the checked margin sought (default 0 for --sweep and "
@@ -523,8 +681,7 @@ int Study(int argc, char** argv) {
                "solve: search only where the check raises no warning either (the\n"
                "least value that meets the target without one)");
   app.add_option("--compression", o.compression,
-                 "an axial component toward the base: refuse (default) or as_tension")
-      ->check(CLI::IsMember({"refuse", "as_tension"}));
+                 "an axial component toward the base: refuse (default) or as_tension");
   app.footer(kStudyNotes);
   try {
     app.parse(solve ? argc - 1 : argc, solve ? argv + 1 : argv);
@@ -532,6 +689,7 @@ int Study(int argc, char** argv) {
     return app.exit(e) == 0 ? 0 : 2;
   }
   o.target_given = target->count() > 0;
+  SetKeptColumns(o.keep);
   if (!std::isfinite(o.target)) throw BadInput("--target-margin must be finite");
   // A double-shear joint (lug_joint.h) has studies of its own.
   if (o.input != "-" && IsJointInput(o.input)) {
@@ -541,16 +699,11 @@ int Study(int argc, char** argv) {
     }
     JointStudyOptions joint{solve, o.envelope, o.input, o.output, o.format, o.for_input,
                             o.range, o.sweeps.empty() ? "" : o.sweeps[0], o.target};
-    if (!o.compression.empty()) {
-      joint.compression = CompressionByName(o.compression, "--compression");
-    }
+    SetCompression(o.compression, "--compression");
+    joint.compression = CheckOptions().compression;
     return RunJointStudy(joint);
   }
-  if (!o.compression.empty()) {
-    tarvex_lug_check_options check = tarvex_lug_default_check_options();
-    check.compression = CompressionByName(o.compression, "--compression");
-    SetCheckOptions(check);
-  }
+  SetCompression(o.compression, "--compression");
   if (solve) return Solve(o);
   if (!o.sweeps.empty()) return Sweep(o);
   return Envelope(o);

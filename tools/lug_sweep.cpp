@@ -26,9 +26,14 @@ constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 std::string Name(std::int32_t input) { return tarvex_lug_study_input_name(input); }
 
-std::string AxisLabel(std::int32_t input) {
+std::string AxisLabel(std::int32_t input, std::string_view symbol = {}) {
+  if (!symbol.empty()) return fmt::format("{} [{}]", Name(input), symbol);
   const std::string_view unit = UnitWords(input);
   return unit.empty() ? Name(input) : fmt::format("{} ({})", Name(input), unit);
+}
+
+std::string_view Unit(const SweepRequest& request, std::size_t k) {
+  return k < request.units.size() ? std::string_view(request.units[k]) : std::string_view();
 }
 
 std::string GoverningName(std::int32_t governing) {
@@ -39,8 +44,13 @@ std::string GoverningName(std::int32_t governing) {
 // The grid in contiguous blocks, one thread each.
 std::vector<tarvex_lug_sweep_point> RunGrid(const tarvex_lug_inputs& lug,
                                             const SweepRequest& request) {
-  const tarvex_lug_sweep_axis* x = &request.axes[0];
-  const tarvex_lug_sweep_axis* y = request.axes.size() > 1 ? &request.axes[1] : nullptr;
+  std::vector<tarvex_lug_sweep_axis> axes = request.axes;
+  for (std::size_t k = 0; k < axes.size(); ++k) {
+    axes[k].lo = request.to_analysis(k, axes[k].lo);
+    axes[k].hi = request.to_analysis(k, axes[k].hi);
+  }
+  const tarvex_lug_sweep_axis* x = &axes[0];
+  const tarvex_lug_sweep_axis* y = axes.size() > 1 ? &axes[1] : nullptr;
   const std::size_t n = tarvex_lug_sweep_size(&lug, x, y);
   if (n == 0) throw BadInput("--sweep: the grid is empty");
   std::vector<tarvex_lug_sweep_point> points(n);
@@ -58,6 +68,10 @@ std::vector<tarvex_lug_sweep_point> RunGrid(const tarvex_lug_inputs& lug,
   }
   tarvex_lug_sweep_with(&lug, x, y, 0, std::min(block, n), points.data(), &CheckOptions());
   for (std::thread& t : threads) t.join();
+  for (tarvex_lug_sweep_point& p : points) {
+    p.x = request.to_shown(0, p.x);
+    if (y) p.y = request.to_shown(1, p.y);
+  }
   return points;
 }
 
@@ -77,8 +91,14 @@ std::string FindingsArray(std::uint64_t findings) {
 std::string Table(const SweepRequest& request,
                   const std::vector<tarvex_lug_sweep_point>& points, bool json) {
   const bool two = request.axes.size() > 1;
-  const std::string xname = Name(request.axes[0].input);
-  const std::string yname = two ? Name(request.axes[1].input) : "";
+  auto column = [&](std::size_t k) {
+    const std::string name = Name(request.axes[k].input);
+    return k < request.units.size() && !request.units[k].empty()
+               ? fmt::format("{} [{}]", name, request.units[k])
+               : name;
+  };
+  const std::string xname = json ? Name(request.axes[0].input) : column(0);
+  const std::string yname = !two ? "" : json ? Name(request.axes[1].input) : column(1);
   std::string out;
   if (json) {
     out += "[\n";
@@ -86,6 +106,12 @@ std::string Table(const SweepRequest& request,
       const tarvex_lug_sweep_point& p = points[i];
       out += fmt::format("  {{{}: {}, ", JsonString(xname), JsonNumber(p.x));
       if (two) out += fmt::format("{}: {}, ", JsonString(yname), JsonNumber(p.y));
+      // Each axis's unit beside it, under --units: "load_axial_in_unit": "kN".
+      for (std::size_t k = 0; k < request.units.size() && k < request.axes.size(); ++k) {
+        if (request.units[k].empty()) continue;
+        out += fmt::format("\"{}_unit\": {}, ", Name(request.axes[k].input),
+                           JsonString(request.units[k]));
+      }
       out += fmt::format(
           "\"margin\": {}, \"status\": {}, \"governing\": {}, \"findings\": {}}}{}\n",
           JsonNumber(p.margin), JsonString(tarvex_lug_status_name(p.status)),
@@ -281,7 +307,7 @@ std::string Plot1(const tarvex_lug_inputs& lug, const SweepRequest& request,
   const double pad = 0.06 * (hi - lo > 0 ? hi - lo : 1.0);
   Frame f{90, 50, 560, 360, ax.lo, ax.hi, lo - pad, hi + pad};
 
-  std::string body = Axes(f, AxisLabel(ax.input), "checked margin of safety");
+  std::string body = Axes(f, AxisLabel(ax.input, Unit(request, 0)), "checked margin of safety");
   body += fmt::format(
       "<clipPath id=\"plot\"><rect x=\"{}\" y=\"{}\" width=\"{}\" height=\"{}\"/></clipPath>\n"
       "<g clip-path=\"url(#plot)\">\n",
@@ -313,10 +339,11 @@ std::string Plot1(const tarvex_lug_inputs& lug, const SweepRequest& request,
 
   // The solution in the swept range, marked.
   tarvex_lug_solve_request q = tarvex_lug_solve_default_request(ax.input, target);
-  q.lo = ax.lo;
-  q.hi = ax.hi;
+  q.lo = request.to_analysis(0, ax.lo);
+  q.hi = request.to_analysis(0, ax.hi);
   q.check_options = CheckOptions();
-  const tarvex_lug_solve_result s = tarvex_lug_solve(&lug, &q);
+  tarvex_lug_solve_result s = tarvex_lug_solve(&lug, &q);
+  s.value = request.to_shown(0, s.value);
   std::string note;
   std::string second_note;
   if (s.status == TARVEX_LUG_SOLVE_SOLVED) {
@@ -446,7 +473,7 @@ std::string Plot2(const SweepRequest& request,
     body += fmt::format(
         "<path d=\"{}\" fill=\"none\" stroke=\"#111\" stroke-width=\"2.2\"/>\n", path);
   }
-  body += Axes(f, AxisLabel(ax.input), AxisLabel(ay.input));
+  body += Axes(f, AxisLabel(ax.input, Unit(request, 0)), AxisLabel(ay.input, Unit(request, 1)));
   // Colour key.
   const double kx = f.left + f.width + 30;
   for (int s = 0; s <= 20; ++s) {

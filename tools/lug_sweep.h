@@ -3,6 +3,7 @@
 #ifndef TARVEX_TOOLS_LUG_SWEEP_H
 #define TARVEX_TOOLS_LUG_SWEEP_H
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct SweepRequest {
   double target = 0.0;  // the target line and contour, and the solution marked
   unsigned jobs = 0;    // 0: all cores
   bool strict = false;  // exit 3 when a point is not checked or has a warning
+  // The axes are in the lug's declared units; the analysis runs in its
+  // consistent ones (a load in kN is run in MPa*mm^2). Between the two for
+  // axis k, and each axis's unit symbol ("" for none: the kind in words).
+  std::function<double(std::size_t, double)> to_analysis = [](std::size_t, double v) { return v; };
+  std::function<double(std::size_t, double)> to_shown = [](std::size_t, double v) { return v; };
+  std::vector<std::string> units;
 };
 
 // Runs the sweep of `lug`; the outputs appear complete or not at all.

@@ -55,7 +55,16 @@ INPUT
   inf and -inf, in any case, are read as such (in JSON as strings, such as
   "NaN"); a NaN takes no sign and no payload. Mode switches must be
   integers. A table is checked whole before anything is
-  written: a bad row stops the run with no output.
+  written: a bad row stops the run with no output; a table of no cases is
+  bad input unless --allow-empty. Every command (--envelope, --report-dir,
+  solve, --sweep) reads its input the same way.
+
+IDENTITY
+  The text columns (keys) case, lug, part, title, analyst and notes name a
+  case and go into every output: first in each CSV row (case: the name,
+  else the case's number) and each JSON object, the report, the sheet, the
+  envelope. --keep COLUMN passes a further column through; any other
+  unknown column is bad input. Text must be valid UTF-8.
 
 OUTPUT
   text  the report (default for one lug): the findings first, the closing
@@ -116,6 +125,9 @@ struct Options {
   bool no_progress = false;
   bool raw = false;
   bool strict = false;
+  bool allow_empty = false;
+  std::string pick;                // --case
+  std::vector<std::string> keep;   // --keep
 };
 
 Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
@@ -134,26 +146,7 @@ Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
   return csv_input ? Format::kCsv : Format::kJson;
 }
 
-// JSON for a .json file, CSV for a .csv file; anything else is JSON when
-// its first character that is not white space (after a byte-order mark)
-// opens an object or an array.
-bool IsJson(const std::string& path, InputFile& input) {
-  const std::string ext = Extension(path);
-  if (ext == "json" || ext == "csv") return ext == "json";
-  // Read as far as it takes to tell, one read at a time, so that a pipe
-  // still being written is not waited on for more.
-  constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  for (bool more = true;; more = input.PeekMore()) {
-    std::string_view start = input.Peek(0);
-    const bool partial_mark = start.size() < kMark.size() && kMark.starts_with(start);
-    if (start.starts_with(kMark)) start.remove_prefix(kMark.size());
-    const auto first = start.find_first_not_of(" \t\r\n");
-    if (first != std::string_view::npos && !partial_mark) {
-      return start[first] == '{' || start[first] == '[';
-    }
-    if (!more) return false;
-  }
-}
+bool IsJson(const std::string& path, InputFile& input) { return IsJsonInput(path, input); }
 
 // The outputs may replace neither the input nor each other.
 void RefuseOverlap(const InputFile& input, const OutputFile& report,
@@ -171,14 +164,47 @@ void RefuseOverlap(const InputFile& input, const OutputFile& report,
   }
 }
 
+// The cases of an input, refusing a table of none unless --allow-empty.
+class NotEmpty : public CaseSource {
+ public:
+  NotEmpty(std::unique_ptr<CaseSource> source, std::string name, bool allow_empty)
+      : source_(std::move(source)), name_(std::move(name)), allow_empty_(allow_empty) {}
+  bool Read(Chunk& chunk, std::size_t max) override {
+    const bool more = source_->Read(chunk, max);
+    cases_ += chunk.count;
+    if (!more && cases_ == 0 && !allow_empty_) {
+      throw BadInput(fmt::format("{}: no load cases (--allow-empty to accept an empty table)",
+                                 name_));
+    }
+    return more;
+  }
+  void Get(const Chunk& chunk, std::size_t i, Case& c) const override {
+    source_->Get(chunk, i, c);
+  }
+
+ private:
+  std::unique_ptr<CaseSource> source_;
+  std::string name_;
+  bool allow_empty_;
+  std::uint64_t cases_ = 0;
+};
+
+bool g_allow_empty = false;
+
 std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) {
+  std::unique_ptr<CaseSource> source;
   if (!json) {
     batch = true;
-    return std::make_unique<CsvReader>(input);
+    auto csv = std::make_unique<CsvReader>(input);
+    // The output rows carry the identity columns the table has.
+    SetIdentityColumns(csv->edge_columns());
+    source = std::move(csv);
+  } else {
+    auto reader = std::make_unique<JsonReader>(input);
+    batch = reader->batch();
+    source = std::move(reader);
   }
-  auto reader = std::make_unique<JsonReader>(input);
-  batch = reader->batch();
-  return reader;
+  return std::make_unique<NotEmpty>(std::move(source), input.name(), g_allow_empty);
 }
 
 // The picture of one lug.
@@ -187,12 +213,22 @@ std::string Svg(const Case& lug, const std::string& source) {
   // The record of the analysis as performed, as every output shows it: the
   // load as given, no margin where the method does not cover the case, and
   // the findings in the notes.
-  const tarvex_lug_check_result check = CheckLug(in);
+  tarvex_lug_check_result check = CheckLug(in);
+  // Its forces in the declared force unit, which the caption names (the
+  // findings' numbers too).
+  UnitSystem storage;
+  const UnitSystem* shown = ShownUnits(lug, storage);
+  ForcesInDeclaredUnit(shown, check);
   const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(check.record);
   tarvex_svg::LugSvgOptions svg_options;
   svg_options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
   svg_options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
   svg_options.caption = "Lug: " + source;
+  if (shown) {
+    svg_options.caption += fmt::format("; units {}: length {}, force {}, stress {}", shown->name,
+                                       shown->length->symbol, shown->force->symbol,
+                                       shown->stress->symbol);
+  }
   svg_options.findings = FindingLines(check);
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
@@ -219,15 +255,20 @@ std::string InputSha256(InputFile& input) {
 int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& report,
                std::optional<OutputFile>& picture, const UnitSystem* units) {
   bool batch = !json;
-  const auto cases = json ? OpenCases(input, json, batch) : nullptr;
-  if (batch) {
-    throw BadInput(fmt::format("a calculation sheet is of one lug; {} {} (--report-dir "
-                               "writes a page per case)",
-                               input.name(), json ? "holds an array of lugs"
-                                                  : "is a table of load cases"));
-  }
   Case lug;
-  CheckCases(*cases, 1, false, &lug);
+  if (!options.pick.empty()) {
+    // One case of a table (or an array), picked by its name.
+    lug = std::move(ReadAllCases(options.input, input, options.pick, batch).front());
+  } else {
+    const auto cases = json ? OpenCases(input, json, batch) : nullptr;
+    if (batch) {
+      throw BadInput(fmt::format("a calculation sheet is of one lug; {} {} (--report-dir "
+                                 "writes a page per case; --case NAME picks one)",
+                                 input.name(), json ? "holds an array of lugs"
+                                                    : "is a table of load cases"));
+    }
+    CheckCases(*cases, 1, false, &lug);
+  }
   if (picture) picture->Write(Svg(lug, input.name()));
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
@@ -314,20 +355,21 @@ int Run(const Options& options) {
   SetDeclaredUnits(declared);
   // A double-shear joint (lug_joint.h): its own reader and writers.
   if (json ? LooksLikeJoint(input) : LooksLikeJointTable(input)) {
-    if (!options.report_dir.empty() || options.raw || units) {
+    if (!options.report_dir.empty() || options.raw || units || !options.pick.empty()) {
       throw BadInput("a joint is written as text, json or csv (and --svg): --report-dir, "
-                     "--raw and --units are for a lug");
+                     "--raw, --units and --case are for a lug");
     }
     JointRunOptions run{options.format, options.output, options.strict, !json};
-    if (!options.compression.empty()) {
-      run.compression = CompressionByName(options.compression, "--compression");
-    }
+    SetCompression(options.compression, "--compression");
+    run.compression = CheckOptions().compression;
     return RunJoints(input, report, run, picture ? &*picture : nullptr);
   }
-  if (!options.compression.empty()) {
-    tarvex_lug_check_options check = tarvex_lug_default_check_options();
-    check.compression = CompressionByName(options.compression, "--compression");
-    SetCheckOptions(check);
+  SetCompression(options.compression, "--compression");
+  SetKeptColumns(options.keep);
+  g_allow_empty = options.allow_empty;
+  if (!options.pick.empty() && !IsSheetFormat(options)) {
+    throw BadInput("--case picks the case of a calculation sheet (--format html or md); "
+                   "solve and --sweep take it too");
   }
   if (!options.report_dir.empty()) {
     if (picture || !options.output.empty() || !options.format.empty()) {
@@ -347,7 +389,7 @@ int Run(const Options& options) {
     const auto cases = OpenCases(input, json, batch);
     return WriteReportDir(*cases, dir);
   }
-  if (!json && picture) {
+  if (!json && picture && options.pick.empty()) {
     throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",
                                input.name()));
   }
@@ -418,14 +460,20 @@ int main(int argc, char** argv) {
   app.add_flag("--raw", options.raw,
                "write the analysis record of the inputs as given, nothing added\n"
                "(no check, no findings: for comparison with legacy hosts)");
+  app.add_option("--case", options.pick,
+                 "the case of a table, by its name, for the calculation sheet");
+  app.add_option("--keep", options.keep,
+                 "a further column of a table passed through to the output rows\n"
+                 "unchanged (repeatable)");
+  app.add_flag("--allow-empty", options.allow_empty,
+               "a table of no cases is not bad input (it is, exit 2, without it)");
   app.add_flag("--strict", options.strict,
                "exit with 3 when a case has a status other than checked or any\n"
                "warning (see FINDINGS)");
   app.add_option("--compression", options.compression,
                  "an axial component toward the base: refuse (default, no margin) or\n"
                  "as_tension (analysed as the tensile one of the same size, with a\n"
-                 "warning; see LOAD SIGNS)")
-      ->check(CLI::IsMember({"refuse", "as_tension"}));
+                 "warning; see LOAD SIGNS)");
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
   // Built only when the help is printed. CLI11 ends a generated footer
   // with a line break of its own, so the text's last one is left off.

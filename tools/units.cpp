@@ -6,84 +6,47 @@
 #include <array>
 #include <cmath>
 #include <numeric>
+#include <vector>
 
 #include "lug_input.h"
 #include "tarvex/lug_fields.h"
+#include "tarvex/lug_units.h"
 
 namespace tarvex_cli {
 
 namespace {
 
-// 4.4482216152605 N per pound-force, as 44482216152605 / 10^13.
-constexpr std::int64_t kLbfNum = 44482216152605;
-constexpr std::int64_t kLbfDen = 10000000000000;
-
-// Reference units: mm, N, MPa (N/mm^2), degree. psi = lbf / in^2 =
-// kLbfNum / kLbfDen N / (25.4 mm)^2 = kLbfNum / (kLbfDen x 645.16) MPa.
-constexpr std::array<Unit, 19> kUnits{{
-    {"mm", UnitKind::kLength, 1, 1},
-    {"cm", UnitKind::kLength, 10, 1},
-    {"m", UnitKind::kLength, 1000, 1},
-    {"in", UnitKind::kLength, 254, 10},
-    {"ft", UnitKind::kLength, 3048, 10},
-    {"N", UnitKind::kForce, 1, 1},
-    {"daN", UnitKind::kForce, 10, 1},
-    {"kN", UnitKind::kForce, 1000, 1},
-    {"lbf", UnitKind::kForce, kLbfNum, kLbfDen},
-    {"kip", UnitKind::kForce, kLbfNum, kLbfDen / 1000},
-    {"Pa", UnitKind::kStress, 1, 1000000},
-    {"kPa", UnitKind::kStress, 1, 1000},
-    {"MPa", UnitKind::kStress, 1, 1},
-    {"N/mm2", UnitKind::kStress, 1, 1},
-    {"N/mm^2", UnitKind::kStress, 1, 1},
-    {"GPa", UnitKind::kStress, 1000, 1},
-    {"psi", UnitKind::kStress, kLbfNum, kLbfDen / 100 * 64516},
-    {"ksi", UnitKind::kStress, kLbfNum, kLbfDen / 100000 * 64516},
-    {"deg", UnitKind::kAngle, 1, 1},
-}};
-constexpr Unit kPercentUnit{"%", UnitKind::kPercent, 1, 1};
-
-// Products of two or three factors' numerators exceed 64 bits before they
-// are reduced.
-__extension__ typedef __int128 Wide;
-
-struct Ratio {
-  Wide num;
-  Wide den;
-};
-
-Wide Gcd(Wide a, Wide b) {
-  while (b != 0) {
-    const Wide t = a % b;
-    a = b;
-    b = t;
+// The library's unit table (tarvex/lug_units.h) seen as the tool's units:
+// one Unit per entry, at stable addresses.
+UnitKind KindOf(std::int32_t kind) {
+  switch (kind) {
+    case TARVEX_LUG_UNIT_LENGTH: return UnitKind::kLength;
+    case TARVEX_LUG_UNIT_FORCE: return UnitKind::kForce;
+    case TARVEX_LUG_UNIT_STRESS: return UnitKind::kStress;
+    case TARVEX_LUG_UNIT_ANGLE: return UnitKind::kAngle;
+    default: return UnitKind::kPercent;
   }
-  return a;
 }
 
-Ratio Reduced(Wide num, Wide den) {
-  const Wide g = Gcd(num, den);
-  return {num / g, den / g};
+const std::vector<Unit>& Table() {
+  static const std::vector<Unit> table = [] {
+    std::vector<Unit> units;
+    for (std::size_t i = 0; const tarvex_lug_unit* u = tarvex_lug_unit_at(i); ++i) {
+      units.push_back({u->symbol, KindOf(u->kind), u->num, u->den, u});
+    }
+    return units;
+  }();
+  return table;
 }
 
-// value x num / den, rounded once when either is 1.
-double Apply(double value, Ratio r) {
-  const double num = static_cast<double>(r.num);
-  const double den = static_cast<double>(r.den);
-  if (r.den == 1) return r.num == 1 ? value : value * num;
-  if (r.num == 1) return value / den;
-  return value * num / den;
+const Unit* OfLibrary(const tarvex_lug_unit* u) {
+  if (!u) return nullptr;
+  return &Table()[static_cast<std::size_t>(u - tarvex_lug_unit_at(0))];
 }
 
-// The size of the consistent force unit, stress x length^2, over the
-// declared one, as a ratio.
-Ratio ConsistentOverDeclared(const UnitSystem& s) {
-  // stress x length^2 in N: (sn/sd) x (ln/ld)^2; declared force fn/fd N.
-  const Wide num = static_cast<Wide>(s.stress->num) * s.length->num * s.length->num *
-                       s.force->den;
-  const Wide den = static_cast<Wide>(s.stress->den) * s.length->den * s.length->den *
-                       s.force->num;
-  return Reduced(num, den);
+tarvex_lug_units Library(const UnitSystem& s) {
+  return {s.length ? s.length->lib : nullptr, s.force ? s.force->lib : nullptr,
+          s.stress ? s.stress->lib : nullptr};
 }
 
 UnitKind FromFieldUnit(std::string_view unit) {
@@ -105,16 +68,6 @@ constexpr std::array<std::string_view, TARVEX_LUG_INPUT_COUNT> kInputUnits{
 constexpr std::array<std::string_view, TARVEX_LUG_RECORD_COUNT> kRecordUnits{
     TARVEX_LUG_RECORD_LIST(TARVEX_RECORD_UNIT)};
 #undef TARVEX_RECORD_UNIT
-
-const Unit& UnitOf(std::string_view symbol, UnitKind kind, std::string_view where) {
-  const Unit* u = FindUnit(symbol);
-  if (!u) throw BadInput(fmt::format("{}: unknown unit \"{}\"", where, symbol));
-  if (u->kind != kind) {
-    throw BadInput(fmt::format("{}: \"{}\" is a unit of {}, not of {}", where, symbol,
-                               UnitKindName(u->kind), UnitKindName(kind)));
-  }
-  return *u;
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -142,12 +95,7 @@ UnitKind InputUnitKind(std::size_t i) { return FromFieldUnit(kInputUnits.at(i));
 UnitKind RecordUnitKind(std::size_t i) { return FromFieldUnit(kRecordUnits.at(i)); }
 
 const Unit* FindUnit(std::string_view symbol) {
-  if (symbol == "%") return &kPercentUnit;
-  if (symbol == "°") return &kUnits.back();
-  for (const Unit& u : kUnits) {
-    if (u.symbol == symbol) return &u;
-  }
-  return nullptr;
+  return OfLibrary(tarvex_lug_unit_find(symbol.data(), symbol.size()));
 }
 
 std::string_view UnitSystem::Symbol(UnitKind kind) const {
@@ -162,72 +110,59 @@ std::string_view UnitSystem::Symbol(UnitKind kind) const {
 }
 
 UnitSystem ParseUnitSystem(std::string_view text, std::string_view where) {
-  static constexpr std::array<std::array<std::string_view, 4>, 4> kNamed{{
-      {"in-lbf-psi", "in", "lbf", "psi"},
-      {"in-kip-ksi", "in", "kip", "ksi"},
-      {"mm-N-MPa", "mm", "N", "MPa"},
-      {"m-N-Pa", "m", "N", "Pa"},
-  }};
   UnitSystem s;
   s.name = std::string(text);
-  for (const auto& named : kNamed) {
-    if (text == named[0]) {
-      s.length = FindUnit(named[1]);
-      s.force = FindUnit(named[2]);
-      s.stress = FindUnit(named[3]);
+  tarvex_lug_units parsed{};
+  const char* at = nullptr;
+  std::size_t at_length = 0;
+  const std::int32_t status =
+      tarvex_lug_units_parse(text.data(), text.size(), &parsed, &at, &at_length);
+  const std::string_view part = at ? std::string_view(at, at_length) : std::string_view();
+  switch (status) {
+    case TARVEX_LUG_UNITS_OK:
+      s.length = OfLibrary(parsed.length);
+      s.force = OfLibrary(parsed.force);
+      s.stress = OfLibrary(parsed.stress);
       return s;
+    case TARVEX_LUG_UNITS_UNKNOWN_SYSTEM:
+      throw BadInput(fmt::format(
+          "{}: unknown unit system \"{}\" (in-lbf-psi, in-kip-ksi, mm-N-MPa, m-N-Pa, or "
+          "length=U,force=U,stress=U)",
+          where, text));
+    case TARVEX_LUG_UNITS_NOT_A_QUANTITY:
+      throw BadInput(fmt::format("{}: \"{}\" is not length, force or stress", where, part));
+    case TARVEX_LUG_UNITS_TWICE:
+      throw BadInput(fmt::format("{}: {} is given twice", where, part));
+    case TARVEX_LUG_UNITS_MISSING:
+      throw BadInput(fmt::format("{}: no unit for {}", where, part));
+    default: {
+      // The quantity whose unit is at fault: the item the symbol is in.
+      const std::size_t offset = static_cast<std::size_t>(at - text.data());
+      const std::size_t start = text.rfind(',', offset) == std::string_view::npos
+                                    ? 0
+                                    : text.rfind(',', offset) + 1;
+      const std::string_view quantity = Trim(text.substr(start, text.find('=', start) - start));
+      const std::string place = fmt::format("{}, {}", where, quantity);
+      const Unit* unit = FindUnit(part);
+      if (!unit) throw BadInput(fmt::format("{}: unknown unit \"{}\"", place, part));
+      throw BadInput(fmt::format("{}: \"{}\" is a unit of {}, not of {}", place, part,
+                                 UnitKindName(unit->kind), quantity));
     }
   }
-  if (text.find('=') == std::string_view::npos) {
-    throw BadInput(fmt::format(
-        "{}: unknown unit system \"{}\" (in-lbf-psi, in-kip-ksi, mm-N-MPa, m-N-Pa, or "
-        "length=U,force=U,stress=U)",
-        where, text));
-  }
-  std::string_view rest = text;
-  while (!rest.empty()) {
-    const auto comma = rest.find(',');
-    const std::string_view item = Trim(rest.substr(0, comma));
-    rest = comma == std::string_view::npos ? std::string_view{} : rest.substr(comma + 1);
-    const auto eq = item.find('=');
-    const std::string_view quantity = Trim(item.substr(0, eq));
-    const std::string_view symbol =
-        eq == std::string_view::npos ? std::string_view{} : Trim(item.substr(eq + 1));
-    const Unit** slot = nullptr;
-    UnitKind kind = UnitKind::kLength;
-    if (quantity == "length") {
-      slot = &s.length;
-    } else if (quantity == "force") {
-      slot = &s.force;
-      kind = UnitKind::kForce;
-    } else if (quantity == "stress") {
-      slot = &s.stress;
-      kind = UnitKind::kStress;
-    } else {
-      throw BadInput(fmt::format("{}: \"{}\" is not length, force or stress", where, item));
-    }
-    if (*slot) throw BadInput(fmt::format("{}: {} is given twice", where, quantity));
-    *slot = &UnitOf(symbol, kind, fmt::format("{}, {}", where, quantity));
-  }
-  for (const auto& [slot, quantity] :
-       {std::pair{s.length, "length"}, {s.force, "force"}, {s.stress, "stress"}}) {
-    if (!slot) throw BadInput(fmt::format("{}: no unit for {}", where, quantity));
-  }
-  return s;
 }
 
 double Convert(double value, const Unit& from, const Unit& to) {
-  return Apply(value, Reduced(static_cast<Wide>(from.num) * to.den,
-                              static_cast<Wide>(from.den) * to.num));
+  return tarvex_lug_unit_convert(value, from.lib, to.lib);
 }
 
 double ForceToAnalysis(double value, const UnitSystem& system) {
-  const Ratio r = ConsistentOverDeclared(system);
-  return Apply(value, {r.den, r.num});
+  const tarvex_lug_units s = Library(system);
+  return tarvex_lug_force_to_analysis(value, &s);
 }
 
 double ForceFromAnalysis(double value, const UnitSystem& system) {
-  return Apply(value, ConsistentOverDeclared(system));
+  const tarvex_lug_units s = Library(system);
+  return tarvex_lug_force_from_analysis(value, &s);
 }
 
 void ToAnalysisUnits(tarvex_lug_inputs& inputs, const UnitSystem& system) {
@@ -243,18 +178,9 @@ std::optional<double> ParseValueWithUnit(std::string_view text, UnitKind kind,
   text = Trim(text);
   double value = 0;
   if (parse_number(text, value)) return value;
-  // The unit is what follows the number: the last run of characters that are
-  // not part of a decimal number, after optional blanks.
-  std::size_t split = text.size();
-  while (split > 0) {
-    const char ch = text[split - 1];
-    if ((ch >= '0' && ch <= '9') || ch == '.') break;
-    --split;
-  }
-  // "1e3 mm": an exponent's letter stays with the number; the unit starts at
-  // the first letter, '%' or '°' after the last digit.
-  std::string_view number = Trim(text.substr(0, split));
-  std::string_view symbol = Trim(text.substr(split));
+  std::string_view number;
+  std::string_view symbol;
+  SplitUnitSuffix(text, number, symbol);
   if (symbol.empty() || !parse_number(number, value)) return std::nullopt;
   const Unit* unit = FindUnit(symbol);
   if (!unit) throw BadInput(fmt::format("{}: unknown unit \"{}\" in \"{}\"", where, symbol, text));
@@ -273,6 +199,14 @@ std::optional<double> ParseValueWithUnit(std::string_view text, UnitKind kind,
     case UnitKind::kStress: return Convert(value, *unit, *system->stress);
     default: return value;  // degrees and percent are the only units of their kinds
   }
+}
+
+void SplitUnitSuffix(std::string_view text, std::string_view& number, std::string_view& symbol) {
+  std::size_t number_length = 0;
+  std::size_t symbol_start = 0;
+  tarvex_lug_unit_split(text.data(), text.size(), &number_length, &symbol_start);
+  number = Trim(text.substr(0, number_length));
+  symbol = Trim(text.substr(symbol_start));
 }
 
 HeaderUnit SplitHeaderUnit(std::string_view header) {

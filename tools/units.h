@@ -7,12 +7,8 @@
 // stress=MPa), converts loads between the declared force unit and the
 // consistent one the analysis runs in.
 //
-// Every conversion factor is a ratio of integers built from the exact
-// definitions (25.4 mm per inch, 4.4482216152605 N per pound-force, 1000 lbf
-// per kip), reduced before it is applied: inch to millimetre multiplies by
-// 25.4, millimetre to inch divides by 25.4, ksi to psi multiplies by 1000,
-// each rounded once. A factor whose reduced numerator and denominator are
-// both other than 1 is applied as a multiplication then a division.
+// The units, their exact factors and the conversions are the library's
+// (tarvex/lug_units.h); this gives them the tool's messages.
 #ifndef TARVEX_TOOLS_UNITS_H
 #define TARVEX_TOOLS_UNITS_H
 
@@ -23,6 +19,7 @@
 #include <string_view>
 
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_units.h"
 
 namespace tarvex_cli {
 
@@ -46,6 +43,7 @@ struct Unit {
   UnitKind kind;
   std::int64_t num;
   std::int64_t den;
+  const tarvex_lug_unit* lib;  // the library's entry (tarvex/lug_units.h)
 };
 
 // The unit of that symbol (case matters: "mm", "MPa", "kN", "lbf", "ksi";
@@ -94,6 +92,10 @@ void ToAnalysisUnits(tarvex_lug_inputs& inputs, const UnitSystem& system);
 std::optional<double> ParseValueWithUnit(std::string_view text, UnitKind kind,
                                          const UnitSystem* system, std::string_view where,
                                          bool (*parse_number)(std::string_view, double&));
+
+// A value written with its unit, split: the number's text and the symbol
+// ("66 ksi", "689 N/mm2"); the symbol is empty when there is none.
+void SplitUnitSuffix(std::string_view text, std::string_view& number, std::string_view& symbol);
 
 // A CSV column header "hole_dia [mm]": the name before the brackets and the
 // unit symbol inside them (empty when there are none).

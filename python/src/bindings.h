@@ -40,6 +40,9 @@ void DefineCheck(pybind11::module_& m);
 // A check result as the package's Result takes it (check.cpp).
 pybind11::tuple CheckTuple(const tarvex_lug_check_result& c);
 
+// The case model on the module (case.cpp).
+void DefineCase(pybind11::module_& m);
+
 // Solve and sweep on the module (study.cpp), when the study library is built.
 void DefineStudy(pybind11::module_& m);
 

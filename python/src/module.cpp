@@ -239,6 +239,7 @@ PYBIND11_MODULE(_core, m) {
         "38 checked inputs (scalars or arrays of that shape), on up to `threads` "
         "threads.");
   DefineCheck(m);
+  DefineCase(m);
   DefineJoint(m);
 #ifdef TARVEX_PY_STUDY
   DefineStudy(m);

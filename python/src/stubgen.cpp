@@ -46,7 +46,16 @@ std::vector<std::string> Keywords(bool arrays) {
   for (const auto& f : kInputs) {
     std::string type = f.IsSwitch() ? "int" : "float";
     if (arrays) type = f.IsSwitch() ? "_Switches" : "_Values";
+    // With units= a value may carry its own unit ("100 ksi").
+    if (!f.IsSwitch() && !arrays) type = "float | str";
     lines.push_back(std::string(f.name) + ": " + type + " = ...,");
+  }
+  // The straight-lug form, and the identity of a case (text).
+  for (const char* name : {"width", "edge_distance"}) {
+    lines.push_back(std::string(name) + ": " + (arrays ? "_Values" : "float | str") + " = ...,");
+  }
+  for (const char* name : {"case", "lug", "part", "title", "analyst", "notes"}) {
+    lines.push_back(std::string(name) + ": str = ...,");
   }
   return lines;
 }

@@ -30,15 +30,19 @@ import os
 
 import numpy as np
 
-from . import _core
-from ._inputs import DEFAULTS, INPUT_NAMES, prepare
+from . import _core, _units
+from ._inputs import DEFAULTS, IDENTITY_NAMES, INPUT_NAMES, prepare
 from ._joint import (JOINT_CHECKS, JOINT_VALUES, CheckMargin, JointFinding, JointResult, analyze_joint,
                      analyze_joint_table, lug_yield)
 from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, COMPRESSIONS,
                       RECORD_DTYPE, RECORD_NAMES, RESULT_NAMES, Finding, FindingReport,
                       Governing, Result, Severity, Status, compression_setting, findings_in)
 from ._study import STUDIED_INPUTS, Solution, SolveStatus, solve, sweep
-from ._table import analyze_table
+from ._table import analyze_table, table_names
+
+#: The columns of analyze_table() (after the identity columns it passes
+#: through): RESULT_NAMES, each code field followed by its number.
+TABLE_NAMES = table_names()
 
 Basis = CODES["Basis"]
 Regime = CODES["Regime"]
@@ -52,7 +56,7 @@ FactorSource = CODES["FactorSource"]
 
 __all__ = [
     "INPUT_NAMES", "RECORD_NAMES", "CHECK_NAMES", "RESULT_NAMES", "RECORD_DTYPE",
-    "CHECK_DTYPE", "DEFAULTS", "CODE_OF_FIELD", "Result", "FindingReport",
+    "CHECK_DTYPE", "DEFAULTS", "TABLE_NAMES", "CODE_OF_FIELD", "Result", "FindingReport",
     "analyze", "analyze_table", "solve", "sweep", "cores", "findings_in",
     "Solution", "SolveStatus", "STUDIED_INPUTS", "COMPRESSIONS",
     "Status", "Governing", "Severity", "Finding",
@@ -82,24 +86,50 @@ def _threads(threads):
     return min(threads, 4096)
 
 
-def _analyze(inputs, threads, raw, locate=None, compression="refuse"):
+def _analyze(inputs, threads, raw, locate=None, complete=True, units=None,
+             compression="refuse"):
     count = _threads(threads)
     setting = compression_setting(compression)
-    values, shape = prepare(inputs, locate)
+    units = _units.parse(units)
+    values, shape = prepare(inputs, locate, complete, units)
+    shown = units is not None and not units.consistent
     if shape is None:
         if raw:
-            return Result(_core.analyze_one(values))
-        return Result(check=_core.check_one(values, setting))
+            record = _core.analyze_one(values)
+            return Result(_shown_record(record, units) if shown else record, units=units)
+        check = _core.check_one(values, setting)
+        return Result(check=_shown_check(check, units) if shown else check, units=units)
     if raw:
         records = np.empty(shape, RECORD_DTYPE)
         _core.analyze_arrays(values, shape, count, records)
-        return {name: records[name] for name in RECORD_NAMES}
-    checks = np.empty(shape, CHECK_DTYPE)
-    _core.check_arrays(values, shape, count, checks, setting)
-    return {name: checks[name] for name in RESULT_NAMES}
+        out = {name: records[name] for name in RECORD_NAMES}
+    else:
+        checks = np.empty(shape, CHECK_DTYPE)
+        _core.check_arrays(values, shape, count, checks, setting)
+        out = {name: checks[name] for name in RESULT_NAMES}
+    if shown:
+        for name in out:
+            if _units.RECORD_KIND.get(name) == 1 or name in CHECK_NAMES[4:]:
+                out[name] = _units.force(np.ascontiguousarray(out[name]), units, False)
+    if units is not None:
+        out["units"] = units.name
+    return out
 
 
-def analyze(*, threads=None, raw=False, compression="refuse", **inputs):
+def _shown_record(record, units):
+    """A record's forces in the declared force unit."""
+    return tuple(_units.force(v, units, False) if _units.RECORD_KIND[name] == 1 else v
+                 for name, v in zip(RECORD_NAMES, record))
+
+
+def _shown_check(check, units):
+    record, status, governing, reserve_factor, mask, both_bases, messages, words = check
+    both_bases = tuple(_units.force(v, units, False) for v in both_bases)
+    return (_shown_record(record, units), status, governing, reserve_factor, mask,
+            both_bases, messages, words)
+
+
+def analyze(*, threads=None, raw=False, units=None, compression="refuse", **inputs):
     """The check of one lug, from its inputs by name: a Result with the
     record of the analysis as performed, the status, the governing mode, the
     reserve factor, the findings and each allowable on both strength bases.
@@ -113,15 +143,33 @@ def analyze(*, threads=None, raw=False, compression="refuse", **inputs):
     given, as the library's analyze entry gives it: the 65 record fields and
     no check.
 
+    Unknown names, booleans, values that are not numbers or do not fit a
+    double, switches that are not 32-bit whole numbers and missing required
+    inputs raise TypeError or ValueError naming the input. The identity
+    names (case, lug, part, title, analyst, notes) are taken as the tool
+    takes them and kept in r.identity (in the dict of arrays, as given).
+
+    units= declares the units of the inputs and of the result, as the tool's
+    --units takes them ("mm-N-MPa", "in-kip-ksi", "length=mm,force=kN,
+    stress=MPa"): a value may then be a string with its own unit ("100
+    ksi"), converted into them, and every force of the result (loads and
+    allowables) is in the declared force unit; r.units names the system.
+    The straight-lug form (width, edge_distance) stands for head_radius and
+    hole_offset_axial, as in the tool.
+
     compression: what the check does with an axial component toward the
     base: "refuse" (no margin, status OUTSIDE_METHOD) or "as_tension"
     (analysed as the tensile component of the same size, with the warning
     compression_analysed_as_tension: buckling and a base cut away behind
-    the hole stay the user's to check).
-
-    Unknown names, booleans, values that are not numbers or do not fit a
-    double, switches that are not 32-bit whole numbers and missing required
-    inputs raise TypeError or ValueError naming the input."""
+    the hole stay the user's to check)."""
     if not isinstance(raw, bool):
         raise TypeError(f"raw must be True or False, not {type(raw).__name__}")
-    return _analyze(inputs, threads, raw, compression=compression)
+    # The identity of a case (case, lug, part, ...) names it; it is not analysed.
+    identity = {name: inputs.pop(name) for name in IDENTITY_NAMES if name in inputs}
+    result = _analyze(inputs, threads, raw, units=units, compression=compression)
+    if identity:
+        if isinstance(result, dict):
+            result.update(identity)
+        else:
+            result._identity = identity
+    return result

@@ -2,8 +2,9 @@
 a caller passes into the doubles and 32-bit switches of the C interface.
 
 Every name, default and the required mark come from the library's field
-list (tarvex/lug_fields.h) through the native module; nothing is listed
-here by hand but the load inputs that each load_mode reads.
+list (tarvex/lug_fields.h) through the native module, and which inputs a
+case needs (the load form, the straight-lug form) from its case model
+(tarvex/lug_case.h): nothing of either is restated here.
 """
 
 import math
@@ -11,7 +12,7 @@ import numbers
 
 import numpy as np
 
-from . import _core
+from . import _core, _units
 
 INPUT_NAMES = tuple(row[0] for row in _core.INPUTS)
 INPUT_MEANINGS = {row[0]: row[6] for row in _core.INPUTS}
@@ -23,18 +24,19 @@ _SWITCHES = frozenset(row[0] for row in _core.INPUTS if row[1])
 _REQUIRED = frozenset(row[0] for row in _core.INPUTS if row[4])
 _DEFAULT_VALUES = tuple(DEFAULTS[name] for name in INPUT_NAMES)
 
-# The load inputs that each load_mode reads; any other mode reads none.
-_LOAD_READ = {
-    0: ("load_magnitude_in", "load_angle_in"),
-    1: ("load_axial_in", "load_transverse_in"),
-}
-_LOAD_INPUTS = frozenset(name for names in _LOAD_READ.values() for name in names)
-_ALWAYS_REQUIRED = tuple(name for name in INPUT_NAMES
-                         if name in _REQUIRED and name not in _LOAD_INPUTS)
+#: The straight-lug form: width W and edge distance e (hole centre to free
+#: end) in place of head_radius and hole_offset_axial; parallel sides.
+STRAIGHT_NAMES = ("width", "edge_distance")
+#: The text that names a case; passed through, never analysed.
+IDENTITY_NAMES = ("case", "lug", "part", "title", "analyst", "notes")
+_CASE_INDEX = {name: i for i, name in enumerate(_core.CASE_NAMES)}
+_LOAD_INPUTS = frozenset(("load_magnitude_in", "load_angle_in", "load_axial_in",
+                          "load_transverse_in"))
+_MEANINGS = dict(INPUT_MEANINGS, width="width W of a straight lug",
+                 edge_distance="edge distance e of a straight lug, hole centre to free end")
 
 _INT32_MIN, _INT32_MAX = -2 ** 31, 2 ** 31 - 1
 _SHOWN = 40        # characters of a name or value shown in a message
-_SUGGESTED = 64    # names longer than this get no "did you mean"
 
 
 def shown(value):
@@ -46,28 +48,12 @@ def shown(value):
     return repr(text) if isinstance(value, str) else text
 
 
-def _distance(a, b):
-    # Edits (insert, delete, substitute, swap two neighbours), case ignored.
-    a, b = a.lower(), b.lower()
-    previous2, previous = None, list(range(len(b) + 1))
-    for i in range(1, len(a) + 1):
-        row = [i] + [0] * len(b)
-        for j in range(1, len(b) + 1):
-            row[j] = min(previous[j] + 1, row[j - 1] + 1,
-                         previous[j - 1] + (a[i - 1] != b[j - 1]))
-            if (i > 1 and j > 1 and a[i - 1] == b[j - 2]
-                    and a[i - 2] == b[j - 1]):
-                row[j] = min(row[j], previous2[j - 2] + 1)
-        previous2, previous = previous, row
-    return previous[len(b)]
-
-
 def nearest_input(name):
-    """The input name nearest to `name`, or None when it is too long to
-    compare."""
-    if not isinstance(name, str) or len(name) > _SUGGESTED:
+    """The input name nearest to `name` (the library's edit distance), or
+    None when it is too long to compare."""
+    if not isinstance(name, str):
         return None
-    return min(INPUT_NAMES, key=lambda valid: _distance(name, valid))
+    return _core.nearest_name(name)
 
 
 def unknown_message(name, what="input"):
@@ -197,61 +183,117 @@ def _array(name, value, locate=None):
 
 # --- All inputs ---
 
-def _modes(value):
-    """The load modes among the values of load_mode."""
+def _scalar_modes(value):
+    """The distinct values of load_mode (None when it is not given)."""
+    if value is None:
+        return [None]
     if isinstance(value, np.ndarray):
-        return [mode for mode in _LOAD_READ if (value == mode).any()]
-    return [value] if value in _LOAD_READ else []
+        return [int(mode) for mode in np.unique(value)]
+    return [int(value)]
 
 
-def _complete(given, load_mode):
-    """Raises when a required input is missing; gives the load mode to use
-    when none was given (None when it was)."""
-    missing = [name for name in _ALWAYS_REQUIRED if name not in given]
-    if missing:
-        raise TypeError("missing required input " + ", ".join(
-            f"{name!r} ({INPUT_MEANINGS[name]})" for name in missing))
+def _first_nonzero(value):
+    if isinstance(value, np.ndarray):
+        nonzero = value[value != 0]
+        return float(nonzero.flat[0]) if nonzero.size else 0.0
+    return float(value)
+
+
+def _fault_error(fault, where=""):
+    status, name, other, mode, inferred, value, message = fault
+    # The library names inputs in double quotes; Python's messages in single.
+    error = ValueError if status == 9 else TypeError
+    return error(where + message.replace('"', "'"))
+
+
+def case_fault(given, load_mode=None, side_angle_1=0.0, side_angle_2=0.0):
+    """What the library's case model finds wrong with a case of which the
+    names `given` are given: None, or (status, name, other, load_mode,
+    inferred, value, message); and the load_mode the load form sets when
+    load_mode is not given (else None)."""
+    return _core.case_fault(sorted(_CASE_INDEX[n] for n in given), load_mode,
+                            side_angle_1, side_angle_2)
+
+
+def _complete(given, load_mode, side_angles=(0.0, 0.0)):
+    """Raises when the case lacks an input or contradicts itself; gives the
+    load mode to use when none was given (None when it was)."""
+    names = set(given)
     inferred = None
-    why = ""
-    if load_mode is None:
-        forms = [mode for mode, names in _LOAD_READ.items()
-                 if any(name in given for name in names)]
-        if len(forms) > 1:
-            raise TypeError("the load is given both as magnitude and angle and as "
-                            "components: give load_mode (0 magnitude and angle, "
-                            "1 components)")
-        if not forms:
-            raise TypeError("no load given: give load_magnitude_in and load_angle_in, or "
-                            "load_axial_in and load_transverse_in (or a load_mode other "
-                            "than 0 and 1 for no load)")
-        inferred = load_mode = forms[0]
-        why = " (the load form given sets load_mode)"
-    for mode in _modes(load_mode):
-        missing = [name for name in _LOAD_READ[mode] if name not in given]
+    for mode in _scalar_modes(load_mode):
+        missing = []
+        while True:
+            fault, inferred = case_fault(names, mode, *side_angles)
+            if (fault is None or fault[0] != _core.CASE_MISSING
+                    or _core.CASE_NAMES[fault[1]] in _LOAD_INPUTS):
+                break
+            missing.append(_core.CASE_NAMES[fault[1]])
+            names.add(missing[-1])
         if missing:
-            raise TypeError(f"missing required input {missing[0]!r} in load_mode {mode}"
-                            f"{why}: {INPUT_MEANINGS[missing[0]]}")
+            raise TypeError("missing required input " + ", ".join(
+                f"{name!r} ({_MEANINGS[name]})" for name in missing))
+        if fault is not None:
+            raise _fault_error(fault)
     return inferred
 
 
-def prepare(inputs, locate=None):
+def straight_outline(width, edge_distance):
+    """head_radius and hole_offset_axial of a straight lug, from the
+    library (scalars or arrays that broadcast)."""
+    w, e = np.broadcast_arrays(np.asarray(width, dtype=np.float64),
+                               np.asarray(edge_distance, dtype=np.float64))
+    radius, offset = _core.straight_outline(w, e)
+    if radius.ndim == 0:
+        return float(radius), float(offset)
+    return radius, offset
+
+
+def prepare(inputs, locate=None, complete=True, units=None):
     """The 38 values for the native module, in order, and the broadcast
-    shape of the arrays among them (None when all are scalars)."""
+    shape of the arrays among them (None when all are scalars). The
+    straight-lug form (width, edge_distance) stands for head_radius and
+    hole_offset_axial. With complete=False the caller has completed the case
+    already (analyze_table does, row by row). With `units` (a Units), a
+    value may carry its own unit ("100 ksi") and the loads, in its force
+    unit, are brought into the consistent one the analysis runs in."""
     values = list(_DEFAULT_VALUES)
     arrays = {}
+    straight = {}
     for name, value in inputs.items():
         i = _INDEX.get(name)
-        if i is None:
+        if i is None and name not in STRAIGHT_NAMES:
             raise TypeError(unknown_message(name))
+        value = _units.with_units(name, value, units, locate)
         if type(value) is not float and _is_array(value):
+            if i is None:
+                straight[name] = _array_real(name, value, locate)
+                continue
             arrays[name] = _array(name, value, locate)
             values[i] = arrays[name]
+        elif i is None:
+            straight[name] = _real(name, value)
         else:
             values[i] = _scalar(name, value)
-    inferred = _complete(inputs.keys(), values[_INDEX["load_mode"]]
-                         if "load_mode" in inputs else None)
-    if inferred is not None:
-        values[_INDEX["load_mode"]] = inferred
+    if complete:
+        sides = (_first_nonzero(values[_INDEX["side_angle_1"]]),
+                 _first_nonzero(values[_INDEX["side_angle_2"]]))
+        inferred = _complete(inputs.keys(), values[_INDEX["load_mode"]]
+                             if "load_mode" in inputs else None, sides)
+        if inferred is not None:
+            values[_INDEX["load_mode"]] = inferred
+    if len(straight) == 2:
+        radius, offset = straight_outline(straight["width"], straight["edge_distance"])
+        for name, value in (("head_radius", radius), ("hole_offset_axial", offset)):
+            values[_INDEX[name]] = value
+            if isinstance(value, np.ndarray):
+                arrays[name] = value
+    if units is not None and not units.consistent:
+        for name, kind in _units.INPUT_KIND.items():
+            if kind == 1 and name in _INDEX:
+                i = _INDEX[name]
+                values[i] = _units.force(values[i], units, True)
+                if name in arrays:
+                    arrays[name] = values[i]
     if not arrays:
         return values, None
     try:
@@ -262,3 +304,15 @@ def prepare(inputs, locate=None):
     for name, array in arrays.items():
         values[_INDEX[name]] = np.broadcast_to(array, shape)
     return values, shape
+
+
+def _array_real(name, value, locate):
+    """A length of the straight form as a float64 array."""
+    array = np.asarray(value, dtype=object if isinstance(value, (list, tuple)) else None)
+    if array.dtype.kind == "O":
+        return np.array([_real(name, v, _at(np.unravel_index(k, array.shape), locate))
+                         for k, v in enumerate(array.flat)],
+                        dtype=np.float64).reshape(array.shape)
+    if array.dtype.kind not in "iuf":
+        raise TypeError(f"input {name!r}: an array of {array.dtype} is not numbers")
+    return array.astype(np.float64)

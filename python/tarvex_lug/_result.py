@@ -35,9 +35,22 @@ CHECK_NAMES = tuple(f[0] for f in _core.CHECK_LAYOUT[1][:len(_core.CHECK_LAYOUT[
                                                         - len(RECORD_NAMES)])
 
 
+def _word(self):
+    """The code's name as the tool writes it (net_tension); int() gives
+    its number."""
+    return self.name.lower()
+
+
+def _word_format(self, spec):
+    return format(self.name.lower(), spec)
+
+
 class _Code(enum.IntEnum):
     """A code of the record, named; compares equal to the double the record
-    holds (Basis.YIELD == 2.0)."""
+    holds (Basis.YIELD == 2.0). Printed, its name in lower case."""
+
+    __str__ = _word
+    __format__ = _word_format
 
     @property
     def words(self):
@@ -71,7 +84,9 @@ _CODE_MEMBERS = {_RECORD_INDEX[field]: {float(m.value): m for m in cls}
 def _snake_enum(name, pairs, doc):
     cls = enum.IntEnum(name, [(n.upper(), v) for v, n in pairs],
                        module=__name__.rsplit(".", 1)[0])
-    cls.__doc__ = doc
+    cls.__doc__ = doc + " Printed, its name in lower case (the tool's word)."
+    cls.__str__ = _word
+    cls.__format__ = _word_format
     return cls
 
 
@@ -101,6 +116,9 @@ def compression_setting(compression):
 
 
 class _FindingCode(enum.IntEnum):
+    __str__ = _word
+    __format__ = _word_format
+
     @property
     def severity(self):
         """The finding's severity, a Severity."""
@@ -173,9 +191,11 @@ class Result(Mapping):
     record as the library returned it. A result of analyze(raw=True) holds
     the analysis record of the inputs as given and no check."""
 
-    __slots__ = ("_record", "_values", "_governing_message")
+    __slots__ = ("_record", "_values", "_governing_message", "_units", "_identity")
 
-    def __init__(self, record=None, *, check=None):
+    def __init__(self, record=None, *, check=None, units=None):
+        self._units = units
+        self._identity = {}
         if check is not None:
             self._record, self._values, self._governing_message = _checked(check)
         else:
@@ -185,6 +205,26 @@ class Result(Mapping):
 
     def _names(self):
         return RESULT_NAMES if self._governing_message is not None else RECORD_NAMES
+
+    @property
+    def identity(self):
+        """The case's identity as given (case, lug, part, title, analyst,
+        notes): a dict, empty when none was given."""
+        return dict(self._identity)
+
+    @property
+    def units(self):
+        """The declared unit system the values are in (its name), None when
+        none was declared."""
+        return self._units.name if self._units is not None else None
+
+    def unit(self, name):
+        """The unit of a field in the declared system ("kN", "mm", "deg"), ""
+        for a pure number, a code or no system."""
+        from ._units import RECORD_KIND
+
+        kind = RECORD_KIND.get(name, 1 if name in CHECK_NAMES[4:] else None)
+        return self._units.symbol(kind) if self._units is not None else ""
 
     def __getitem__(self, name):
         i = _RESULT_INDEX.get(name) if isinstance(name, str) else None

@@ -7,8 +7,8 @@ import math
 
 import numpy as np
 
-from . import _core
-from ._inputs import INPUT_NAMES, _real, _switch, prepare, unknown_message
+from . import _core, _units
+from ._inputs import IDENTITY_NAMES, INPUT_NAMES, _real, _switch, prepare, unknown_message
 from ._result import Governing, Result, Status, compression_setting, findings_in
 
 #: The inputs that may be solved for or swept.
@@ -29,8 +29,10 @@ def _studied(name, what):
     return _INDEX[name]
 
 
-def _one_lug(inputs, what):
-    values, shape = prepare(inputs)
+def _one_lug(inputs, what, units=None):
+    # The identity of a case names it; it is not studied.
+    inputs = {k: v for k, v in inputs.items() if k not in IDENTITY_NAMES}
+    values, shape = prepare(inputs, units=units)
     if shape is not None:
         raise TypeError(f"{what}() studies one lug: give every input as a number")
     return values
@@ -48,7 +50,8 @@ class Solution:
 
     __slots__ = ("input", "status", "value", "margin", "governing", "rule", "crossings",
                  "direction", "jump", "iterations", "evaluations", "lo", "hi", "margin_lo",
-                 "margin_hi", "status_lo", "status_hi", "check", "method_edge", "set_aside")
+                 "margin_hi", "status_lo", "status_hi", "check", "unit", "method_edge",
+                 "set_aside")
 
     def __init__(self, input, fields):
         self.input = input
@@ -61,6 +64,7 @@ class Solution:
                      "evaluations", "lo", "hi", "margin_lo", "margin_hi"):
             setattr(self, name, fields[name])
         self.check = Result(check=fields["check"])
+        self.unit = ""
         self.method_edge = bool(fields["method_edge"])
         self.set_aside = findings_in(fields["set_aside_findings"])
 
@@ -69,7 +73,21 @@ class Solution:
                 f"margin={self.margin!r}, governing={self.governing!r})")
 
 
-def solve(input, target_margin=0.0, *, lo=None, hi=None, scan_points=None,
+def _in_analysis(name, value, units):
+    """A value of the studied input from the declared units into the ones
+    the analysis runs in (only a load changes), and back."""
+    if units is None or units.consistent or _units.INPUT_KIND.get(name) != 1:
+        return value
+    return _units.force(value, units, True)
+
+
+def _shown(name, value, units):
+    if units is None or units.consistent or _units.INPUT_KIND.get(name) != 1:
+        return value
+    return _units.force(value, units, False)
+
+
+def solve(input, target_margin=0.0, *, lo=None, hi=None, scan_points=None, units=None,
           within_method=False, compression="refuse", **inputs):
     """The value of `input` at which the checked margin of the lug given by
     `inputs` equals `target_margin`, every other input as given: the least
@@ -77,10 +95,12 @@ def solve(input, target_margin=0.0, *, lo=None, hi=None, scan_points=None,
     the largest load or margin factor the lug takes. lo and hi bound the
     search (both left out: the library's default range from the lug's own
     value). A Solution; status NO_SOLUTION when the target is not met in the
-    range. within_method=True: only where the check raises no warning either
-    (the least value that meets the target without one). compression: as
-    for analyze(). Raises ValueError when the input cannot be solved for in
-    this lug's modes or the range is not a range."""
+    range. Raises ValueError when the input cannot be solved for in this
+    lug's modes or the range is not a range. units= as for analyze(): the
+    inputs, lo, hi and the value found are in those units (a load in the
+    declared force unit); solution.unit is the value's. within_method=True:
+    only where the check raises no warning either (the least value that
+    meets the target without one). compression: as for analyze()."""
     if not isinstance(within_method, bool):
         raise TypeError(f"within_method must be True or False, not "
                         f"{type(within_method).__name__}")
@@ -91,14 +111,20 @@ def solve(input, target_margin=0.0, *, lo=None, hi=None, scan_points=None,
         raise TypeError("solve(): give both lo and hi, or neither")
     bounds = (math.nan, math.nan) if lo is None else (_real("lo", lo), _real("hi", hi))
     points = 0 if scan_points is None else _switch("scan_points", scan_points)
-    values = _one_lug(inputs, "solve")
-    fields = _core.solve(values, position, target, bounds[0], bounds[1], points, setting,
+    units = _units.parse(units)
+    values = _one_lug(inputs, "solve", units)
+    fields = _core.solve(values, position, target, _in_analysis(input, bounds[0], units),
+                         _in_analysis(input, bounds[1], units), points, setting,
                          within_method)
+    for name in ("value", "lo", "hi"):
+        fields[name] = _shown(input, fields[name], units)
     if fields["status"] == SolveStatus.BAD_REQUEST:
         raise ValueError(f"cannot solve for {input!r}: the lug's modes do not read it, or "
                          f"the target or the range {bounds[0]!r} .. {bounds[1]!r} is not "
                          f"finite and ordered")
-    return Solution(input, fields)
+    solution = Solution(input, fields)
+    solution.unit = units.symbol(_units.INPUT_KIND.get(input)) if units else ""
+    return solution
 
 
 def _axis(axis, what):
@@ -114,22 +140,32 @@ def _axis(axis, what):
                   _real(f"{what} hi", hi), count)
 
 
-def sweep(x, y=None, *, threads=None, compression="refuse", **inputs):
+def sweep(x, y=None, *, threads=None, units=None, compression="refuse", **inputs):
     """The checked margin of the lug given by `inputs` over a grid: x (and
     y) are (input name, lo, hi, count), count values evenly spaced from lo to
     hi, both ends exact. A dict of arrays, shape (count_y, count_x), or
     (count_x,) without y: the two inputs' values ("x", "y"), "margin" (NaN
     unless the status is CHECKED), "status", "governing" and "findings" (a
-    mask, as in the vectorised analyze()). Runs on all cores. compression: as
-    for analyze()."""
-    from . import _threads
+    mask, as in the vectorised analyze()). Runs on all cores. units= as for
+    analyze(): the bounds and the values of the axes in those units, which
+    "units" names. compression: as for analyze()."""
     setting = compression_setting(compression)
+    from . import _threads
     x_name, x_axis = _axis(x, "x")
     y_name, y_axis = _axis(y, "y") if y is not None else (None, None)
     if y_name == x_name:
         raise ValueError(f"sweep(): x and y are the same input {x_name!r}")
-    values = _one_lug(inputs, "sweep")
-    points = _core.sweep(values, x_axis, y_axis, _threads(threads), setting)
+    units = _units.parse(units)
+    values = _one_lug(inputs, "sweep", units)
+
+    def analysis_axis(name, axis):
+        if axis is None:
+            return None
+        return (axis[0], _in_analysis(name, axis[1], units), _in_analysis(name, axis[2], units),
+                axis[3])
+
+    points = _core.sweep(values, analysis_axis(x_name, x_axis), analysis_axis(y_name, y_axis),
+                         _threads(threads), setting)
     if points is None:
         raise ValueError(f"sweep(): the lug's modes do not read {x_name!r}"
                          + (f" or {y_name!r}" if y_name else "")
@@ -137,5 +173,10 @@ def sweep(x, y=None, *, threads=None, compression="refuse", **inputs):
     shape = (y_axis[3], x_axis[3]) if y_axis else (x_axis[3],)
     names = ("x", "y", "margin", "status", "governing", "findings")
     grid = {name: array.reshape(shape) for name, array in zip(names, points)}
+    grid["x"] = _shown(x_name, np.ascontiguousarray(grid["x"]), units)
+    if y_name:
+        grid["y"] = _shown(y_name, np.ascontiguousarray(grid["y"]), units)
     grid["inputs"] = (x_name, y_name)
+    if units is not None:
+        grid["units"] = units.name
     return grid

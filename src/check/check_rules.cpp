@@ -138,6 +138,10 @@ bool CallerSectionsInconsistent(const tarvex_lug_inputs& in) noexcept {
          std::fabs(net_width - ligaments) > tolerance;
 }
 
+double AngleAsTension(double reduced_angle) noexcept {
+  return std::copysign(180.0 - std::fabs(reduced_angle), reduced_angle);
+}
+
 bool SideAngleBeyondSections(double side_angle) noexcept {
   return std::fabs(side_angle) > kGreatestSectionSideAngle;
 }

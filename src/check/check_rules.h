@@ -105,6 +105,11 @@ bool AdjustmentBeyondRange(double pct) noexcept;
 bool DuctilityOutsideMetals(const tarvex_lug_inputs& in) noexcept;
 bool StrengthMultiplierBeyondRange(double multiplier) noexcept;
 
+// A load angle toward the base (90 < |angle| <= 180) reflected about 90
+// degrees to the one toward the free end with the same components in size:
+// 180 - |angle| with its sign, exact in that range.
+double AngleAsTension(double reduced_angle) noexcept;
+
 // The load direction as the check judges it.
 struct LoadJudgement {
   bool known;           // the load inputs the load_mode reads are finite

@@ -219,8 +219,8 @@ void AsTension(Sentence& s, const tarvex_lug_check_result& r) noexcept {
     s.Add("The load at %.6g degrees has its axial component %.6g toward the "
           "base (compression); it is analysed as the load at %.6g degrees, "
           "the axial component %.6g toward the free end.",
-          r.record.load_angle, r.record.load_axial, r.analysed.load_angle_in,
-          -r.record.load_axial);
+          r.record.load_angle, r.record.load_axial,
+          AngleAsTension(r.record.load_angle), -r.record.load_axial);
   } else {
     s.Add("The axial component %.6g points toward the base (compression); "
           "it is analysed as %.6g toward the free end.",

@@ -207,8 +207,7 @@ bool AsTension(const LoadJudgement& load,
 
 // The inputs of the analysis that is performed: in load_mode 0 the angle
 // reduced to -180 .. 180; a compressive axial component analysed as tension
-// turned toward the free end (the angle reflected about 90 degrees,
-// 180 - |angle| with its sign, which is exact for |angle| in 90 .. 180); and
+// turned toward the free end (the angle reflected about 90 degrees); and
 // for a transverse component toward side 1 the
 // mirror image of the lug (x along the axis stays, y changes sign): the
 // flanks change sides, the lateral offset and the caller's side sections
@@ -223,7 +222,7 @@ tarvex_lug_inputs AnalysedInputs(const tarvex_lug_inputs& in,
   if (!load.known) return a;
   double angle = load.reduced_angle;
   if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
-    if (as_tension) angle = std::copysign(180.0 - std::fabs(angle), angle);
+    if (as_tension) angle = AngleAsTension(angle);
     a.load_angle_in = angle;
   } else if (as_tension) {
     a.load_axial_in = -in.load_axial_in;

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include "tarvex/lug_case.h"
 #include "tarvex/lug_codes.h"
 #include "tarvex/lug_fields.h"
 #include "tarvex/lug_study.h"
@@ -67,23 +68,8 @@ double tarvex_lug_inputs::*StudiedMember(std::int32_t input) noexcept {
 }
 
 bool InputRead(const tarvex_lug_inputs& lug, std::int32_t input) noexcept {
-  switch (input) {
-    case k_load_magnitude_in:
-    case k_load_angle_in:
-      return lug.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE;
-    case k_load_axial_in:
-    case k_load_transverse_in:
-      return lug.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS;
-    // The caller's sections replace everything the outline gives.
-    case k_head_radius:
-    case k_hole_offset_axial:
-    case k_hole_offset_lateral:
-    case k_side_angle_1:
-    case k_side_angle_2:
-      return lug.geometry_mode != TARVEX_LUG_GEOMETRY_FROM_CALLER;
-    default:
-      return Find(input) != nullptr;
-  }
+  // Which inputs the lug's modes read is the case model's rule.
+  return Find(input) != nullptr && tarvex_lug_case_reads(&lug, input) != 0;
 }
 
 }  // namespace Tarvex::study_detail

@@ -620,6 +620,15 @@ TEST(Check, CompressionAsTensionTakesTheTensileMargin) {
             "The axial component -0.02 points toward the base (compression); it "
             "is analysed as 0.02 toward the free end. Not checked: the lug as a "
             "column in compression (buckling) and a base cut away behind the hole.");
+  // By angle, toward side 1: the reflection is said as such, the mirror
+  // image apart.
+  tarvex_lug_inputs by_angle = WorkedLug();
+  ByAngle(by_angle, 21.5, -135);
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION, CheckAsTension(by_angle)),
+            "The load at -135 degrees has its axial component -15.2028 toward the base "
+            "(compression); it is analysed as the load at -45 degrees, the axial component "
+            "15.2028 toward the free end. Not checked: the lug as a column in compression "
+            "(buckling) and a base cut away behind the hole.");
   // A tensile load is not touched by the setting.
   const tarvex_lug_inputs worked = WorkedLug();
   const tarvex_lug_check_result plain = tarvex_lug_check(&worked);

@@ -6,9 +6,11 @@
 #include <string.h>
 
 #include "tarvex/lug_c.h"
+#include "tarvex/lug_case.h"
 #include "tarvex/lug_check.h"
 #include "tarvex/lug_codes.h"
 #include "tarvex/lug_fields.h"
+#include "tarvex/lug_units.h"
 
 #define NAME_OF(name, ...) #name,
 static const char* const input_names[] = {TARVEX_LUG_INPUT_LIST(NAME_OF)};
@@ -73,6 +75,32 @@ int main(void) {
          "finding name");
   expect(tarvex_lug_finding_message(TARVEX_LUG_FINDING_AXIAL_COMPRESSION, &c, sentence, sizeof sentence) > 0 &&
          strstr(sentence, "-20") != NULL, "the message names the component");
+
+  /* A case from named values: a straight lug, the load form sets the mode. */
+  {
+    static const char* const names[] = {"ftu", "fty", "ductility_k1", "ductility_k2", "hole_dia",
+                                        "thickness", "width", "edge_distance", "load_axial_in",
+                                        "load_transverse_in"};
+    static const double values[] = {100, 72, 10000, 0.03, 1, 0.5, 2.5, 1.5, 20, 8};
+    tarvex_lug_case lc;
+    tarvex_lug_case_error e;
+    size_t k;
+    tarvex_lug_case_init(&lc);
+    for (k = 0; k < sizeof values / sizeof values[0]; ++k) {
+      tarvex_lug_case_set(&lc, tarvex_lug_case_name_index(names[k], strlen(names[k])), values[k], &e);
+    }
+    expect(tarvex_lug_case_finish(&lc, &e) == TARVEX_LUG_CASE_OK, "a straight lug completes");
+    expect(lc.inputs.head_radius == 1.25 && lc.inputs.hole_offset_axial == 0.25, "R = W/2, p = e - R");
+    expect(lc.inputs.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS && lc.load_mode_inferred, "load form");
+  }
+  /* Units: 1 in is 25.4 mm, 20 kip in kN of a mm-kN-MPa system. */
+  {
+    tarvex_lug_units s;
+    const char* text = "length=mm,force=kN,stress=MPa";
+    expect(tarvex_lug_units_parse(text, strlen(text), &s, NULL, NULL) == TARVEX_LUG_UNITS_OK, "system");
+    expect(tarvex_lug_unit_convert(1.0, tarvex_lug_unit_find("in", 2), s.length) == 25.4, "in to mm");
+    expect(tarvex_lug_force_to_analysis(1.0, &s) == 1000.0, "kN is 1000 MPa mm^2");
+  }
 
   if (failures == 0) printf("C99 headers: every check passed\n");
   return failures == 0 ? 0 : 1;

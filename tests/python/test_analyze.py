@@ -156,8 +156,10 @@ def test_stubs_name_every_field_and_input():
                  if isinstance(node, ast.FunctionDef) and node.name == "analyze"]
     assert len(overloads) == 2
     for node in overloads:
-        assert [a.arg for a in node.args.kwonlyargs] == ["threads", "raw", "compression",
-                                                         *tarvex_lug.INPUT_NAMES]
+        assert [a.arg for a in node.args.kwonlyargs] == [
+            "threads", "raw", "units", "compression", *tarvex_lug.INPUT_NAMES, "width",
+            "edge_distance",
+            "case", "lug", "part", "title", "analyst", "notes"]
     for name in ("Basis", "HeadCase", "LoadMode", "Status", "Governing", "Finding",
                  "SolveStatus"):
         members = [t.id for node in classes[name].body if isinstance(node, ast.Assign)
@@ -191,3 +193,13 @@ def test_jupyter_table():
     assert dict((row[0], row[1]) for row in rows)["margin of safety"] == "NaN"
     raw_rows = {row[0] for row in html_rows(tarvex_lug.analyze(raw=True, **WORKED_LUG))}
     assert "status" not in raw_rows and "margin of safety" in raw_rows
+
+
+def test_identity_and_words():
+    from conftest import WORKED_LUG as lug
+
+    r = tarvex_lug.analyze(case="c1", lug="A", part="P-7", **lug)
+    assert r.identity == {"case": "c1", "lug": "A", "part": "P-7"}
+    assert r == tarvex_lug.analyze(**lug)
+    assert f"{r.governing} {r.status} {r.axial_mode}" == "net_tension checked tension"
+    assert int(r.governing) == 2 and r.governing == tarvex_lug.Governing.NET_TENSION

@@ -82,6 +82,33 @@ def test_bad_study(call, error, pattern):
     assert re.search(pattern, str(raised.value)), str(raised.value)
 
 
+# The worked lug in mm and kN with its values given in inches, ksi and kip:
+# solve and sweep read and answer in kN, as the tool does (158.307... kN,
+# the tool's solve of the same lug), the margin at 160 kN below zero.
+WORKED_KN = dict(ftu="100 ksi", fty="72 ksi", ductility_k1="10000 ksi", ductility_k2=0.03,
+                 hole_dia="1 in", head_radius="1.2 in", thickness="0.5 in",
+                 hole_offset_axial="0.17 in", side_angle_1=10, side_angle_2=10,
+                 margin_factor_1=1.15, margin_factor_2=1.1, load_axial_in="20 kip",
+                 load_transverse_in="8 kip")
+KN = "length=mm,force=kN,stress=MPa"
+
+
+def test_solve_and_sweep_in_declared_units():
+    s = tarvex_lug.solve("load_axial_in", 0, units=KN, **WORKED_KN)
+    assert s.unit == "kN" and s.value == 158.3075139500904
+    n = tarvex_lug.solve("load_axial_in", 0, units="mm-N-MPa", **WORKED_KN)
+    assert n.unit == "N" and abs(n.value / 1000 - s.value) < 1e-12
+    grid = tarvex_lug.sweep(("load_axial_in", 80, 160, 3), units=KN, **WORKED_KN)
+    assert list(grid["x"]) == [80, 120, 160] and grid["units"] == KN
+    assert grid["margin"][0] > 0 > grid["margin"][2]
+
+
+def test_solve_straight_lug():
+    straight = dict(WORKED_LUG, width=2.4, edge_distance=1.5, side_angle_1=0, side_angle_2=0)
+    del straight["head_radius"], straight["hole_offset_axial"]
+    s = tarvex_lug.solve("thickness", 0, **straight)
+    assert s.status == tarvex_lug.SolveStatus.SOLVED
+    assert s.check.head_radius == 1.2
 def test_within_method_stops_at_the_edge_of_the_chart():
     light = dict(WORKED_LUG, load_axial_in=6.0, load_transverse_in=2.4)
     plain = tarvex_lug.solve("thickness", **light)

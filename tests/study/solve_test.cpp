@@ -598,6 +598,71 @@ TEST(Solve, JumpBetweenNeighbours) {
   EXPECT_EQ(r.value, first.value);
 }
 
+// An unchecked pocket inside a bracket: by angle, 90 .. 270 degrees is
+// compression, outside the method, between two checked ends. The bracket
+// is split around it and the crossing found in the checked part on either
+// side, the same as a solve over that part alone. An asymmetric lug, so
+// that the margins at +-60 degrees differ.
+TEST(Solve, PocketInsideABracketIsSplitAround) {
+  tarvex_lug_inputs lug = WorkedLug();
+  lug.side_angle_1 = 4;
+  lug.side_angle_2 = 16;
+  lug.hole_offset_lateral = 0.08;
+  lug.load_mode = TARVEX_LUG_LOAD_BY_MAGNITUDE;
+  lug.load_magnitude_in = 21.5;
+  lug.load_angle_in = 30;
+  struct Row {
+    double lo, hi, target, part_lo, part_hi;
+  } rows[] = {
+      {60.0, 300.0, 0.565, 60.0, 90.0},   // the crossing left of the pocket
+      {80.0, 300.0, 0.6, 270.0, 300.0},   // and right of it
+  };
+  for (const Row& row : rows) {
+    tarvex_lug_solve_request q =
+        tarvex_lug_solve_default_request(Input("load_angle_in"), row.target);
+    q.lo = row.lo;
+    q.hi = row.hi;
+    q.scan_points = 2;
+    const tarvex_lug_solve_result r = tarvex_lug_solve(&lug, &q);
+    ASSERT_EQ(r.status, TARVEX_LUG_SOLVE_SOLVED) << row.lo;
+    EXPECT_EQ(r.crossings, 1);
+    EXPECT_EQ(r.check.status, TARVEX_LUG_STATUS_CHECKED);
+    q.lo = row.part_lo;
+    q.hi = row.part_hi;
+    q.scan_points = 0;
+    const tarvex_lug_solve_result part = tarvex_lug_solve(&lug, &q);
+    ASSERT_EQ(part.status, TARVEX_LUG_SOLVE_SOLVED);
+    EXPECT_EQ(r.value, part.value) << row.lo;
+  }
+}
+
+// The margin exactly on the target over a plateau: with the caller's
+// factors and ftu <= 1.304 fty every allowable is on ftu, so the margin does
+// not move with fty; below the switch (1.304 fty = ftu) it falls. The
+// solution is the least fty that meets the plateau's margin: the double
+// below it misses it, and it lies at the switch.
+TEST(Solve, PlateauOnTheTargetEndsAtItsEdge) {
+  tarvex_lug_inputs lug = WorkedLug();
+  lug.k_override_mode = 1;
+  lug.kbr_override = 1.2;
+  lug.kt_override = 0.7;
+  lug.ktr_override = 0.9;
+  const double plateau = CheckedMargin(lug, "fty", 90.0);
+  ASSERT_EQ(CheckedMargin(lug, "fty", 80.0), plateau);
+  const double switch_at = 100.0 / 1.304;
+  for (const int32_t points : {2, 3, 5, 64}) {
+    tarvex_lug_solve_request q = tarvex_lug_solve_default_request(Input("fty"), plateau);
+    q.lo = 50.0;
+    q.hi = 100.0;
+    q.scan_points = points;
+    const tarvex_lug_solve_result r = tarvex_lug_solve(&lug, &q);
+    ASSERT_EQ(r.status, TARVEX_LUG_SOLVE_SOLVED) << points;
+    EXPECT_EQ(r.margin, plateau) << points;
+    EXPECT_LT(CheckedMargin(lug, "fty", std::nextafter(r.value, 0.0)), plateau) << points;
+    EXPECT_NEAR(r.value, switch_at, 1e-12 * switch_at) << points;
+  }
+}
+
 TEST(StudyInputs, NamesRulesAndDefaultRanges) {
   EXPECT_EQ(tarvex_lug_study_input_from_name("thickness"), 10);
   EXPECT_EQ(tarvex_lug_study_input_from_name("load_magnitude_in"), 18);

@@ -78,7 +78,7 @@ tarvex_study_test(solve_compression_as_tension
   "STDOUT=\nload_axial_in,-[0-9.]+,[0-9.e-]+,net_tension,solved,")
 tarvex_study_test(bad_compression_name
   "ARGS=${tarvex_study_compressed}|--compression|tension" EXIT=2
-  "STDERR=--compression: tension not in" QUIET=1)
+  "STDERR=--compression: \"tension\" is none of refuse, as_tension" QUIET=1)
 tarvex_study_test(solve_to_file
   "ARGS=solve|${tarvex_study_worked}|--for|ftu|--target-margin|0.5|-o|<work>/out.json"
   QUIET=1 "THEN=grep|-q|\"status\": \"solved\"|<work>/out.json")
@@ -100,9 +100,13 @@ endforeach()
 tarvex_study_test(bad_solve_no_target
   "ARGS=solve|${tarvex_study_worked}|--for|thickness" EXIT=2
   "STDERR=solve needs --target-margin" QUIET=1)
-tarvex_study_test(bad_solve_table
-  "ARGS=solve|${PROJECT_SOURCE_DIR}/examples/load_cases.csv|--for|thickness|--target-margin|0"
-  EXIT=2 "STDERR=a study reads one lug as JSON" QUIET=1)
+# A table: one solution per case, with its identity; --case picks one.
+tarvex_study_test(solve_table_csv
+  "ARGS=solve|${PROJECT_SOURCE_DIR}/examples/load_cases.csv|--for|thickness|--target-margin|0|-f|csv"
+  "STDOUT=^case,input,value,margin,[^\n]*\n1,thickness,0[.][0-9]+,[^\n]*\n2,thickness,")
+tarvex_study_test(bad_sweep_table
+  "ARGS=${PROJECT_SOURCE_DIR}/examples/load_cases.csv|--sweep|thickness=0.1:1:3"
+  EXIT=2 "STDERR=a sweep takes one lug[;] this holds [0-9]+ cases: pick one with --case NAME" QUIET=1)
 
 # --- sweep ---------------------------------------------------------------------
 tarvex_study_test(sweep_csv

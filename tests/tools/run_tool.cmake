@@ -7,7 +7,9 @@
 #   CASE     instead of ARGS, a function of cases.sh, run like SHELL
 #   SETUP    a bash command run in WORK before the run (same environment)
 #   AS_USER  when true, the run is made as an unprivileged user (nobody)
-#            when the tests run as root; skipped when that is not possible
+#            when the tests run as root (from a copy the user can reach when
+#            the checkout is out of its reach); skipped when that is not
+#            possible
 #   STDIN    file read as standard input (optional)
 #   STDOUT_FILE  file that takes standard output (optional; else captured)
 #   EXIT     the expected exit status (default 0)
@@ -53,6 +55,57 @@ if(AS_USER)
     endif()
     file(CHMOD "${WORK}" PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
          GROUP_READ GROUP_WRITE GROUP_EXECUTE WORLD_READ WORLD_WRITE WORLD_EXECUTE)
+    # A checkout the user cannot reach (in root's home, mode 700, or in a
+    # mktemp -d directory): what the run needs is copied to a directory the
+    # user can reach, the tool with the shared libraries it loads from the
+    # build, the examples and the test data, and the run is made there.
+    execute_process(COMMAND ${as_user} test -x "${TOOL}" -a -w "${WORK}" -a -r "${EXAMPLES}"
+                    RESULT_VARIABLE reachable)
+    if(NOT reachable EQUAL 0)
+      execute_process(COMMAND mktemp -d /tmp/tarvex-lug-as-user-XXXXXX
+                      OUTPUT_VARIABLE stage OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE made)
+      if(NOT made EQUAL 0)
+        message("skipped: the user nobody cannot reach ${WORK}, and no directory to copy to")
+        return()
+      endif()
+      file(MAKE_DIRECTORY "${stage}/bin" "${stage}/lib" "${stage}/work")
+      file(COPY "${TOOL}" DESTINATION "${stage}/bin")
+      execute_process(COMMAND ldd "${TOOL}" OUTPUT_VARIABLE libraries)
+      string(REGEX MATCHALL "=> [^ \n]+" libraries "${libraries}")
+      get_filename_component(build_dir "${TOOL}" DIRECTORY)
+      get_filename_component(build_dir "${build_dir}" DIRECTORY)
+      foreach(library IN LISTS libraries)
+        string(REPLACE "=> " "" library "${library}")
+        if(library MATCHES "^${build_dir}/")
+          file(COPY "${library}" DESTINATION "${stage}/lib" FOLLOW_SYMLINK_CHAIN)
+        endif()
+      endforeach()
+      file(COPY "${EXAMPLES}/" DESTINATION "${stage}/examples")
+      file(COPY "${DATA}/" DESTINATION "${stage}/data")
+      execute_process(COMMAND chmod -R a+rX "${stage}")
+      execute_process(COMMAND chmod a+rwx "${stage}/work")
+      get_filename_component(tool_name "${TOOL}" NAME)
+      foreach(var ARGS SETUP SHELL ABSENT INTACT)
+        if(DEFINED ${var})
+          string(REPLACE "${WORK}" "${stage}/work" ${var} "${${var}}")
+          string(REPLACE "${EXAMPLES}" "${stage}/examples" ${var} "${${var}}")
+          string(REPLACE "${DATA}" "${stage}/data" ${var} "${${var}}")
+        endif()
+      endforeach()
+      string(REPLACE "|" ";" args "${ARGS}")
+      string(REPLACE "|" ";" absent "${ABSENT}")
+      string(REPLACE "|" ";" intact "${INTACT}")
+      set(TOOL "${stage}/bin/${tool_name}")
+      set(WORK "${stage}/work")
+      set(EXAMPLES "${stage}/examples")
+      set(DATA "${stage}/data")
+      set(ENV{TOOL} "${TOOL}")
+      set(ENV{DATA} "${DATA}")
+      set(ENV{EXAMPLES} "${EXAMPLES}")
+      set(ENV{WORK} "${WORK}")
+      set(ENV{LD_LIBRARY_PATH} "${stage}/lib")
+      set(cleanup_stage "${stage}")
+    endif()
   endif()
 endif()
 
@@ -140,6 +193,11 @@ if(problems STREQUAL "" AND DEFINED THEN)
   if(NOT then_status EQUAL 0)
     string(APPEND problems "${then} failed (${then_status}):\n${then_out}${then_err}\n")
   endif()
+endif()
+
+if(DEFINED cleanup_stage)
+  execute_process(COMMAND chmod -R u+rwX "${cleanup_stage}")
+  file(REMOVE_RECURSE "${cleanup_stage}")
 endif()
 
 if(NOT problems STREQUAL "")

@@ -79,11 +79,11 @@ tarvex_tool_test(units_worked_mm "ARGS=--format|json|worked_mm.json"
 tarvex_tool_test(units_worked_mm_sheet "ARGS=--format|md|worked_mm.json"
   "STDOUT=[|] [*][*]Case[*][*] [|] worked lug, inches into mm [|].*[|] [*][*]Part[*][*] [|] BRK-0417 lug A [|].*[|] [*][*]Units[*][*] [|] mm-N-MPa: length mm, force N, stress MPa.*[|] `ftu` [|][^|]*[|] 689[.]476 [|] MPa [|] given [|].*[|] `hole_dia` [|][^|]*[|] 25[.]4 [|] mm [|].*[|] `load_axial_in` [|][^|]*[|] 88964[.]4 [|] N [|].*[|] P_bru, yield basis [|][^|]*[|][^|]*[|] 252163 N [*][*]◀ taken[*][*] [|].*[|] MS, margin of safety [|][^|]*[|][^|]*[|] [+]0[.]640334 [|]")
 # --units declares the same system for a lug without its own; a case whose
-# own system differs from --units is refused.
+# own system differs from --units is converted into it, with the same margin.
 tarvex_tool_test(units_option_agrees "ARGS=--units|mm-N-MPa|--format|json|worked_mm.json"
   "STDOUT=\"margin\": 0.6403338404206156,")
-tarvex_tool_bad(units_disagree worked_mm.json|--units|in-kip-ksi
-  "\"units\" is mm-N-MPa, but --units declares in-kip-ksi")
+tarvex_tool_test(units_converted "ARGS=--units|in-kip-ksi|--format|json|worked_mm.json"
+  "STDOUT=\"hole_dia\": 1,.*\"load_axial\": 20,.*\"margin\": 0[.]64033384042061[0-9]*,.*\"system\": \"in-kip-ksi\"")
 tarvex_tool_bad(unit_kind bad_unit_kind.json
   "\"hole_dia\": \"ksi\" is a unit of stress[;] this input is length")
 tarvex_tool_bad(unit_no_system bad_unit_no_system.json
@@ -129,14 +129,14 @@ tarvex_tool_bad(report_dir_with_output ${cases}|--report-dir|<work>/rd
   "--report-dir writes a sheet with its picture per case and an index: give it without -o")
 
 # The case's identity and units in the other outputs: the report's lines
-# under its title, JSON members after the check's, CSV column names with
-# their units under --units.
+# under its title, JSON members at the front of each object (the units after
+# the check's), CSV column names with their units under --units.
 tarvex_tool_test(identity_report "ARGS=worked_mm.json"
   "STDOUT=^[^\n]*\nLug: worked_mm.json\nCase: worked lug, inches into mm\nTitle: Fitting lug, worked example\nPart: BRK-0417 lug A\nAnalyst: J. Stress\nNotes: inputs in inches and ksi, sheet in mm, N and MPa\nUnits: mm-N-MPa [(]length mm, force N, stress MPa, angles in degrees[)]\n")
 tarvex_tool_test(identity_json "ARGS=--format|json|report_cases.csv"
-  "STDOUT=\"findings\": [[]], \"case\": \"straight A\", \"units\": [{]\"system\": \"mm-N-MPa\", \"length\": \"mm\", \"force\": \"N\", \"stress\": \"MPa\", \"angle\": \"deg\", \"percent\": \"%\"[}][}],\n.*\"case\": \"B, thin\"")
+  "STDOUT=^[[]\n  [{]\"case\": \"straight A\", \"ftu\": [^\n]*\"findings\": [[]], \"units\": [{]\"system\": \"mm-N-MPa\", \"length\": \"mm\", \"force\": \"N\", \"stress\": \"MPa\", \"angle\": \"deg\", \"percent\": \"%\"[}][}],\n  [{]\"case\": \"B, thin\"")
 tarvex_tool_test(units_csv_header "ARGS=--units|length=mm,force=kN,stress=MPa|${cases}"
-  "STDOUT=^case,ftu [[]MPa[]],.*,hole_dia [[]mm[]],.*,side_angle_1 [[]deg[]],.*,load_axial [[]MPa[*]mm.2[]],.*,p_bru [[]MPa[*]mm.2[]],.*,margin,")
+  "STDOUT=^case,ftu [[]MPa[]],.*,hole_dia [[]mm[]],.*,side_angle_1 [[]deg[]],.*,load_axial [[]kN[]],.*,p_bru [[]kN[]],.*,margin,")
 tarvex_tool_test(units_report_labels "ARGS=worked_mm.json"
   "STDOUT=    ftu +689[.]476 MPa +ultimate.*    hole_dia +25[.]4 mm +hole.*    hole_offset_lateral +0 mm [(]default[)] .*    side_angle_1 +10 deg +flank.*    load_axial +88964[.]4 N +axial.*    p_bru +252163 N +shear-bearing.*    margin +[+]0[.]640334 +1 /")
 
