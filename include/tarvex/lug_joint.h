@@ -6,8 +6,9 @@
  * the inner lug and each outer one. Each lug may carry a bushing. The joint
  * check runs every static check of such a joint and takes the least margin:
  *
- *   inner_lug, outer_lug   each lug through tarvex_lug_check at its share of
- *                          the joint load: the inner lug P, each outer P/2
+ *   inner_lug, outer_lug   each lug through the lug check (tarvex_lug_check_with,
+ *                          under check_options) at its share of the joint
+ *                          load: the inner lug P, each outer P/2
  *   inner_lug_yield,       each lug's permanent set at limit load (the share
  *   outer_lug_yield        over the ultimate factor): Py = C (fty/ftu)
  *                          (Pu)min, (Pu)min the lesser of the shear-bearing
@@ -28,8 +29,9 @@
  * checks). The joint's margin is the least over the checks present, the
  * check that gives it governs (the first in the order above on a tie), and
  * the joint's allowable load is P (1 + margin), P the magnitude of the joint
- * load. Status: checked only when every check present is checked and no
- * finding of the joint says otherwise; no margin is claimed otherwise.
+ * load. Status: checked only when every check present is checked with a
+ * margin and no finding of the joint says otherwise; no margin is claimed
+ * otherwise. A check without a load has the margin +inf.
  *
  * Geometry and loads. Each lug is given in its own frame as a full lug input
  * (tarvex_lug_inputs): the axis of both lugs runs along the joint, an axial
