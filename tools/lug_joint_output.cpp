@@ -394,8 +394,13 @@ JOINT
   number, "fitting_factor" (default 1.15, on every check), "ultimate_factor"
   (default 1.5), the load keys of a lug (the inner lug takes P, each outer
   P/2) and case, title, part, analyst, notes. An array of such objects is
-  several joints. Text (default for one), JSON (default for several) or CSV:
-  each check's margin, the least governing.
+  several joints; a CSV table takes the keys joined by dots (inner.thickness,
+  inner.bushing.fcy, pin.diameter). Text (default for one), JSON (default for
+  several), CSV (default for a table), md or html (the sheet of one joint),
+  --svg (its side view): each check's margin, the least governing.
+  --compression as_tension analyses a compressive joint as tensile. solve
+  --for, --sweep and --envelope take the CSV names (pin.diameter, gap,
+  load_magnitude_in).
 )";
 }
 
