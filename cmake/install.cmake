@@ -47,6 +47,7 @@ if(TARVEX_LUG_INSTALL)
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_export.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_fields.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_fields.hpp
+      ${PROJECT_SOURCE_DIR}/include/tarvex/lug_joint.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_readings.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/tarvex
     COMPONENT TarvexLug_Development)

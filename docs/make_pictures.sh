@@ -9,4 +9,5 @@ cd "$root"
 for lug in worked_lug offset_converging_lug short_edge_lug; do
   "$tool" "examples/$lug.json" --svg "docs/$lug.svg" >/dev/null
 done
+"$tool" examples/clevis_joint.json --svg docs/clevis_example.svg >/dev/null
 rsvg-convert -w 1240 docs/worked_lug.svg -o docs/worked_lug.png

@@ -16,6 +16,7 @@
 #include "lug_envelope.h"
 #include "lug_files.h"
 #include "lug_input.h"
+#include "lug_joint.h"
 #include "lug_report.h"
 #include "lug_sweep.h"
 #include "units.h"
@@ -692,6 +693,18 @@ int Study(int argc, char** argv) {
   o.target_given = target->count() > 0;
   SetKeptColumns(o.keep);
   if (!std::isfinite(o.target)) throw BadInput("--target-margin must be finite");
+  // A double-shear joint (lug_joint.h) has studies of its own.
+  if (o.input != "-" && IsJointInput(o.input)) {
+    if (o.sweeps.size() > 1 || !o.svg.empty() || o.strict || o.within_method) {
+      throw BadInput("a joint's study is of one input, without --svg, --strict and "
+                     "--within-method (those are for a lug)");
+    }
+    JointStudyOptions joint{solve, o.envelope, o.input, o.output, o.format, o.for_input,
+                            o.range, o.sweeps.empty() ? "" : o.sweeps[0], o.target};
+    SetCompression(o.compression, "--compression");
+    joint.compression = CheckOptions().compression;
+    return RunJointStudy(joint);
+  }
   SetCompression(o.compression, "--compression");
   if (solve) return Solve(o);
   if (!o.sweeps.empty()) return Sweep(o);

@@ -22,6 +22,7 @@
 #include "lug_check_output.h"
 #include "lug_files.h"
 #include "lug_input.h"
+#include "lug_joint.h"
 #include "lug_report.h"
 #include "lug_report_dir.h"
 #include "lug_sheet.h"
@@ -508,6 +509,17 @@ int Run(const Options& options) {
   if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
   const UnitSystem* declared = units ? &*units : nullptr;
   SetDeclaredUnits(declared);
+  // A double-shear joint (lug_joint.h): its own reader and writers.
+  if (json ? LooksLikeJoint(input) : LooksLikeJointTable(input)) {
+    if (!options.report_dir.empty() || options.raw || units || !options.pick.empty()) {
+      throw BadInput("a joint is written as text, json or csv (and --svg): --report-dir, "
+                     "--raw, --units and --case are for a lug");
+    }
+    JointRunOptions run{options.format, options.output, options.strict, !json};
+    SetCompression(options.compression, "--compression");
+    run.compression = CheckOptions().compression;
+    return RunJoints(input, report, run, picture ? &*picture : nullptr);
+  }
   SetCompression(options.compression, "--compression");
   SetKeptColumns(options.keep);
   g_allow_empty = options.allow_empty;
@@ -629,7 +641,8 @@ int main(int argc, char** argv) {
   // Built only when the help is printed. CLI11 ends a generated footer
   // with a line break of its own, so the text's last one is left off.
   app.footer([] {
-    std::string footer = "\n" + InputsHelp() + kNotes + CheckHelp() + std::string(SheetHelp());
+    std::string footer = "\n" + InputsHelp() + kNotes + CheckHelp() + std::string(SheetHelp()) +
+                         JointHelp();
     if (!footer.empty() && footer.back() == '\n') footer.pop_back();
     return footer;
   });

@@ -270,6 +270,9 @@ void AnalyzeFields(const py::sequence& values, const std::vector<py::ssize_t>& s
 
 }  // namespace
 
+// The double-shear joint on the module (joint.cpp).
+void DefineJoint(py::module_& m);
+
 }  // namespace tarvex_python
 
 PYBIND11_MODULE(_core, m) {
@@ -295,6 +298,7 @@ PYBIND11_MODULE(_core, m) {
         "array of the broadcast shape), ...) into its own array, the rest not kept.");
   DefineCheck(m);
   DefineCase(m);
+  DefineJoint(m);
 #ifdef TARVEX_PY_STUDY
   DefineStudy(m);
 #endif

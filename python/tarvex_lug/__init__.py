@@ -32,6 +32,8 @@ import numpy as np
 
 from . import _core, _units
 from ._inputs import DEFAULTS, IDENTITY_NAMES, INPUT_NAMES, prepare
+from ._joint import (JOINT_CHECKS, JOINT_VALUES, CheckMargin, JointFinding, JointResult, analyze_joint,
+                     analyze_joint_table, lug_yield)
 from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, COMPRESSIONS,
                       RECORD_DTYPE, RECORD_NAMES, RESULT_NAMES, Finding, FindingReport,
                       Governing, Result, Severity, Status, compression_setting, findings_in)
@@ -60,6 +62,8 @@ __all__ = [
     "Status", "Governing", "Severity", "Finding",
     "Basis", "Regime", "AxialMode", "MarginCase", "Flank", "HeadCase",
     "LoadMode", "GeometryMode", "FactorSource",
+    "analyze_joint", "analyze_joint_table", "lug_yield", "JointResult", "JointFinding", "CheckMargin", "JOINT_CHECKS",
+    "JOINT_VALUES",
 ]
 
 

@@ -2,7 +2,9 @@
 // (any doubles, NaN payloads and infinities included, any ints), and the
 // record's invariants are checked: the echoed inputs bit for bit, the
 // reserved slots 0.0, every code in its set; and the check of the same lug
-// claims no margin unless its status is checked.
+// claims no margin unless its status is checked. Further bytes make a
+// double-shear joint of that lug, whose check claims no margin unless
+// checked and then the least margin of its checks.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -10,11 +12,13 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_c.h"
 #include "tarvex/lug_check.h"
 #include "tarvex/lug_codes.h"
+#include "tarvex/lug_joint.h"
 
 namespace {
 
@@ -163,6 +167,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     Check(n > 0 && std::strlen(small) == (n < sizeof small ? n : sizeof small - 1),
           "a finding's sentence, cut to the buffer");
   }
+
   // Compression analysed as tension: a lug loaded by components toward the
   // base takes the margin of the same components toward its free end, and
   // the setting leaves a tensile load as it was.
@@ -181,6 +186,66 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
           "as tension: the margin of the tensile load");
     const tarvex_lug_check_result same = tarvex_lug_check_with(&toward_free_end, &as_tension);
     Check(same.findings == t.findings, "as tension: a tensile load untouched");
+  }
+
+  // A joint of this lug: the inner lug as fuzzed, the outer ones half as
+  // thick, the hole the joint's; the pin, gap, peaking, factors and a
+  // bushing from the bytes that follow.
+  tarvex_lug_joint_inputs j = tarvex_lug_joint_default_inputs();
+  j.inner = named;
+  j.inner.hole_dia = std::numeric_limits<double>::quiet_NaN();  // the joint's hole
+  j.inner.margin_factor_1 = 1.0;
+  j.outer = j.inner;
+  j.outer.thickness = named.thickness / 2.0;
+  j.load_mode = load_mode;
+  j.load_magnitude_in = named.load_magnitude_in;
+  j.load_angle_in = named.load_angle_in;
+  j.load_axial_in = named.load_axial_in;
+  j.load_transverse_in = named.load_transverse_in;
+  j.pin_dia = in.Next<double>();
+  j.pin_fsu = in.Next<double>();
+  j.pin_ftu = in.Next<double>();
+  j.pin_moment_ultimate = in.Next<double>();
+  j.pin_bending_factor = in.Next<double>();
+  j.gap = in.Next<double>();
+  j.peaking_mode = in.Next<std::int32_t>();
+  j.peaking_factor = in.Next<double>();
+  j.fitting_factor = in.Next<double>();
+  j.ultimate_factor = in.Next<double>();
+  j.inner_bushing.outside_dia = in.Next<double>();
+  j.inner_bushing.fcy = in.Next<double>();
+  j.check_options.compression = in.Next<std::int32_t>() & 1;
+  const tarvex_lug_joint_result jr = tarvex_lug_joint_check(&j);
+  Check(tarvex_lug_status_name(jr.status) != nullptr, "joint status in its set");
+  Check(tarvex_lug_joint_check_name(jr.governing) != nullptr, "governing check in its set");
+  Check((jr.findings >> TARVEX_LUG_JOINT_FINDING_COUNT) == 0,
+        "joint finding codes in their set");
+  double least = std::numeric_limits<double>::infinity();
+  for (int id = 1; id < TARVEX_LUG_JOINT_CHECK_COUNT; ++id) {
+    const tarvex_lug_joint_margin& m = jr.checks[id];
+    if (m.present == 0) continue;
+    Check(m.status == TARVEX_LUG_STATUS_CHECKED || m.margin != m.margin,
+          "no check's margin unless it is checked");
+    if (jr.status == TARVEX_LUG_STATUS_CHECKED) {
+      Check(m.status == TARVEX_LUG_STATUS_CHECKED && m.margin == m.margin,
+            "a checked joint: every check checked, with a margin");
+    }
+    if (m.margin < least) least = m.margin;
+  }
+  if (jr.status == TARVEX_LUG_STATUS_CHECKED) {
+    Check(SameBits(jr.margin, least), "the joint's margin the least of its checks'");
+  } else {
+    Check(jr.margin != jr.margin && jr.allowable_load != jr.allowable_load &&
+              jr.governing == TARVEX_LUG_JOINT_NONE,
+          "no joint margin unless checked");
+  }
+  for (int code = 0; code < TARVEX_LUG_JOINT_FINDING_COUNT; ++code) {
+    const auto f = static_cast<tarvex_lug_joint_finding>(code);
+    if (!tarvex_lug_joint_has_finding(&jr, f)) continue;
+    char small[24];
+    const std::size_t n = tarvex_lug_joint_finding_message(f, &jr, small, sizeof small);
+    Check(n > 0 && std::strlen(small) == (n < sizeof small ? n : sizeof small - 1),
+          "a joint finding's sentence, cut to the buffer");
   }
   return 0;
 }

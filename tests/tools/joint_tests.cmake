@@ -1,0 +1,57 @@
+# --- The double-shear joint --------------------------------------------------
+# A JSON object with inner, outer and pin is a joint: the report with a
+# section per check and the margins worst first, the JSON joint object with
+# each check and each lug's own row, one CSV row per joint; bad keys refused.
+set(joint ${tarvex_tool_data}/joint_example.json)
+tarvex_tool_test(joint_report "ARGS=${joint}"
+  "STDOUT=^Case: clevis example\nDOUBLE-SHEAR JOINT\n.*INNER LUG at P [(]inner_lug[)].*INNER LUG YIELD at limit load.*x = [(]Pu[)]min / [(]Abr ftu[)] = 0.982921; C = 1.1;.*INNER BUSHING yield bearing.*Pbry = 1.85 Fcy x the lesser area = 50.4125.*PIN IN DOUBLE SHEAR.*double shear 29.4524.*PIN IN BENDING.*b = t1/2 [+] g [+] gamma t2/4 = 0.19875.*MARGINS, worst first\n +check +allowable +load +factor +margin +status\n +pin_bending +2.21 +1.49062 +1.15 +0.2892 +checked\n +inner_lug .*\n +inner_bushing +50.4125 +10 +1.15 +3.3837 +checked\n\nJoint: checked, margin 0.2892, governing pin_bending, allowable load 19.3383\n$")
+tarvex_tool_test(joint_json "ARGS=--format|json|${joint}"
+  "STDOUT=^[{]\"case\":\"clevis example\",\"joint\":[{]\"status\":\"checked\",\"margin\":0.28921702670677263,\"governing\":\"pin_bending\",\"allowable_load\":19.33825540060159,\"load\":15,\"findings\":[[]],\"checks\":[{]\"inner_lug\":[{]\"status\":\"checked\",\"margin\":0.5000233598662209,.*\"lug\":[{]\n  \"ftu\": 81,.*\"inner_bushing\":[{].*\"pin_bending\":[{]\"status\":\"checked\".*\"arm\":0.19874999999999998,")
+tarvex_tool_test(joint_csv "ARGS=--format|csv|${joint}"
+  "STDOUT=^case,status,margin,governing,allowable_load,load,inner_lug,outer_lug,inner_lug_yield,outer_lug_yield,inner_bushing,outer_bushing,pin_shear,pin_bending,findings\nclevis example,checked,0.28921702670677263,pin_bending,19.33825540060159,15,0.5000233598662209,0.5607173913043482,1.200034261137124,1.225603809565218,3.3836956521739134,,0.7073873117335832,0.28921702670677263,\n$")
+# Several joints: one row each; a hole that disagrees is invalid input, and
+# with --strict the exit status says so, the output written all the same.
+tarvex_tool_test(joint_rows "ARGS=--format|csv|joint_cases.json"
+  "STDOUT=\npin bending,checked,[^,]+,pin_bending,.*\n\"hole given, wrong\",invalid_input,NaN,none,NaN,15,NaN,.*,inner_hole_disagrees\n$")
+tarvex_tool_test(joint_strict "ARGS=--strict|--format|csv|joint_cases.json" EXIT=3
+  "STDOUT=inner_hole_disagrees")
+tarvex_tool_bad(joint_lug_load joint_lug_load.json
+  "inner.load_axial_in: the load is the joint's")
+tarvex_tool_bad(joint_pin_key joint_pin_key.json "pin: unknown key \"mult\"")
+tarvex_tool_test(joint_help "ARGS=--help" "STDOUT=JOINT\n  A JSON object with \"inner\", \"outer\" and \"pin\"")
+# A CSV table of joints: the JSON keys joined by dots as column names, an
+# empty cell left out (no bushing), one row out per row in.
+tarvex_tool_test(joint_table "ARGS=joint_table.csv"
+  "STDOUT=^case,status,margin,governing,.*\n\"clevis, gamma read\",checked,0.28921702670677263,pin_bending,.*\ngamma one,checked,-0.05099302200751488,pin_bending,.*\nno bushing,checked,[^,]+,pin_bending,[^,]+,15,[^,]+,[^,]+,[^,]+,[^,]+,,,[^,]+,[^,]+,\n$")
+# The side view: published with the report, the governing check marked.
+tarvex_tool_test(joint_svg "ARGS=${joint}|--svg|<work>/joint.svg|-o|<work>/joint.txt"
+  "THEN=grep|-Eq|<text x=\"30.00\" y=\"[0-9.]*\" font-size=\"12\" fill=\"#c0392b\">pin_bending +MS [+]0.2892</text>|<work>/joint.svg")
+tarvex_tool_test(joint_svg_table "ARGS=joint_table.csv|--svg|<work>/joint.svg|-o|<work>/joint.csv"
+  EXIT=2 "STDERR=--svg draws one joint. joint_table.csv holds 3" ABSENT=<work>/joint.svg|<work>/joint.csv)
+# The calculation sheet of a joint: a section per check, its equations with
+# the numbers, as Markdown or HTML; of one joint only.
+tarvex_tool_test(joint_sheet_md "ARGS=--format|md|${joint}"
+  "STDOUT=^# clevis example\n.*## Pin in bending [(]pin_bending[)]\n\n- gamma = 0.43 [(]given.*- b = t1/2 [+] g [+] gamma t2/4 = 0.25/2 [+] 0.02 [+] 0.43 x 0.5/4 = 0.19875\n- M = [(]P/2[)] b = [(]15/2[)] x 0.19875 = 1.49062\n.*- MS = 2.21 / [(]1.15 x 1.49062[)] - 1 = 0.2892\n.*[|] pin_bending [|] 2.21 [|]")
+tarvex_tool_test(joint_sheet_html "ARGS=${joint}|-o|<work>/sheet.html"
+  "THEN=grep|-q|<li>Pbry = 1.85 Fcy min(D L_pin, Db L_lug) = 1.85 x 109 x min(0.5 x 0.5, 0.65 x 0.5) = 50.4125</li>|<work>/sheet.html")
+tarvex_tool_bad(joint_sheet_rows joint_cases.json "a calculation sheet is of one joint" "ARGS=--format|md|joint_cases.json|-o|<work>/out")
+# Studies of a joint: the load it takes is its allowable load, P (1 + MS);
+# the least pin for a margin of 0; a sweep of the gap; the critical row.
+tarvex_tool_test(joint_solve_load "ARGS=solve|${joint}|--for|load_magnitude_in|--target-margin|0"
+  "STDOUT=load_magnitude_in = 19.3382554006015[0-9] [(]margin [-0-9.e]+, governing pin_bending[)]")
+tarvex_tool_test(joint_solve_pin "ARGS=solve|${joint}|--for|pin.diameter|--format|json"
+  "STDOUT=^[{]\"input\":\"pin.diameter\",\"value\":0.38265[0-9]+,\"target_margin\":0,\"margin\":[-0-9.e]+,\"governing\":\"pin_shear\",\"status\":\"checked\"[}]\n$")
+tarvex_tool_test(joint_sweep "ARGS=${joint}|--sweep|gap=0:0.1:3"
+  "STDOUT=^gap,status,margin,governing,inner_lug,.*\n0,checked,0.4334650856389987[0-9]*,pin_bending,.*\n0.05,checked,.*\n0.1,checked,-0.0807824787157991[0-9]*,pin_bending,")
+tarvex_tool_test(joint_envelope "ARGS=joint_table.csv|--envelope"
+  "STDOUT=envelope of 3 joints of joint_table.csv\ncritical: gamma one [(]margin -0.05099302200751488, governing pin_bending[)]\n$")
+tarvex_tool_bad(joint_solve_unknown "solve|${joint}|--for|pin.length" "pin.length\" is not a joint input a study can vary")
+# A joint in compression: refused by default (outside the method), analysed
+# as tension on request with the lug check's warning.
+tarvex_tool_test(joint_compression "ARGS=--format|csv|${joint}|--compression|as_tension|--sweep|load_angle_in=0:180:2"
+  "STDOUT=^load_angle_in,.*\n0,checked,0.28921702670677263,pin_bending,.*\n180,checked,0.289217026706772[0-9]*,pin_bending,")
+tarvex_tool_test(joint_compression_refused "ARGS=--format|csv|${joint}|--sweep|load_angle_in=0:180:2"
+  "STDOUT=\n180,outside_method,NaN,none,")
+# A lug whose notes say "pin" is a lug: a joint is known by its keys only.
+tarvex_tool_test(joint_keys_only "ARGS=--format|csv|lug_notes_pin.json"
+  "STDOUT=^case,ftu,fty,.*\n1,100,72,10000,0.03,")

@@ -1,0 +1,87 @@
+// The double-shear joint in the tool: a JSON object (or an array of them)
+// recognised by its keys "inner", "outer" and "pin", read into the library's
+// joint inputs, checked once, and written as text, JSON or CSV.
+#ifndef TARVEX_TOOLS_LUG_JOINT_H
+#define TARVEX_TOOLS_LUG_JOINT_H
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "lug_files.h"
+#include "tarvex/lug_joint.h"
+
+namespace tarvex_cli {
+
+// One joint as read: the library's inputs and what identifies it.
+struct JointCase {
+  tarvex_lug_joint_inputs inputs;
+  std::string case_name, title, part, analyst, notes;
+  std::uint64_t number = 0;  // 1-based position in the input
+};
+
+// The joint's part of the command line.
+struct JointRunOptions {
+  std::string format;  // "", "text", "json" or "csv"
+  std::string output;  // for the format by extension
+  bool strict = false;
+  bool table = false;  // a CSV table of joints, not JSON
+  std::int32_t compression = TARVEX_LUG_COMPRESSION_REFUSE;  // --compression
+};
+
+// Whether the input is a joint (its first object holds "inner", "outer" or
+// "pin" before it closes an object of its own): read as far as it takes to
+// tell, nothing consumed.
+bool LooksLikeJoint(InputFile& input);
+
+// Whether a CSV input is a table of joints: its header names a column
+// "inner.<input>", "outer.<input>" or "pin.<value>".
+bool LooksLikeJointTable(InputFile& input);
+
+// Reads the joints of `input` (whole), or throws BadInput naming the key:
+// JSON, or with `table` a CSV table whose columns are the JSON keys joined
+// by dots ("inner.thickness", "inner.bushing.fcy", "pin.diameter", "gap").
+std::vector<JointCase> ReadJoints(InputFile& input, bool table);
+
+// Every joint checked, then written to `report` (opened, finished and
+// published here). Returns the exit status: 3 with --strict when a joint
+// has a status other than checked or a warning.
+// With `picture`, the side view of the one joint goes there, and both
+// files are published together.
+int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options,
+              OutputFile* picture = nullptr);
+
+// The outputs of checked joints (lug_joint_output.cpp).
+std::string JointText(const JointCase& c, const tarvex_lug_joint_result& r);
+std::string JointJson(const JointCase& c, const tarvex_lug_joint_result& r);
+std::string JointCsvHeader();
+std::string JointCsvRow(const JointCase& c, const tarvex_lug_joint_result& r);
+// The calculation sheet of one joint: a section per check with its
+// equations and their numbers, as Markdown or as a self-contained HTML page.
+std::string JointSheet(const JointCase& c, const tarvex_lug_joint_result& r, bool html);
+
+// The side view of one joint as an SVG page (lug_joint_svg.cpp).
+std::string JointSvg(const tarvex_lug_joint_result& r, const std::string& caption);
+
+// A study of a joint (lug_joint_study.cpp): solve for one input (--for
+// NAME, the CSV column names), a sweep (NAME=LO:HI:N) or the envelope of
+// several joints.
+struct JointStudyOptions {
+  bool solve = false;
+  bool envelope = false;
+  std::string input, output, format;
+  std::string for_input, range, sweep;
+  double target = 0.0;
+  std::int32_t compression = TARVEX_LUG_COMPRESSION_REFUSE;  // --compression
+};
+int RunJointStudy(const JointStudyOptions& options);
+// Whether the file at `path` is a joint or a table of joints.
+bool IsJointInput(const std::string& path);
+
+// --help: the joint's keys.
+std::string JointHelp();
+
+}  // namespace tarvex_cli
+
+#endif  // TARVEX_TOOLS_LUG_JOINT_H
