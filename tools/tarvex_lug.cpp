@@ -323,10 +323,13 @@ int Run(const Options& options) {
                                  : std::max(1u, std::thread::hardware_concurrency());
     dir.units = declared;
     dir.strict = options.strict;
-    input.Rewind();
-    bool batch = false;
-    const auto cases = OpenCases(input, json, batch);
-    return WriteReportDir(*cases, dir);
+    return WriteReportDir(
+        [&] {
+          input.Rewind();
+          bool batch = false;
+          return OpenCases(input, json, batch);
+        },
+        dir);
   }
   if (!json && picture) {
     throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",

@@ -129,4 +129,184 @@ json_byte_order_mark() {
   { printf '\357\273\277' && cat "$EXAMPLES/worked_lug.json"; } | "$TOOL" -
 }
 
+# --- File faults: each leaves the old content and no temporary ----------------
+
+# Fails the case with a message on stderr.
+fault() { echo "$*" >&2; exit 1; }
+
+# No temporary file or directory of the tool under the current directory.
+no_temporaries() {
+  local left
+  left=$(find . -name '.*.tarvex-lug-tmp-*' | head -3)
+  test -z "$left" || fault "temporaries left: $left"
+}
+
+# A table long enough that its result is some 200 kB.
+big_table() {
+  head -1 "$EXAMPLES/load_cases.csv" >big.csv
+  local i
+  for i in $(seq 20); do tail -n +2 "$EXAMPLES/load_cases.csv"; done >>big.csv
+}
+
+# Runs "$@" in a private mount namespace with a tmpfs of $size at ./small,
+# or says why not.
+on_small_disk() {
+  local size=$1
+  shift
+  unshare -m true 2>/dev/null || { echo "skipped: cannot make a mount namespace"; exit 0; }
+  mkdir -p small
+  SIZE=$size unshare -m bash -c 'mount -t tmpfs -o size=$SIZE tmpfs small && cd small && "$@"' \
+    run "$@"
+}
+
+# Fills the file system of the current directory but for $1 bytes.
+fill_but() {
+  dd if=/dev/zero of=.fill bs=4096 2>/dev/null
+  local size
+  size=$(stat -c %s .fill)
+  truncate -s $((size > $1 ? size - $1 : 0)) .fill
+}
+
+# A hard-linked -o target on a disk with room for the result once but not
+# twice: the run fails and both links keep the old content.
+full_disk_hard_link() {
+  big_table
+  local need
+  need=$("$TOOL" big.csv | wc -c)
+  on_small_disk 2m bash -c '
+    echo old >a.csv && ln a.csv b.csv && fill_but '$((need + 8192))'
+    "$TOOL" ../big.csv -o a.csv; status=$?
+    rm -f .fill
+    test $status = 1 || fault "exit status $status"
+    test "$(cat a.csv)" = old && test "$(cat b.csv)" = old || fault "old content lost"
+    test "$(stat -c %h a.csv)" = 2 || fault "the hard link was broken"
+    no_temporaries'
+}
+export -f fault no_temporaries fill_but
+
+# A plain -o target on a full disk keeps its old content.
+full_disk_plain() {
+  big_table
+  on_small_disk 64k bash -c '
+    echo old >out.csv && fill_but 0
+    "$TOOL" ../big.csv -o out.csv; status=$?
+    rm -f .fill
+    test $status = 1 || fault "exit status $status"
+    test "$(cat out.csv)" = old || fault "old content lost"
+    no_temporaries'
+}
+
+# Two runs at once onto one hard-linked file leave one whole result, never
+# a mix of the two.
+concurrent_hard_link() {
+  big_table
+  "$TOOL" big.csv -f csv -o expect.csv && "$TOOL" big.csv -f json -o expect.json || return
+  echo old >h.out && ln h.out h2.out
+  local i
+  for i in 1 2 3 4 5 6; do
+    "$TOOL" big.csv -f csv -o h.out &
+    "$TOOL" big.csv -f json -o h2.out &
+    wait
+    cmp -s h.out expect.csv || cmp -s h.out expect.json || fault "run $i: a mix of both results"
+  done
+  no_temporaries
+}
+
+# A loop of links at -o, of one link or two: refused, the links kept.
+symlink_loop() {
+  ln -s loop loop && ln -s b a && ln -s a b
+  "$TOOL" "$EXAMPLES/worked_lug.json" -o loop && fault "loop written"
+  "$TOOL" "$EXAMPLES/worked_lug.json" -o a && fault "a written"
+  test -L loop -a -L a -a -L b || fault "a link was replaced"
+}
+
+# Each signal that stops a run leaves the old file and no temporary.
+signals_keep_old() {
+  # Job control on: a background job of a shell without it starts with
+  # SIGINT and SIGQUIT ignored, which the tool keeps.
+  set -m
+  local sig status problems=0
+  for sig in INT TERM HUP QUIT PIPE ALRM USR1 USR2; do
+    rm -f in && echo old >out.csv
+    start_on_fifo 2>/dev/null || return 1
+    kill -s "$sig" "$pid"
+    wait "$pid" 2>/dev/null
+    status=$?
+    exec 3>&-
+    test "$status" -gt 128 || { echo "$sig: exit status $status" >&2; problems=1; }
+    test "$(cat out.csv)" = old || { echo "$sig: old content lost" >&2; problems=1; }
+    no_temporaries || problems=1
+  done
+  return $problems
+}
+
+# A file size limit (ulimit -f) stops the run with SIGXFSZ: the old file
+# and no temporary.
+file_size_limit() {
+  big_table
+  echo old >out.csv
+  (ulimit -f 64 && exec "$TOOL" big.csv -o out.csv) 2>/dev/null
+  local status=$?
+  test $status = $((128 + 25)) || fault "exit status $status"
+  test "$(cat out.csv)" = old || fault "old content lost"
+  no_temporaries
+}
+
+# Names of 234 to 255 bytes are written, over an old file too.
+long_names() {
+  local n name
+  for n in 234 240 250 255; do
+    name=$(head -c $((n - 4)) /dev/zero | tr '\0' n).txt
+    echo old >"$name"
+    "$TOOL" "$EXAMPLES/worked_lug.json" -o "$name" || fault "$n bytes: failed"
+    grep -q 'Margin of safety' "$name" || fault "$n bytes: not written"
+  done
+  name=$(head -c 250 /dev/zero | tr '\0' d)
+  "$TOOL" "$DATA/report_cases.csv" --report-dir "$name" && test -f "$name/index.html" ||
+    fault "a report directory of 250 bytes not written"
+  no_temporaries
+}
+
+# The report directory under a file size limit: the earlier one stays whole
+# and no temporary directory is left.
+report_dir_size_limit() {
+  "$TOOL" "$DATA/report_cases.csv" --report-dir rd || return
+  local before
+  before=$(cat rd/index.html | sha256sum)
+  (ulimit -f 8 && exec "$TOOL" "$DATA/report_cases.csv" --report-dir rd) 2>/dev/null
+  local status=$?
+  test $status = $((128 + 25)) || fault "exit status $status"
+  test "$(cat rd/index.html | sha256sum)" = "$before" || fault "the earlier directory changed"
+  no_temporaries
+}
+
+# A signal in the middle of the pages: the temporary directory goes with
+# the run. (A run that ends before the signal reaches it is no fault.)
+report_dir_signal() {
+  head -1 "$WORK/../batch_report_dir_generate/generated.csv" >many.csv
+  local i
+  for i in $(seq 10); do tail -n +2 "$WORK/../batch_report_dir_generate/generated.csv"; done \
+    >>many.csv
+  "$TOOL" many.csv --report-dir rd --jobs 1 &
+  pid=$!
+  for i in $(seq 400); do
+    ls -d .rd.tarvex-lug-tmp-* >/dev/null 2>&1 && break
+    sleep 0.01
+  done
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  sleep 0.2
+  test -e rd || no_temporaries
+}
+
+# Too little room for the pages: refused before a page is written.
+report_dir_no_room() {
+  on_small_disk 256k bash -c '
+    "$TOOL" "$WORK/../batch_report_dir_generate/generated.csv" --report-dir rd; status=$?
+    test $status = 1 || fault "exit status $status"
+    test ! -e rd || fault "rd was made"
+    no_temporaries'
+}
+export -f big_table
+
 "$@"

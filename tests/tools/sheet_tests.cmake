@@ -116,12 +116,41 @@ tarvex_tool_test(report_dir_names
 # An earlier report directory is replaced whole; anything else is refused
 # and left as it was; a bad row leaves no directory.
 tarvex_tool_test(report_dir_replaced
-  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir rd && \"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd && ls -a rd ."
-  "STDOUT=^[.]:\n[.]\n[.][.]\nrd\n\nrd:\n[.]\n[.][.]\nB_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\n$")
-tarvex_tool_test(report_dir_foreign "SETUP=mkdir rd && echo mine >rd/notes.txt"
-  "SHELL=\"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd" EXIT=2
-  "STDERR=--report-dir rd: exists and is not a report directory [(]no index.html[)]"
-  "INTACT=<work>/rd/notes.txt")
+  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir rd && \"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd && ls -a rd . && cat rd/.tarvex-lug-report"
+  "STDOUT=^[.]:\n[.]\n[.][.]\nrd\n\nrd:\n[.]\n[.][.]\n[.]tarvex-lug-report\nB_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\ntarvex-lug report directory[^\n]*\nstraight_A.html\nB_thin.html\nC_heavy.html\nindex.html\n$")
+# A directory the tool did not write is never emptied: one with an
+# index.html of its own, the same through a link with a trailing slash, the
+# current directory, a report directory with a file added to it, or one
+# holding the input; a link to a report directory is followed, not replaced.
+set(report_cases_cmd "\"$TOOL\" \"$DATA/report_cases.csv\"")
+set(make_report "${report_cases_cmd} --report-dir rd")
+foreach(fault
+    "foreign|mkdir rd && echo mine >rd/notes.txt|${report_cases_cmd} --report-dir rd|no [.]tarvex-lug-report in it|notes.txt"
+    "foreign_index|mkdir rd && echo mine >rd/index.html && echo mine >rd/notes.txt|${report_cases_cmd} --report-dir rd|no [.]tarvex-lug-report in it|notes.txt"
+    "foreign_link_slash|mkdir rd && echo mine >rd/index.html && echo mine >rd/notes.txt && ln -s rd lnk|${report_cases_cmd} --report-dir lnk/|--report-dir lnk/: exists and is not a report directory|notes.txt"
+    "foreign_current|mkdir rd && echo mine >rd/index.html && echo mine >rd/notes.txt|cd rd && ${report_cases_cmd} --report-dir .|not a report directory|notes.txt"
+    "current|${make_report} && echo mine >rd/notes.txt && rm rd/notes.txt|cd rd && ${report_cases_cmd} --report-dir .|is the current directory or holds it|index.html"
+    "added_file|${make_report} && echo mine >rd/notes.txt|${make_report}|holds \"notes.txt\", which the report did not write|index.html"
+    "holds_input|${make_report} && cp \"$DATA/report_cases.csv\" rd/B_thin.html|\"$TOOL\" rd/B_thin.html --report-dir rd|holds the input rd/B_thin.html|index.html")
+  string(REPLACE "|" ";" fault "${fault}")
+  list(GET fault 0 how)
+  list(GET fault 1 setup)
+  list(GET fault 2 command)
+  list(GET fault 3 message)
+  list(GET fault 4 kept)
+  tarvex_tool_test(report_dir_refuses_${how} "SETUP=${setup}" "SHELL=${command}" EXIT=2
+    "STDERR=${message}" QUIET=1 "INTACT=<work>/rd/${kept}")
+endforeach()
+tarvex_tool_test(report_dir_through_link "SETUP=${make_report} && ln -s rd lnk"
+  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir lnk/ && test -L lnk && ls rd"
+  "STDOUT=^case-3.html\ncase-4.html\ndup-2.html\ndup.html\nindex.html\nx.html\n$")
+tarvex_tool_test(report_dir_size_limit CASE=report_dir_size_limit STDERR=.*)
+tarvex_tool_test(report_dir_signal CASE=report_dir_signal)
+tarvex_tool_test(report_dir_no_room CASE=report_dir_no_room
+  "STDERR=cannot write --report-dir rd: its 300 pages take about [0-9.]+ MB, and [0-9.]+ MB is free there")
+foreach(name report_dir_signal report_dir_no_room)
+  set_tests_properties(tool_${name} PROPERTIES FIXTURES_REQUIRED tarvex_report_generated)
+endforeach()
 tarvex_tool_test(report_dir_bad_row
   "SHELL=\"$TOOL\" \"$DATA/bad_last_row.csv\" --report-dir rd" EXIT=2
   "STDERR=row 6, column 10 [(]load_angle_in[)]: empty cell" ABSENT=<work>/rd)
