@@ -756,8 +756,12 @@ SHEET
   --report-dir DIR writes such a page per case of a table or array, named by
   its case (made safe for a file name, unique), and index.html listing every
   case with status, margin, reserve factor, governing mode and findings,
-  worst margin first. The directory appears complete or not at all; an
-  earlier report directory there is replaced, anything else is refused.
+  worst margin first. The directory appears complete or not at all. It
+  carries a file .tarvex-lug-report listing what it holds: only such a
+  directory, holding nothing else, is replaced; anything else (also the
+  current directory) is refused and left as it was. A link to a directory
+  is followed. A table too large for the free space is refused before the
+  first page.
 )";
 }
 
