@@ -36,29 +36,27 @@ std::string GoverningName(std::int32_t governing) {
   return name != nullptr ? name : "none";
 }
 
-// The grid in contiguous blocks, one thread each.
-std::vector<tarvex_lug_sweep_point> RunGrid(const tarvex_lug_inputs& lug,
-                                            const SweepRequest& request) {
+// Points [first, first + count) of the grid, in contiguous blocks, one
+// thread each.
+void RunBlock(const tarvex_lug_inputs& lug, const SweepRequest& request, std::size_t first,
+              std::size_t count, tarvex_lug_sweep_point* out) {
   const tarvex_lug_sweep_axis* x = &request.axes[0];
   const tarvex_lug_sweep_axis* y = request.axes.size() > 1 ? &request.axes[1] : nullptr;
-  const std::size_t n = tarvex_lug_sweep_size(&lug, x, y);
-  if (n == 0) throw BadInput("--sweep: the grid is empty");
-  std::vector<tarvex_lug_sweep_point> points(n);
   unsigned jobs = request.jobs != 0 ? request.jobs
                                     : std::max(1u, std::thread::hardware_concurrency());
-  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, (n + 63) / 64));
-  const std::size_t block = (n + jobs - 1) / jobs;
+  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, (count + 63) / 64));
+  jobs = std::max(1u, jobs);
+  const std::size_t block = (count + jobs - 1) / jobs;
   std::vector<std::thread> threads;
   for (unsigned j = 1; j < jobs; ++j) {
-    const std::size_t first = j * block;
-    if (first >= n) break;
-    threads.emplace_back([&, first] {
-      tarvex_lug_sweep(&lug, x, y, first, block, &points[first]);
+    const std::size_t at = j * block;
+    if (at >= count) break;
+    threads.emplace_back([&, at] {
+      tarvex_lug_sweep(&lug, x, y, first + at, std::min(block, count - at), out + at);
     });
   }
-  tarvex_lug_sweep(&lug, x, y, 0, std::min(block, n), points.data());
+  tarvex_lug_sweep(&lug, x, y, first, std::min(block, count), out);
   for (std::thread& t : threads) t.join();
-  return points;
 }
 
 std::string FindingsArray(std::uint64_t findings) {
@@ -74,36 +72,32 @@ std::string FindingsArray(std::uint64_t findings) {
   return out + "]";
 }
 
-std::string Table(const SweepRequest& request,
-                  const std::vector<tarvex_lug_sweep_point>& points, bool json) {
+std::string TableHead(const SweepRequest& request, bool json) {
+  if (json) return "[\n";
   const bool two = request.axes.size() > 1;
-  const std::string xname = Name(request.axes[0].input);
-  const std::string yname = two ? Name(request.axes[1].input) : "";
-  std::string out;
+  return fmt::format("{}{}{},margin,status,governing,findings\n", Name(request.axes[0].input),
+                     two ? "," : "", two ? Name(request.axes[1].input) : "");
+}
+
+// One row of the table; `last` ends a JSON array without a comma.
+void AppendRow(std::string& out, const SweepRequest& request, const tarvex_lug_sweep_point& p,
+               bool json, bool last) {
+  const bool two = request.axes.size() > 1;
   if (json) {
-    out += "[\n";
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const tarvex_lug_sweep_point& p = points[i];
-      out += fmt::format("  {{{}: {}, ", JsonString(xname), JsonNumber(p.x));
-      if (two) out += fmt::format("{}: {}, ", JsonString(yname), JsonNumber(p.y));
-      out += fmt::format(
-          "\"margin\": {}, \"status\": {}, \"governing\": {}, \"findings\": {}}}{}\n",
-          JsonNumber(p.margin), JsonString(tarvex_lug_status_name(p.status)),
-          JsonString(GoverningName(p.governing)), FindingsArray(p.findings),
-          i + 1 < points.size() ? "," : "");
-    }
-    out += "]\n";
-    return out;
+    out += fmt::format("  {{{}: {}, ", JsonString(Name(request.axes[0].input)),
+                       JsonNumber(p.x));
+    if (two) out += fmt::format("{}: {}, ", JsonString(Name(request.axes[1].input)),
+                                JsonNumber(p.y));
+    out += fmt::format(
+        "\"margin\": {}, \"status\": {}, \"governing\": {}, \"findings\": {}}}{}\n",
+        JsonNumber(p.margin), JsonString(tarvex_lug_status_name(p.status)),
+        JsonString(GoverningName(p.governing)), FindingsArray(p.findings), last ? "" : ",");
+    return;
   }
-  out += fmt::format("{}{}{},margin,status,governing,findings\n", xname, two ? "," : "",
-                     yname);
-  for (const tarvex_lug_sweep_point& p : points) {
-    out += fmt::format("{}{}{},{},{},{},{}\n", RoundTrip(p.x), two ? "," : "",
-                       two ? RoundTrip(p.y) : "", RoundTrip(p.margin),
-                       tarvex_lug_status_name(p.status), GoverningName(p.governing),
-                       FindingCodes(p.findings));
-  }
-  return out;
+  out += fmt::format("{}{}{},{},{},{},{}\n", RoundTrip(p.x), two ? "," : "",
+                     two ? RoundTrip(p.y) : "", RoundTrip(p.margin),
+                     tarvex_lug_status_name(p.status), GoverningName(p.governing),
+                     FindingCodes(p.findings));
 }
 
 bool WantJson(const SweepRequest& request) {
@@ -154,9 +148,22 @@ std::vector<double> Ticks(double lo, double hi, int count) {
     step = k * power;
     if (step >= raw) break;
   }
-  for (double t = std::ceil(lo / step) * step; t <= hi + step * 1e-9; t += step) {
+  // Counted in whole steps, never by adding a step to a value (which over
+  // a range of a few ulps does not advance).
+  const double first = std::ceil(lo / step);
+  const double last = std::floor(hi / step + 1e-9);
+  // Beyond 2^52 steps from zero the steps are no longer whole numbers
+  // apart: only the ends are marked.
+  if (!(last - first >= 0.0) || last - first > 4.0 * count ||
+      std::fabs(first) > 0x1p52 || std::fabs(last) > 0x1p52) {
+    return {lo, hi};
+  }
+  const int steps = static_cast<int>(last - first);
+  for (int i = 0; i <= steps; ++i) {
+    const double t = (first + i) * step;
     ticks.push_back(std::fabs(t) < step * 1e-9 ? 0.0 : t);
   }
+  if (ticks.empty()) ticks = {lo, hi};
   return ticks;
 }
 
@@ -491,10 +498,35 @@ int RunSweep(const tarvex_lug_inputs& lug, const SweepRequest& request) {
   if (picture && picture->SameTarget(report)) {
     throw BadInput(fmt::format("--svg and -o name the same file, {}", picture->name()));
   }
-  const std::vector<tarvex_lug_sweep_point> points = RunGrid(lug, request);
+  const tarvex_lug_sweep_axis* x = &request.axes[0];
+  const tarvex_lug_sweep_axis* y = request.axes.size() > 1 ? &request.axes[1] : nullptr;
+  const std::size_t n = tarvex_lug_sweep_size(&lug, x, y);
+  if (n == 0) throw BadInput("--sweep: the grid is empty");
+  const std::size_t limit = picture ? kSweepPlotPoints : kSweepPoints;
+  if (n > limit) {
+    throw BadInput(fmt::format("--sweep: the grid has {} points; at most {} are swept{}", n,
+                               limit, picture ? " with --svg" : ""));
+  }
   report.Open();
   if (picture) picture->Open();
-  report.Write(Table(request, points, WantJson(request)));
+  // The table a block at a time: only the plot keeps every point.
+  const bool json = WantJson(request);
+  constexpr std::size_t kBlock = std::size_t{1} << 14;
+  std::vector<tarvex_lug_sweep_point> block(std::min(n, kBlock));
+  std::vector<tarvex_lug_sweep_point> points;
+  if (picture) points.reserve(n);
+  std::string text = TableHead(request, json);
+  for (std::size_t first = 0; first < n; first += kBlock) {
+    const std::size_t count = std::min(kBlock, n - first);
+    RunBlock(lug, request, first, count, block.data());
+    for (std::size_t i = 0; i < count; ++i) {
+      AppendRow(text, request, block[i], json, first + i + 1 == n);
+    }
+    report.Write(text);
+    text.clear();
+    if (picture) points.insert(points.end(), block.begin(), block.begin() + count);
+  }
+  if (json) report.Write("]\n");
   if (picture) picture->Write(SweepSvg(lug, request, points));
   report.Finish();
   if (picture) picture->Finish();

@@ -3,6 +3,7 @@
 #ifndef TARVEX_TOOLS_LUG_SWEEP_H
 #define TARVEX_TOOLS_LUG_SWEEP_H
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct SweepRequest {
   double target = 0.0;  // the target line and contour, and the solution marked
   unsigned jobs = 0;    // 0: all cores
 };
+
+// The largest grid a sweep takes (usage error beyond it): its table is
+// written a block at a time, in bounded memory; a plot holds every point,
+// and takes fewer.
+inline constexpr std::size_t kSweepPoints = 100'000'000;
+inline constexpr std::size_t kSweepPlotPoints = 1'000'000;
 
 // Runs the sweep of `lug`; the outputs appear complete or not at all.
 // Throws BadInput, IoFailure.

@@ -1,7 +1,9 @@
 // SHA-256 as FIPS 180-4 defines it: 512-bit blocks, big-endian words.
 #include "sha256.h"
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdint>
 
 namespace tarvex_cli {
@@ -59,30 +61,58 @@ void Block(std::array<std::uint32_t, 8>& h, const unsigned char* p) {
 
 }  // namespace
 
-std::string Sha256Hex(std::string_view bytes) {
-  std::array<std::uint32_t, 8> h{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a,
-                                 0x510e527f, 0x9b05688c, 0x1f83d9ab, 0x5be0cd19};
+Sha256::Sha256()
+    : h_{0x6a09e667, 0xbb67ae85, 0x3c6ef372, 0xa54ff53a, 0x510e527f, 0x9b05688c, 0x1f83d9ab,
+         0x5be0cd19} {}
+
+void Sha256::Add(std::string_view bytes) {
   const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
   std::size_t n = bytes.size();
-  for (; n >= 64; n -= 64, data += 64) Block(h, data);
+  length_ += n;
+  while (n > 0 && (held_ > 0 || n < 64)) {
+    const std::size_t take = std::min<std::size_t>(64 - held_, n);
+    std::memcpy(block_.data() + held_, data, take);
+    held_ += take;
+    data += take;
+    n -= take;
+    if (held_ == 64) {
+      Block(h_, block_.data());
+      held_ = 0;
+    }
+  }
+  for (; n >= 64; n -= 64, data += 64) Block(h_, data);
+  if (n > 0) {
+    std::memcpy(block_.data(), data, n);
+    held_ = n;
+  }
+}
+
+std::string Sha256::Hex() {
   // The tail, a 1 bit, zeros, and the length in bits as a 64-bit big-endian
   // number, in one or two blocks.
   unsigned char tail[128] = {};
-  for (std::size_t i = 0; i < n; ++i) tail[i] = data[i];
+  const std::size_t n = held_;
+  std::memcpy(tail, block_.data(), n);
   tail[n] = 0x80;
   const std::size_t blocks = n + 9 <= 64 ? 1 : 2;
-  const std::uint64_t bits = static_cast<std::uint64_t>(bytes.size()) * 8;
+  const std::uint64_t bits = length_ * 8;
   for (int i = 0; i < 8; ++i) {
     tail[blocks * 64 - 1 - i] = static_cast<unsigned char>(bits >> (8 * i));
   }
-  for (std::size_t b = 0; b < blocks; ++b) Block(h, tail + 64 * b);
+  for (std::size_t b = 0; b < blocks; ++b) Block(h_, tail + 64 * b);
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(64);
-  for (const std::uint32_t word : h) {
+  for (const std::uint32_t word : h_) {
     for (int shift = 28; shift >= 0; shift -= 4) out += kHex[(word >> shift) & 0xf];
   }
   return out;
+}
+
+std::string Sha256Hex(std::string_view bytes) {
+  Sha256 sha;
+  sha.Add(bytes);
+  return sha.Hex();
 }
 
 }  // namespace tarvex_cli

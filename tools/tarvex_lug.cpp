@@ -206,10 +206,12 @@ bool IsSheetFormat(const Options& options) {
 // The bytes of the whole input, for its SHA-256 in the title block.
 std::string InputSha256(InputFile& input) {
   input.Rewind();
-  std::string bytes;
+  Sha256 sha;
   char buffer[1 << 16];
-  for (std::size_t n = 0; (n = input.Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-  return Sha256Hex(bytes);
+  for (std::size_t n = 0; (n = input.Read(buffer, sizeof buffer)) > 0;) {
+    sha.Add(std::string_view(buffer, n));
+  }
+  return sha.Hex();
 }
 
 // The sheet of one lug, checked before anything is written. Returns the
