@@ -274,7 +274,10 @@ void Load(Out out, const tarvex_lug_result& r) {
        quadrant && r.load_magnitude == 0.0
            ? "magnitude: 0, the load does not point strictly between +axial and +transverse"
            : "magnitude (load)");
-  Line(out, "load_angle", Short(r.load_angle), "angle from the lug axis (degrees)");
+  Line(out, "load_angle", Short(r.load_angle),
+       r.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS
+           ? "angle from the lug axis, atan(load_transverse / load_axial), -90 .. 90 (degrees)"
+           : "angle from the lug axis (degrees)");
 }
 
 void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in,
@@ -364,9 +367,20 @@ void Margin(Out out, const tarvex_lug_check_result& check, bool raw) {
   Line(out, "axial_mode", Short(r.axial_mode),
        raw ? Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode)
            : "axial allowable: " + Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode));
-  Line(out, "r_axial", Short(r.r_axial), "axial load ratio, load_axial / p_axial");
+  // A component that is not tension loads nothing: its ratio is 0, no
+  // quotient. A load toward side 1 is taken on the mirror image, whose
+  // transverse component is -load_transverse.
+  Line(out, "r_axial", Short(r.r_axial),
+       r.r_axial == 0 && r.load_axial != 0
+           ? "axial load ratio: 0, the axial component is not tension"
+           : "axial load ratio, load_axial / p_axial");
+  const bool mirrored =
+      !raw && tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1);
   Line(out, "r_transverse", Short(r.r_transverse),
-       "transverse load ratio, load_transverse / p_tru");
+       mirrored ? "transverse load ratio, -load_transverse / p_tru (the mirror image)"
+       : r.r_transverse == 0 && r.load_transverse != 0
+           ? "transverse load ratio: 0, the transverse component loads nothing"
+           : "transverse load ratio, load_transverse / p_tru");
   Line(out, "margin_case", Short(r.margin_case),
        Words(TARVEX_LUG_CODE_MARGIN_CASE, r.margin_case));
   Line(out, "margin", Signed(r.margin),

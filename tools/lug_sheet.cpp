@@ -198,6 +198,7 @@ std::string Adjusted(double pct) { return fmt::format("(1 + {}/100)", Term(pct))
 // --- the sections of the sheet ---------------------------------------------------
 
 Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, const Units& u) {
+  // (The record's load is the load as given, also for a load toward side 1.)
   Section s{"1. Load", "", {}};
   const auto F = [&](double v) { return u.With(v, UnitKind::kForce); };
   const auto Fn = [&](double v) { return Term(u.Shown(v, UnitKind::kForce)); };
@@ -206,12 +207,22 @@ Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, con
              "component + toward the free end (tension), the transverse + toward side 2.";
     s.steps.push_back({"P_ax, axial component", "as given", "", F(r.load_axial)});
     s.steps.push_back({"P_tr, transverse component", "as given", "", F(r.load_transverse)});
-    s.steps.push_back({"P, magnitude", "√(P_ax² + P_tr²) (0 unless the load points strictly "
-                       "between +axial and +transverse)",
-                       fmt::format("√({}² + {}²)", Fn(r.load_axial), Fn(r.load_transverse)),
+    // The record holds a magnitude only for a load strictly between +axial
+    // and +transverse; otherwise its 0 is no square root of the components.
+    const bool magnitude_kept =
+        r.load_magnitude != 0 || (r.load_axial == 0 && r.load_transverse == 0);
+    s.steps.push_back({"P, magnitude",
+                       magnitude_kept ? "√(P_ax² + P_tr²)"
+                                      : "0: a magnitude is recorded only for a load strictly "
+                                        "between +axial and +transverse",
+                       magnitude_kept ? fmt::format("√({}² + {}²)", Fn(r.load_axial),
+                                                    Fn(r.load_transverse))
+                                      : "",
                        F(r.load_magnitude)});
-    s.steps.push_back({"θ, angle from the axis", "atan2(P_tr, P_ax)",
-                       fmt::format("atan2({}, {})", Fn(r.load_transverse), Fn(r.load_axial)),
+    // The principal arctangent of the quotient (−90° .. 90°), as the record
+    // holds it; a load toward the base reads as the opposite direction.
+    s.steps.push_back({"θ, angle from the axis", "atan(P_tr / P_ax), principal value",
+                       fmt::format("atan({} / {})", Fn(r.load_transverse), Fn(r.load_axial)),
                        u.With(r.load_angle, UnitKind::kAngle)});
   } else if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
     s.note = "Given as magnitude and angle from the lug axis (load_mode 0).";
@@ -231,7 +242,7 @@ Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, con
 }
 
 Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
-                        const Units& u, bool degenerate) {
+                        const Units& u, bool degenerate, bool mirrored) {
   const bool caller = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
   Section s{"2. Sections",
             caller ? "The section dimensions are the caller's (geometry_mode 1); only the "
@@ -258,6 +269,16 @@ Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
   if (degenerate) {
     s.steps.push_back({"h_av, average section", "a section is not positive: h_av and the "
                        "ratios are 0", "", L(r.h_av)});
+  } else if (mirrored) {
+    // Analysed on the mirror image: the loaded side, weighted three times
+    // at its 45° point, is side 1.
+    s.steps.push_back({"h_av, average section",
+                       "6 / (1/h1 + 3/h45,1 + 1/h3 + 1/h45,2) (the load toward side 1: side 1 "
+                       "is the loaded side)",
+                       fmt::format("6 / (1/{} + 3/{} + 1/{} + 1/{})", Term(r.ligament_1),
+                                   Term(r.section_45_1), Term(r.head_section),
+                                   Term(r.section_45_2)),
+                       L(r.h_av)});
   } else {
     s.steps.push_back({"h_av, average section",
                        "6 / (1/h2 + 3/h45,2 + 1/h3 + 1/h45,1)",
@@ -408,18 +429,39 @@ Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_i
   return s;
 }
 
-Section RatioSection(const tarvex_lug_result& r, const Units& u) {
+Section RatioSection(const tarvex_lug_result& r, const Units& u, bool mirrored) {
   Section s{"6. Load ratios", "", {}};
   const auto F = [&](double v) { return Term(u.Shown(v, UnitKind::kForce)); };
   s.steps.push_back({"P_axial, axial allowable", "min(P_bru, P_tu)",
                      fmt::format("min({}, {})", F(r.p_bru), F(r.p_tu)),
                      fmt::format("{}: {}", u.With(r.p_axial, UnitKind::kForce),
                                  Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode))});
-  s.steps.push_back({"R_a, axial ratio", "P_ax / P_axial",
-                     fmt::format("{} / {}", F(r.load_axial), F(r.p_axial)), Num(r.r_axial)});
-  s.steps.push_back({"R_tr, transverse ratio", "P_tr / P_tru",
-                     fmt::format("{} / {}", F(r.load_transverse), F(r.p_tru)),
-                     Num(r.r_transverse)});
+  // A component that loads nothing (not positive: toward the base, zero)
+  // has the ratio 0, which no quotient gives.
+  if (r.r_axial == 0 && r.load_axial != 0) {
+    s.steps.push_back({"R_a, axial ratio",
+                       fmt::format("0: the axial component {} is not tension",
+                                   u.With(r.load_axial, UnitKind::kForce)),
+                       "", Num(r.r_axial)});
+  } else {
+    s.steps.push_back({"R_a, axial ratio", "P_ax / P_axial",
+                       fmt::format("{} / {}", F(r.load_axial), F(r.p_axial)), Num(r.r_axial)});
+  }
+  if (mirrored) {
+    // The mirror image carries the component toward side 2: −P_tr.
+    s.steps.push_back({"R_tr, transverse ratio", "−P_tr / P_tru (the mirror image's component)",
+                       fmt::format("−{} / {}", F(r.load_transverse), F(r.p_tru)),
+                       Num(r.r_transverse)});
+  } else if (r.r_transverse == 0 && r.load_transverse != 0) {
+    s.steps.push_back({"R_tr, transverse ratio",
+                       fmt::format("0: the transverse component {} loads nothing",
+                                   u.With(r.load_transverse, UnitKind::kForce)),
+                       "", Num(r.r_transverse)});
+  } else {
+    s.steps.push_back({"R_tr, transverse ratio", "P_tr / P_tru",
+                       fmt::format("{} / {}", F(r.load_transverse), F(r.p_tru)),
+                       Num(r.r_transverse)});
+  }
   return s;
 }
 
@@ -443,12 +485,17 @@ Section MarginSection(const tarvex_lug_check_result& check, const tarvex_lug_inp
     s.steps.push_back({"R, ratio", Words(TARVEX_LUG_CODE_MARGIN_CASE, r.margin_case), "", ""});
   }
   const bool claimed = check.status == TARVEX_LUG_STATUS_CHECKED;
-  s.steps.push_back({"MS, margin of safety", "1 / (F1 × F2 × R) − 1",
-                     fmt::format("1 / ({} × {} × {}) − 1", Term(in.margin_factor_1),
-                                 Term(in.margin_factor_2), Term(ratio)),
-                     claimed ? fmt::format("{}{}", check.margin >= 0 ? "+" : "",
-                                           Num(check.margin))
-                             : "NaN: no margin is claimed"});
+  if (claimed) {
+    s.steps.push_back({"MS, margin of safety", "1 / (F1 × F2 × R) − 1",
+                       fmt::format("1 / ({} × {} × {}) − 1", Term(in.margin_factor_1),
+                                   Term(in.margin_factor_2), Term(ratio)),
+                       fmt::format("{}{}", check.margin >= 0 ? "+" : "", Num(check.margin))});
+  } else {
+    s.steps.push_back({"MS, margin of safety",
+                       fmt::format("none: the check claims no margin (status {})",
+                                   tarvex_lug_status_name(check.status)),
+                       "", "NaN: no margin is claimed"});
+  }
   s.steps.push_back({"RF, reserve factor", "1 + MS",
                      claimed ? fmt::format("1 + {}", Term(check.margin)) : "",
                      Num(check.reserve_factor)});
@@ -532,7 +579,8 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
   }
 
   sheet.sections.push_back(LoadSection(r, in, u));
-  sheet.sections.push_back(GeometrySection(r, in, u, rd.degenerate_sections));
+  const bool mirrored = tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1);
+  sheet.sections.push_back(GeometrySection(r, in, u, rd.degenerate_sections, mirrored));
   // The readings are those of the analysis the record comes from; should
   // they ever differ, the sheet shows the record alone rather than steps
   // that do not lead to it.
@@ -547,7 +595,7 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
     sheet.sections.push_back(TensionSection(rd.tension, r, in, u));
     sheet.sections.push_back(TransverseSection(rd.transverse, in, u));
   }
-  sheet.sections.push_back(RatioSection(r, u));
+  sheet.sections.push_back(RatioSection(r, u, mirrored));
   sheet.sections.push_back(MarginSection(check, in));
 
   static constexpr tarvex_lug_severity kOrder[] = {

@@ -71,6 +71,16 @@ else()
                  "pdftotext (poppler-utils) and python3")
 endif()
 
+# Every "with the numbers" line of the sheet gives the result beside it,
+# over a table of lugs (all nine head sections, every load quadrant, both
+# sides, pure and compressive loads, invalid input, overrides, units).
+if(Python3_Interpreter_FOUND)
+  add_test(NAME tool_sheet_lines_evaluate
+    COMMAND ${Python3_EXECUTABLE} ${tarvex_tool_tests}/sheet_lines_test.py
+            $<TARGET_FILE:tarvex-lug> ${tarvex_examples} ${tarvex_tool_data}
+            ${tarvex_tool_work}/sheet_lines_evaluate)
+endif()
+
 # Units in the input: the worked lug in mm-N-MPa with its values given in
 # inches, ksi and kip has the worked lug's margin to the bit, and its sheet
 # labels every value in mm, N and MPa.

@@ -156,7 +156,7 @@ TEST(Sha256, PublishedVectors) {
             "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
 }
 
-// Given in pieces of every size from 1 to 130 bytes, a million 'a's hash as
+// Given in pieces of 1, 44, 87 and 130 bytes, a million 'a's hash as
 // given whole.
 TEST(Sha256, InPieces) {
   for (std::size_t piece = 1; piece <= 130; piece += 43) {
