@@ -874,8 +874,10 @@ tr.warning td { background: #fdf3d8; }
   thead { display: table-header-group; }
   tr, .verdict, table.title-block { break-inside: avoid; }
   h2 { break-after: avoid; }
-  .picture { break-before: page; }
-  .picture svg { border: none; max-height: 250mm; }
+  .picture { break-before: page; break-inside: avoid; }
+  /* The heading and the picture on one page: A4 less its margins, with
+     room for the heading (Letter is shorter still). */
+  .picture svg { display: block; border: none; max-height: 215mm; }
 }
 )";
 }
