@@ -454,6 +454,7 @@ int WriteReportDir(const std::function<std::unique_ptr<CaseSource>()>& open_case
     info.source = c.row != 0 ? fmt::format("{}, row {}", options.source, c.row)
                              : fmt::format("{}, lug {}", options.source, c.number);
     info.sha256 = options.sha256;
+    info.given_only = options.given_only;
     return info;
   };
   // The disk it will take, from the first page: plainly too little free

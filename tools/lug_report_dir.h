@@ -21,6 +21,7 @@ struct ReportDirOptions {
   unsigned jobs = 1;
   const UnitSystem* units = nullptr;  // --units
   bool strict = false;
+  bool given_only = false;  // --given-only: the sheets list the inputs given
 };
 
 // Writes one HTML sheet (with its picture) per case of the cases that

@@ -142,8 +142,16 @@ tarvex_lug_inputs ReadingInputs(const tarvex_lug_check_result& check) {
   return check.analysed;
 }
 
+// The chart a curve is read from: its abscissa and the range it covers.
+std::string CurveRange(const Tarvex::DesignCurve& curve, std::string_view x_name) {
+  return fmt::format(" (chart over {} from {} to {}, {} points; held at its ends beyond)",
+                     x_name, Num(curve.points.front().x), Num(curve.points.back().x),
+                     curve.points.size());
+}
+
 std::string CurveStep(const Tarvex::CurveReading& c, std::string_view curve,
-                      std::string_view x_name, Step& step) {
+                      std::string_view x_name, Step& step,
+                      const Tarvex::DesignCurve* chart = nullptr) {
   using Tarvex::CurveStretch;
   if (c.stretch == CurveStretch::kBetween) {
     step.equation = fmt::format("{} at {}, between its points (x0, y0) and (x1, y1): "
@@ -159,6 +167,7 @@ std::string CurveStep(const Tarvex::CurveReading& c, std::string_view curve,
                                c.stretch == CurveStretch::kHeldAtFirst ? "first" : "last",
                                Num(c.x0), Num(c.y0));
   }
+  if (chart != nullptr) step.equation += CurveRange(*chart, x_name);
   step.result = Num(c.value);
   return step.result;
 }
@@ -196,6 +205,24 @@ void BasisSteps(Section& s, const Units& u, std::string_view name, std::string_v
 std::string Adjusted(double pct) { return fmt::format("(1 + {}/100)", Term(pct)); }
 
 // --- the sections of the sheet ---------------------------------------------------
+
+// What the numbers below stand for: the load level, the two strength bases
+// and how the sections are taken.
+Section BasisSection() {
+  return {"Basis of the analysis",
+          "The loads are ultimate loads (limit load × the ultimate factor of safety), set "
+          "against ultimate allowable loads; the margin factors F1 (fitting) and F2 act on "
+          "the load ratio. Each allowable is formed on two bases and one is taken: the "
+          "ultimate basis on ftu, when ftu ≤ 1.304 × fty, else the yield basis on 1.304 × "
+          "fty. 1.304 stands for 1.5 / 1.15: at limit load (ultimate ÷ 1.5) the yield-basis "
+          "allowable leaves the lug at fty / 1.15, no yielding up to 1.15 × limit load. The "
+          "sections are taken perpendicular to the lug axis unless named otherwise: the "
+          "ligaments h1 and h2 at the hole station, from the hole edge to the outline of "
+          "each side; the 45° sections h45,1 and h45,2 from the hole-edge point 45° from "
+          "the axis on the base side to the flank line of that side; the head section h3 "
+          "from the hole edge toward the free end by the construction named beside it.",
+          {}};
+}
 
 Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, const Units& u) {
   // (The record's load is the load as given, also for a load toward side 1.)
@@ -308,7 +335,7 @@ Section BearingSection(const Tarvex::BearingReading& b, const tarvex_lug_result&
   } else {
     Step k;
     k.quantity = "K_br, bearing factor";
-    CurveStep(b.curve, "bearing curve", "e/D", k);
+    CurveStep(b.curve, "bearing curve", "e/D", k, &Tarvex::BearingCurve());
     s.steps.push_back(k);
     if (in.kbr_adjust_pct != 0) {
       s.steps.push_back({"K_br, adjusted", "K_br × (1 + adjustment/100)",
@@ -352,7 +379,8 @@ Section TensionSection(const Tarvex::TensionReading& t, const tarvex_lug_result&
       Step k;
       k.quantity = fmt::format("K(fty/ftu {}, δ {})", Num(nodes_y[g.yield_node]),
                                Num(nodes_d[g.ductility_node]));
-      CurveStep(g.curve, "net-tension curve", "D/W", k);
+      CurveStep(g.curve, "net-tension curve", "D/W", k,
+                &Tarvex::TensionCurve(g.yield_node, g.ductility_node));
       s.steps.push_back(k);
     }
     const double dlo = nodes_d[t.ductility_low];
@@ -400,11 +428,13 @@ Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_i
   } else {
     Step ku;
     ku.quantity = "K_tru, ultimate curve";
-    CurveStep(t.ultimate_curve, "ultimate transverse curve", "Aav/Abr", ku);
+    CurveStep(t.ultimate_curve, "ultimate transverse curve", "Aav/Abr", ku,
+              &Tarvex::TransverseUltimateCurve());
     s.steps.push_back(ku);
     Step ky;
     ky.quantity = "K_try, yield curve";
-    CurveStep(t.yield_curve, "yield transverse curve", "Aav/Abr", ky);
+    CurveStep(t.yield_curve, "yield transverse curve", "Aav/Abr", ky,
+              &Tarvex::TransverseYieldCurve());
     s.steps.push_back(ky);
     if (in.ktr_adjust_pct != 0) {
       s.steps.push_back({"K_tru, adjusted", "K_tru × (1 + adjustment/100)",
@@ -555,9 +585,17 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
   sheet.notes = info.identity.notes;
   sheet.adverse = !claimed || check.margin < 0;
 
+  std::string defaults;  // the inputs left at their defaults, with given_only
   for (std::size_t i = 0; i < kInputs.size(); ++i) {
     if (!Shown(in, i)) continue;
     const InputField& f = kInputs[i];
+    const bool derived = c.edge.straight && (f.name == "head_radius" ||
+                                             f.name == "hole_offset_axial");
+    if (info.given_only && !c.given[i] && i != kLoadMode && !derived) {
+      defaults += defaults.empty() ? "" : ", ";
+      defaults += f.name;
+      continue;
+    }
     const UnitKind kind = InputUnitKind(i);
     InputRow row{std::string(f.name), std::string(f.meaning),
                  f.IsSwitch() ? fmt::format("{}", in.*f.integer)
@@ -577,6 +615,11 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
     if (c.edge.straight && f.name == "hole_offset_axial") row.source = "derived: p = e − W/2";
     sheet.inputs.push_back(std::move(row));
   }
+  if (!defaults.empty()) {
+    sheet.inputs.push_back({"(the others)", "at their defaults: " + defaults, "", "", "default"});
+  }
+
+  sheet.sections.push_back(BasisSection());
 
   sheet.sections.push_back(LoadSection(r, in, u));
   const bool mirrored = tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1);

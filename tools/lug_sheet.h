@@ -35,6 +35,7 @@ struct SheetInfo {
   const UnitSystem* units = nullptr;  // null: no unit system declared
   UnitSystem own_units;               // the case's own "units", when it has them
   bool with_picture = true;           // the SVG page inline (HTML only)
+  bool given_only = false;            // the inputs given listed, the defaults named
 };
 
 enum class SheetFormat { kHtml, kMarkdown };

@@ -114,6 +114,7 @@ struct Options {
   bool no_progress = false;
   bool raw = false;
   bool strict = false;
+  bool given_only = false;
 };
 
 Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
@@ -231,6 +232,7 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
   if (picture) picture->Write(Svg(lug, input.name()));
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
+  info.given_only = options.given_only;
   const std::string name = options.format.empty() ? Extension(options.output) : options.format;
   const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
   report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml, lug,
@@ -325,6 +327,7 @@ int Run(const Options& options) {
                                  : std::max(1u, std::thread::hardware_concurrency());
     dir.units = declared;
     dir.strict = options.strict;
+    dir.given_only = options.given_only;
     return WriteReportDir(
         [&] {
           input.Rewind();
@@ -404,6 +407,9 @@ int main(int argc, char** argv) {
   app.add_flag("--raw", options.raw,
                "write the analysis record of the inputs as given, nothing added\n"
                "(no check, no findings: for comparison with legacy hosts)");
+  app.add_flag("--given-only", options.given_only,
+               "the calculation sheet lists only the inputs given, and names the\n"
+               "others, left at their defaults, in one line");
   app.add_flag("--strict", options.strict,
                "exit with 3 when a case has a status other than checked or any\n"
                "warning (see FINDINGS)");

@@ -24,6 +24,13 @@ tarvex_tool_test(sheet_worked_file
 set_tests_properties(tool_sheet_worked_file PROPERTIES FIXTURES_SETUP tarvex_sheet_worked)
 tarvex_tool_test(sheet_worked_md "ARGS=--format|md|${worked}"
   "STDOUT=^# Pin-loaded lug: static strength\n.*[|] `hole_dia` [|] hole diameter D[^|]*[|] 1 [|]  [|] given [|].*[|] MS, margin of safety [|] 1 / [(]F1 × F2 × R[)] − 1 [|] 1 / [(]1[.]15 × 1[.]1 × 0[.]481923[)] − 1 [|] [+]0[.]640334 [|]")
+# What the numbers stand for: ultimate loads, both strength bases and
+# what 1.304 is, how the sections are taken, each curve's chart; with
+# --given-only the inputs given alone, the defaults named in one row.
+tarvex_tool_test(sheet_basis "ARGS=--format|md|${worked}"
+  "STDOUT=## Basis of the analysis\n\nThe loads are ultimate loads .*1[.]304 stands for 1[.]5 / 1[.]15.*the 45° sections h45,1 and h45,2 from the hole-edge point.*[|] K_br, bearing factor [|] [^|]*[(]chart over e/D from 0[.]5 to 2[.]4, 40 points[;] held at its ends beyond[)] [|]")
+tarvex_tool_test(sheet_given_only "ARGS=--format|md|--given-only|${worked}"
+  "STDOUT=[|] `load_transverse_in` [|][^\n]*[|] given [|]\n[|] `[(]the others[)]` [|] at their defaults: ftu_factor_bearing, ftu_factor_tension, fty_factor_bearing, fty_factor_tension, hole_offset_lateral, kbr_adjust_pct, kt_adjust_pct, ktr_adjust_pct, geometry_mode, k_override_mode [|]  [|]  [|] default [|]\n\n")
 tarvex_tool_bad(sheet_table ${cases}|--format|html
   "a calculation sheet is of one lug[;] .*load_cases.csv is a table of load cases")
 tarvex_tool_bad(units_unknown ${worked}|--units|SI "--units: unknown unit system \"SI\"")
