@@ -659,6 +659,7 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
     options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
     options.caption = info.identity.case_name.empty() ? "Lug: " + info.source
                                                       : "Case: " + info.identity.case_name;
+    options.units = PictureUnits(system);
     std::string svg = tarvex_svg::LugReportSvg(
         std::bit_cast<Tarvex::LugBearTarvex::lug_data>(r), options);
     const auto start = svg.find("<svg");
@@ -923,6 +924,20 @@ tr.warning td { background: #fdf3d8; }
   .picture svg { display: block; border: none; max-height: 215mm; }
 }
 )";
+}
+
+std::string PictureUnits(const UnitSystem* system) {
+  if (system == nullptr) {
+    return "Units: not declared, any consistent set (loads in strength × length²), "
+           "angles in degrees";
+  }
+  const std::string length(system->Symbol(UnitKind::kLength));
+  const std::string stress(system->Symbol(UnitKind::kStress));
+  const std::string loads = ForceFromAnalysis(1.0, *system) == 1.0
+                                ? std::string(system->Symbol(UnitKind::kForce))
+                                : fmt::format("{}·{}²", stress, length);
+  return fmt::format("Units: length {}, strength {}, loads {}, angles in degrees", length,
+                     stress, loads);
 }
 
 std::string CalculationSheet(SheetFormat format, const Case& c,

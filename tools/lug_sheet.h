@@ -40,6 +40,12 @@ struct SheetInfo {
 
 enum class SheetFormat { kHtml, kMarkdown };
 
+// The units of a picture's numbers, as the analysis holds them: lengths and
+// strengths in the system's units, loads in strength × length² (named as the
+// force unit when that is the same), or a consistent set when none is
+// declared.
+std::string PictureUnits(const UnitSystem* system);
+
 // The identity, date and units of a case's sheet (no SHA-256): the case's
 // own names and units, else `declared`.
 SheetInfo SheetFor(const Case& c, const std::string& source, const UnitSystem* declared);

@@ -181,7 +181,7 @@ std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) 
 }
 
 // The picture of one lug.
-std::string Svg(const Case& lug, const std::string& source) {
+std::string Svg(const Case& lug, const std::string& source, const UnitSystem* declared) {
   const tarvex_lug_inputs& in = lug.inputs;
   // The record of the analysis as performed, as every output shows it: the
   // load as given, no margin where the method does not cover the case, and
@@ -192,6 +192,8 @@ std::string Svg(const Case& lug, const std::string& source) {
   svg_options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
   svg_options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
   svg_options.caption = "Lug: " + source;
+  const SheetInfo info = SheetFor(lug, source, declared);
+  svg_options.units = PictureUnits(info.own_units.length ? &info.own_units : info.units);
   svg_options.findings = FindingLines(check);
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
@@ -229,7 +231,7 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
   }
   Case lug;
   CheckCases(*cases, 1, false, &lug);
-  if (picture) picture->Write(Svg(lug, input.name()));
+  if (picture) picture->Write(Svg(lug, input.name(), units));
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
   info.given_only = options.given_only;
@@ -244,7 +246,8 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
 // a single lug (to its temporary file). Returns the options of the run;
 // without check_first, only those.
 BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
-                      std::optional<OutputFile>& picture, bool check_first) {
+                      std::optional<OutputFile>& picture, bool check_first,
+                      const UnitSystem* units) {
   BatchOptions batch;
   batch.source = input.name();
   batch.progress = !options.no_progress && isatty(STDERR_FILENO);
@@ -260,7 +263,7 @@ BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
   if (check_first) {
     Case first;
     batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
-    if (picture) picture->Write(Svg(first, input.name()));
+    if (picture) picture->Write(Svg(first, input.name(), units));
   }
   batch.format = ChooseFormat(options, batch.batch, !json);
   return batch;
@@ -348,7 +351,7 @@ int Run(const Options& options) {
     status = WriteSheet(options, input, json, report, picture, declared);
   } else {
     const bool check_first = !CheckedWhileWritten(options);
-    BatchOptions batch = CheckAll(options, input, json, picture, check_first);
+    BatchOptions batch = CheckAll(options, input, json, picture, check_first, declared);
     std::atomic<bool> strict_failed{false};
     batch.raw = options.raw;
     batch.strict_failed = &strict_failed;

@@ -323,9 +323,11 @@ double DrawPageBody(SvgWriter& body, const Record& r, const Factors& f,
 
   Label(body, {20, 34}, "Pin-loaded lug: outline, design curves and margin",
         Anchor::kStart, "page-title");
-  if (!options.caption.empty()) {
-    Label(body, {20, 56}, options.caption, Anchor::kStart, "subtitle");
+  std::string subtitle = options.caption;
+  if (!options.units.empty()) {
+    subtitle += subtitle.empty() ? options.units : "  \u00b7  " + options.units;
   }
+  if (!subtitle.empty()) Label(body, {20, 56}, subtitle, Anchor::kStart, "subtitle");
 
   PanelFrame(body, kLugPanel);
   Label(body, {kLugPanel.left + 12, kLugPanel.top + 20},
