@@ -460,9 +460,10 @@ int WriteReportDir(const std::function<std::unique_ptr<CaseSource>()>& open_case
   // The disk it will take, from the first page: plainly too little free
   // space stops the run before a page is written.
   if (total > 0) {
-    const tarvex_lug_check_result check = tarvex_lug_check(&first.inputs);
     const std::uint64_t page =
-        CalculationSheet(SheetFormat::kHtml, first, check, sheet_info(first)).size();
+        CalculationSheet(SheetFormat::kHtml, first, Tarvex::CheckWithReadings(first.inputs),
+                         sheet_info(first))
+            .size();
     const std::uint64_t need = total * (page + 400);
     const std::optional<std::uint64_t> free = FreeSpace(target);
     if (free && need > *free) {
@@ -507,9 +508,10 @@ int WriteReportDir(const std::function<std::unique_ptr<CaseSource>()>& open_case
       try {
         for (std::size_t i = next++; i < n && !stop; i = next++) {
           const Case& c = batch[i];
-          const tarvex_lug_check_result check = tarvex_lug_check(&c.inputs);
+          const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(c.inputs);
+          const tarvex_lug_check_result& check = readings.check;
           WriteFile(temporary.path() + "/" + pages[i],
-                    CalculationSheet(SheetFormat::kHtml, c, check, sheet_info(c)));
+                    CalculationSheet(SheetFormat::kHtml, c, readings, sheet_info(c)));
           row_text[i] = IndexRow(c, pages[i], check);
           batch_entries[i].status = check.status;
           batch_entries[i].margin = check.margin;

@@ -13,6 +13,7 @@
 #include "lug_fields.h"
 #include "lug_svg.h"
 #include "tarvex/lug_codes.h"
+#include "tarvex/lug_check_readings.h"
 #include "tarvex/lug_readings.h"
 
 #ifndef TARVEX_LUG_VERSION
@@ -135,12 +136,6 @@ std::string Words(tarvex_lug_code_kind kind, double code) {
 }
 
 // --- the readings of the analysis as performed -----------------------------------
-
-// The factors of the analysis as the check performed it (the mirror image
-// of the lug for a transverse component toward side 1).
-tarvex_lug_inputs ReadingInputs(const tarvex_lug_check_result& check) {
-  return check.analysed;
-}
 
 // The chart a curve is read from: its abscissa and the range it covers.
 std::string CurveRange(const Tarvex::DesignCurve& curve, std::string_view x_name) {
@@ -269,7 +264,8 @@ Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, con
 }
 
 Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
-                        const Units& u, bool degenerate, bool mirrored) {
+                        const Units& u, const Tarvex::SectionsUsed& used) {
+  const bool degenerate = used.degenerate;
   const bool caller = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
   Section s{"2. Sections",
             caller ? "The section dimensions are the caller's (geometry_mode 1); only the "
@@ -296,23 +292,18 @@ Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
   if (degenerate) {
     s.steps.push_back({"h_av, average section", "a section is not positive: h_av and the "
                        "ratios are 0", "", L(r.h_av)});
-  } else if (mirrored) {
-    // Analysed on the mirror image: the loaded side, weighted three times
-    // at its 45° point, is side 1.
-    s.steps.push_back({"h_av, average section",
-                       "6 / (1/h1 + 3/h45,1 + 1/h3 + 1/h45,2) (the load toward side 1: side 1 "
-                       "is the loaded side)",
-                       fmt::format("6 / (1/{} + 3/{} + 1/{} + 1/{})", Term(r.ligament_1),
-                                   Term(r.section_45_1), Term(r.head_section),
-                                   Term(r.section_45_2)),
-                       L(r.h_av)});
   } else {
+    // The sections as the analysis used them: the loaded side, weighted
+    // three times at its 45° point, is side 2, or side 1 for a load toward
+    // side 1 (the analysis of the mirror image).
+    const Tarvex::SectionsUsed& h = used;
     s.steps.push_back({"h_av, average section",
-                       "6 / (1/h2 + 3/h45,2 + 1/h3 + 1/h45,1)",
-                       fmt::format("6 / (1/{} + 3/{} + 1/{} + 1/{})", Term(r.ligament_2),
-                                   Term(r.section_45_2), Term(r.head_section),
-                                   Term(r.section_45_1)),
-                       L(r.h_av)});
+                       h.mirrored ? "6 / (1/h1 + 3/h45,1 + 1/h3 + 1/h45,2) (the load toward "
+                                    "side 1: side 1 is the loaded side)"
+                                  : "6 / (1/h2 + 3/h45,2 + 1/h3 + 1/h45,1)",
+                       fmt::format("6 / (1/{} + 3/{} + 1/{} + 1/{})", Term(h.loaded_ligament),
+                                   Term(h.loaded_45), Term(h.head_section), Term(h.other_45)),
+                       L(h.h_av)});
   }
   const auto Ratio = [&](std::string q, std::string eq, double a, double b, double v) {
     s.steps.push_back({std::move(q), std::move(eq),
@@ -459,7 +450,9 @@ Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_i
   return s;
 }
 
-Section RatioSection(const tarvex_lug_result& r, const Units& u, bool mirrored) {
+Section RatioSection(const tarvex_lug_result& r, const Units& u,
+                     const Tarvex::CheckReadings& readings) {
+  const bool mirrored = readings.sections.mirrored;
   Section s{"6. Load ratios", "", {}};
   const auto F = [&](double v) { return Term(u.Shown(v, UnitKind::kForce)); };
   s.steps.push_back({"P_axial, axial allowable", "min(P_bru, P_tu)",
@@ -479,8 +472,9 @@ Section RatioSection(const tarvex_lug_result& r, const Units& u, bool mirrored) 
   }
   if (mirrored) {
     // The mirror image carries the component toward side 2: −P_tr.
-    s.steps.push_back({"R_tr, transverse ratio", "−P_tr / P_tru (the mirror image's component)",
-                       fmt::format("−{} / {}", F(r.load_transverse), F(r.p_tru)),
+    s.steps.push_back({"R_tr, transverse ratio",
+                       "P_tr,analysed / P_tru (the mirror image's component, −P_tr)",
+                       fmt::format("{} / {}", F(readings.load.transverse), F(r.p_tru)),
                        Num(r.r_transverse)});
   } else if (r.r_transverse == 0 && r.load_transverse != 0) {
     s.steps.push_back({"R_tr, transverse ratio",
@@ -495,21 +489,20 @@ Section RatioSection(const tarvex_lug_result& r, const Units& u, bool mirrored) 
   return s;
 }
 
-Section MarginSection(const tarvex_lug_check_result& check, const tarvex_lug_inputs& in) {
+Section MarginSection(const Tarvex::CheckReadings& readings, const tarvex_lug_inputs& in) {
+  const tarvex_lug_check_result& check = readings.check;
   const tarvex_lug_result& r = check.record;
   Section s{"7. Interaction and margin", "", {}};
-  double ratio = NAN;
+  // The ratio as the check formed the margin on it.
+  const double ratio = readings.margin.ratio;
   if (r.margin_case == TARVEX_LUG_MARGIN_COMBINED) {
-    ratio = std::pow(std::pow(r.r_axial, 1.6) + std::pow(r.r_transverse, 1.6), 0.625);
     s.steps.push_back({"R, combined ratio", "(R_a^1.6 + R_tr^1.6)^0.625",
                        fmt::format("({}^1.6 + {}^1.6)^0.625", Term(r.r_axial),
                                    Term(r.r_transverse)),
                        Num(ratio)});
   } else if (r.margin_case == TARVEX_LUG_MARGIN_AXIAL_ONLY) {
-    ratio = r.r_axial;
     s.steps.push_back({"R, ratio", "R_a (axial load only)", "", Num(ratio)});
   } else if (r.margin_case == TARVEX_LUG_MARGIN_TRANSVERSE_ONLY) {
-    ratio = r.r_transverse;
     s.steps.push_back({"R, ratio", "R_tr (transverse load only)", "", Num(ratio)});
   } else {
     s.steps.push_back({"R, ratio", Words(TARVEX_LUG_CODE_MARGIN_CASE, r.margin_case), "", ""});
@@ -553,12 +546,13 @@ bool Shown(const tarvex_lug_inputs& in, std::size_t i) {
   return true;
 }
 
-Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo& info) {
+Sheet Build(const Case& c, const Tarvex::CheckReadings& readings, const SheetInfo& info) {
+  const tarvex_lug_check_result& check = readings.check;
   const Units u(info.own_units.length ? &info.own_units : info.units);
   const UnitSystem* system = info.own_units.length ? &info.own_units : info.units;
   const tarvex_lug_inputs& in = check.inputs;
   const tarvex_lug_result& r = check.record;
-  const Tarvex::LugReadings rd = Tarvex::ReadLug(ReadingInputs(check));
+  const Tarvex::LugReadings& rd = readings.analysis;
   Sheet sheet;
   const auto OrNone = [](const std::string& s) { return s.empty() ? std::string("—") : s; };
   sheet.title_block = {
@@ -622,8 +616,7 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
   sheet.sections.push_back(BasisSection());
 
   sheet.sections.push_back(LoadSection(r, in, u));
-  const bool mirrored = tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1);
-  sheet.sections.push_back(GeometrySection(r, in, u, rd.degenerate_sections, mirrored));
+  sheet.sections.push_back(GeometrySection(r, in, u, readings.sections));
   // The readings are those of the analysis the record comes from; should
   // they ever differ, the sheet shows the record alone rather than steps
   // that do not lead to it.
@@ -638,8 +631,8 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
     sheet.sections.push_back(TensionSection(rd.tension, r, in, u));
     sheet.sections.push_back(TransverseSection(rd.transverse, in, u));
   }
-  sheet.sections.push_back(RatioSection(r, u, mirrored));
-  sheet.sections.push_back(MarginSection(check, in));
+  sheet.sections.push_back(RatioSection(r, u, readings));
+  sheet.sections.push_back(MarginSection(readings, in));
 
   static constexpr tarvex_lug_severity kOrder[] = {
       TARVEX_LUG_SEVERITY_INVALID_INPUT, TARVEX_LUG_SEVERITY_OUTSIDE_METHOD,
@@ -941,8 +934,8 @@ std::string PictureUnits(const UnitSystem* system) {
 }
 
 std::string CalculationSheet(SheetFormat format, const Case& c,
-                             const tarvex_lug_check_result& check, const SheetInfo& info) {
-  const Sheet sheet = Build(c, check, info);
+                             const Tarvex::CheckReadings& readings, const SheetInfo& info) {
+  const Sheet sheet = Build(c, readings, info);
   std::string text;
   Out out(text);
   if (format == SheetFormat::kHtml) {

@@ -14,6 +14,7 @@
 
 #include "lug_input.h"
 #include "tarvex/lug_check.h"
+#include "tarvex/lug_check_readings.h"
 #include "units.h"
 
 namespace tarvex_cli {
@@ -50,11 +51,13 @@ std::string PictureUnits(const UnitSystem* system);
 // own names and units, else `declared`.
 SheetInfo SheetFor(const Case& c, const std::string& source, const UnitSystem* declared);
 
-// The sheet of one case. `c.inputs` and `check` are in the units the
-// analysis ran in (the declared length and stress, force as stress x
-// length^2); values are shown in the declared units.
+// The sheet of one case, drawn from the check with its readings
+// (Tarvex::CheckWithReadings of c.inputs) alone. `c.inputs` and the
+// readings are in the units the analysis ran in (the declared length and
+// stress, force as stress x length^2); values are shown in the declared
+// units.
 std::string CalculationSheet(SheetFormat format, const Case& c,
-                             const tarvex_lug_check_result& check, const SheetInfo& info);
+                             const Tarvex::CheckReadings& readings, const SheetInfo& info);
 
 // Today's date (UTC) as YYYY-MM-DD, or that of SOURCE_DATE_EPOCH when it is
 // set, so that a sheet can be made again byte for byte.

@@ -27,6 +27,7 @@
 #include "lug_sheet.h"
 #include "lug_solve.h"
 #include "lug_svg.h"
+#include "tarvex/lug_check_readings.h"
 #include "sha256.h"
 #include "units.h"
 
@@ -180,13 +181,12 @@ std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) 
   return reader;
 }
 
-// The picture of one lug.
-std::string Svg(const Case& lug, const std::string& source, const UnitSystem* declared) {
+// The picture of one lug, drawn from its check: the record of the analysis
+// as performed, as every output shows it (the load as given, no margin
+// where the method does not cover the case) and the findings in the notes.
+std::string Svg(const Case& lug, const std::string& source, const UnitSystem* declared,
+                const tarvex_lug_check_result& check) {
   const tarvex_lug_inputs& in = lug.inputs;
-  // The record of the analysis as performed, as every output shows it: the
-  // load as given, no margin where the method does not cover the case, and
-  // the findings in the notes.
-  const tarvex_lug_check_result check = tarvex_lug_check(&in);
   const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(check.record);
   tarvex_svg::LugSvgOptions svg_options;
   svg_options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
@@ -231,14 +231,42 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
   }
   Case lug;
   CheckCases(*cases, 1, false, &lug);
-  if (picture) picture->Write(Svg(lug, input.name(), units));
+  // Checked once: the sheet and the picture draw the same result.
+  const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(lug.inputs);
+  if (picture) picture->Write(Svg(lug, input.name(), units, readings.check));
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
   info.given_only = options.given_only;
   const std::string name = options.format.empty() ? Extension(options.output) : options.format;
-  const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
   report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml, lug,
-                                check, info));
+                                readings, info));
+  return options.strict && FailsStrict(readings.check) ? 3 : 0;
+}
+
+// One lug with its picture: checked once, the report and the picture drawn
+// from that one result. Returns the exit status (3 with --strict when the
+// check fails it).
+int WriteOneWithPicture(const Options& options, InputFile& input, OutputFile& report,
+                        OutputFile& picture, const UnitSystem* units) {
+  bool batch = false;
+  const auto cases = OpenCases(input, true, batch);
+  if (batch) {
+    throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
+                               input.name()));
+  }
+  Case lug;
+  CheckCases(*cases, 1, false, &lug);
+  const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
+  picture.Write(Svg(lug, input.name(), units, check));
+  // --raw: the report shows the analysis of the inputs as given instead.
+  tarvex_lug_check_result shown = check;
+  if (options.raw) shown.record = tarvex_lug_analyze_inputs(&lug.inputs);
+  const Format format = ChooseFormat(options, false, false);
+  std::string text;
+  AppendPrologue(text, format, false, options.raw);
+  AppendCase(text, format, false, lug, shown, options.raw, input.name());
+  AppendEpilogue(text, format, false);
+  report.Write(text);
   return options.strict && FailsStrict(check) ? 3 : 0;
 }
 
@@ -263,7 +291,7 @@ BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
   if (check_first) {
     Case first;
     batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
-    if (picture) picture->Write(Svg(first, input.name(), units));
+    if (picture) picture->Write(Svg(first, input.name(), units, tarvex_lug_check(&first.inputs)));
   }
   batch.format = ChooseFormat(options, batch.batch, !json);
   return batch;
@@ -349,6 +377,8 @@ int Run(const Options& options) {
   int status = 0;
   if (IsSheetFormat(options)) {
     status = WriteSheet(options, input, json, report, picture, declared);
+  } else if (picture) {
+    status = WriteOneWithPicture(options, input, report, *picture, declared);
   } else {
     const bool check_first = !CheckedWhileWritten(options);
     BatchOptions batch = CheckAll(options, input, json, picture, check_first, declared);

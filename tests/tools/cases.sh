@@ -309,4 +309,15 @@ report_dir_no_room() {
 }
 export -f big_table
 
+# The report of one lug with and without its picture: the same bytes and
+# exit status, in text, JSON, --raw and --strict.
+svg_same_report() {
+  local f s1 s2
+  for f in "" "-f json" "--raw" "--strict"; do
+    "$TOOL" "$DATA/thin_lug.json" $f -o a.txt; s1=$?
+    "$TOOL" "$DATA/thin_lug.json" $f --svg p.svg -o b.txt; s2=$?
+    test $s1 = $s2 && cmp a.txt b.txt && test -s p.svg || fault "$f: not the same"
+  done
+}
+
 "$@"

@@ -1,0 +1,105 @@
+// CheckWithReadings: the check bit for bit, and readings from which a
+// writer rebuilds each printed number without a rule of its own.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <random>
+
+#include "analysis_inputs.h"
+#include "tarvex/lug_check_readings.h"
+#include "tarvex/lug_codes.h"
+
+namespace {
+
+using tarvex_test::WorkedLug;
+
+bool SameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// Lugs around the worked one: every load quadrant (both sides), pure and
+// compressive loads, caller's sections, and random outlines.
+std::vector<tarvex_lug_inputs> Lugs() {
+  std::vector<tarvex_lug_inputs> lugs;
+  for (const double axial : {20.0, 0.0, -8.0}) {
+    for (const double transverse : {8.0, 0.0, -8.0}) {
+      tarvex_lug_inputs in = WorkedLug();
+      in.load_axial_in = axial;
+      in.load_transverse_in = transverse;
+      lugs.push_back(in);
+    }
+  }
+  std::mt19937_64 random(24);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  for (int i = 0; i < 400; ++i) {
+    tarvex_lug_inputs in = WorkedLug();
+    in.head_radius = 0.8 + unit(random);
+    in.hole_offset_axial = -0.3 + 0.8 * unit(random);
+    in.hole_offset_lateral = -0.2 + 0.4 * unit(random);
+    in.side_angle_1 = -20 + 50 * unit(random);
+    in.side_angle_2 = -20 + 50 * unit(random);
+    in.load_axial_in = -10 + 40 * unit(random);
+    in.load_transverse_in = -20 + 40 * unit(random);
+    lugs.push_back(in);
+  }
+  return lugs;
+}
+
+TEST(CheckWithReadings, TheCheckAndItsAnalysisBitForBit) {
+  for (const tarvex_lug_inputs& in : Lugs()) {
+    const Tarvex::CheckReadings c = Tarvex::CheckWithReadings(in);
+    const tarvex_lug_check_result check = tarvex_lug_check(&in);
+    ASSERT_TRUE(SameBits(&c.check, &check, sizeof check));
+    const Tarvex::LugReadings readings = Tarvex::ReadLug(check.analysed);
+    ASSERT_TRUE(SameBits(&c.analysis.record, &readings.record, sizeof readings.record));
+  }
+}
+
+// The margin rebuilt from the reading, 1 / (factor × ratio) − 1, is the
+// check's margin to the bit wherever one is claimed; the average section
+// from the sections as used is the record's h_av to a few ulps (a sum of
+// four reciprocals in the printed order).
+TEST(CheckWithReadings, MarginAndAverageSectionFromTheReadings) {
+  int mirrored = 0;
+  int claimed = 0;
+  for (const tarvex_lug_inputs& in : Lugs()) {
+    const Tarvex::CheckReadings c = Tarvex::CheckWithReadings(in);
+    const Tarvex::MarginReading& m = c.margin;
+    if (m.claimed) {
+      ++claimed;
+      EXPECT_EQ(std::bit_cast<std::uint64_t>(1.0 / (m.factor * m.ratio) - 1.0),
+                std::bit_cast<std::uint64_t>(c.check.margin));
+    } else {
+      EXPECT_TRUE(std::isnan(m.margin));
+    }
+    const Tarvex::SectionsUsed& s = c.sections;
+    mirrored += s.mirrored;
+    if (!s.degenerate) {
+      const double h_av = 6.0 / (1.0 / s.loaded_ligament + 3.0 / s.loaded_45 +
+                                 1.0 / s.head_section + 1.0 / s.other_45);
+      const double ulp = std::nextafter(c.check.record.h_av, INFINITY) - c.check.record.h_av;
+      EXPECT_NEAR(h_av, c.check.record.h_av, 4 * ulp);
+    }
+    // The load as analysed points toward side 2 or along the axis.
+    if (c.check.status != TARVEX_LUG_STATUS_INVALID_INPUT) {
+      EXPECT_FALSE(c.load.transverse < 0) << c.load.transverse;
+    }
+  }
+  EXPECT_GT(mirrored, 50);
+  EXPECT_GT(claimed, 100);
+}
+
+// A load toward side 1: the sections as used are the lug's side-1 ones.
+TEST(CheckWithReadings, SideOneLoadUsesSideOneSections) {
+  tarvex_lug_inputs in = WorkedLug();
+  in.side_angle_1 = 5;
+  in.load_transverse_in = -8;
+  const Tarvex::CheckReadings c = Tarvex::CheckWithReadings(in);
+  ASSERT_TRUE(c.sections.mirrored);
+  EXPECT_EQ(c.sections.loaded_ligament, c.check.record.ligament_1);
+  EXPECT_EQ(c.sections.loaded_45, c.check.record.section_45_1);
+  EXPECT_EQ(c.sections.other_45, c.check.record.section_45_2);
+  EXPECT_EQ(c.load.transverse, 8.0);
+}
+
+}  // namespace
