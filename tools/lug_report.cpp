@@ -1,5 +1,6 @@
 // The text report and the JSON and CSV records.
 #include "lug_report.h"
+#include "lug_text.h"
 
 #include "lug_check_output.h"
 
@@ -410,11 +411,11 @@ void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool r
   fmt::format_to(out, "tarvex-lug {}: static strength of a pin-loaded lug\n",
                  TARVEX_LUG_VERSION);
   if (!batch) {
-    fmt::format_to(out, "Lug: {}\n", source);
+    fmt::format_to(out, "Lug: {}\n", TerminalText(source));
   } else if (c.row != 0) {
-    fmt::format_to(out, "Lug: {}, case {} (row {})\n", source, c.number, c.row);
+    fmt::format_to(out, "Lug: {}, case {} (row {})\n", TerminalText(source), c.number, c.row);
   } else {
-    fmt::format_to(out, "Lug: {}, case {}\n", source, c.number);
+    fmt::format_to(out, "Lug: {}, case {}\n", TerminalText(source), c.number);
   }
   fmt::format_to(out, "{}", EdgeText(c));
   const ReportUnits units(c);

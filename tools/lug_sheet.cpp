@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -12,6 +13,7 @@
 
 #include "lug_fields.h"
 #include "lug_svg.h"
+#include "lug_text.h"
 #include "tarvex/lug_codes.h"
 #include "tarvex/lug_check_readings.h"
 #include "tarvex/lug_readings.h"
@@ -754,10 +756,10 @@ std::string MdCell(std::string_view text) {
 void Markdown(Out out, const Sheet& s) {
   fmt::format_to(out, "# Pin-loaded lug: static strength\n\n| | |\n|---|---|\n");
   for (const auto& [k, v] : s.title_block) {
-    fmt::format_to(out, "| **{}** | {} |\n", MdCell(k), MdCell(v));
+    fmt::format_to(out, "| **{}** | {} |\n", MdCell(k), MarkdownText(v));
   }
   fmt::format_to(out, "| **Checked by** | |\n\n**{}**\n\n", MdCell(s.verdict));
-  if (!s.notes.empty()) fmt::format_to(out, "Notes: {}\n\n", MdCell(s.notes));
+  if (!s.notes.empty()) fmt::format_to(out, "Notes: {}\n\n", MarkdownText(s.notes));
   fmt::format_to(out, "## Inputs\n\n| Input | Meaning | Value | Unit | Source |\n"
                       "|---|---|--:|---|---|\n");
   for (const InputRow& row : s.inputs) {
@@ -850,35 +852,43 @@ SHEET
 )";
 }
 
+namespace {
+
+// SOURCE_DATE_EPOCH as a date the sheet can print: whole seconds from 1970
+// to the end of year 9999.
+bool SourceDate(std::time_t& when) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(epoch, &end, 10);
+  if (end == epoch || *end != '\0' || errno != 0 || value < 0 || value > 253402300799LL) {
+    throw BadInput(fmt::format("SOURCE_DATE_EPOCH {}: not a date (whole seconds since "
+                               "1970-01-01, up to the year 9999)",
+                               Quoted(epoch)));
+  }
+  when = static_cast<std::time_t>(value);
+  return true;
+}
+
+}  // namespace
+
+void CheckSourceDateEpoch() {
+  std::time_t when = 0;
+  SourceDate(when);
+}
+
 std::string SheetDate() {
   std::time_t now = std::time(nullptr);
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    char* end = nullptr;
-    const long long value = std::strtoll(epoch, &end, 10);
-    if (end != epoch && *end == '\0') now = static_cast<std::time_t>(value);
-  }
+  SourceDate(now);
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  if (gmtime_r(&now, &utc) == nullptr) return "unknown";
   char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+  if (std::strftime(text, sizeof text, "%Y-%m-%d", &utc) == 0) return "unknown";
   return text;
 }
 
-std::string HtmlEscaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
+std::string HtmlEscaped(std::string_view text) { return HtmlText(text); }
 
 std::string_view SheetStyle() {
   return R"(body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; font-size: 10pt;

@@ -62,6 +62,9 @@ std::string CalculationSheet(SheetFormat format, const Case& c,
 // Today's date (UTC) as YYYY-MM-DD, or that of SOURCE_DATE_EPOCH when it is
 // set, so that a sheet can be made again byte for byte.
 std::string SheetDate();
+// Refuses (BadInput) a SOURCE_DATE_EPOCH that is set but not a date the
+// sheet can print, before anything is written.
+void CheckSourceDateEpoch();
 
 // For --help: units, the case's identity, the straight-lug form, the sheet
 // and the report directory.

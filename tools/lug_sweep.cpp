@@ -18,6 +18,7 @@
 #include "lug_input.h"
 #include "lug_report.h"
 #include "lug_solve.h"
+#include "lug_text.h"
 
 namespace tarvex_cli {
 namespace {
@@ -121,19 +122,7 @@ struct Frame {
 
 std::string Px(double v) { return fmt::format("{:.2f}", v); }
 
-std::string Escape(std::string_view s) {
-  std::string out;
-  for (const char ch : s) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
+std::string Escape(std::string_view s) { return HtmlText(s); }
 
 // Tick values at a step of 1, 2 or 5 times a power of ten, about `count`
 // of them over [lo, hi].

@@ -345,6 +345,12 @@ int Run(const Options& options) {
   if (!options.units.empty()) units = ParseUnitSystem(options.units, "--units");
   const UnitSystem* declared = units ? &*units : nullptr;
   SetDeclaredUnits(declared);
+  if (options.raw && (IsSheetFormat(options) || !options.report_dir.empty())) {
+    throw BadInput("--raw writes the analysis record alone; the calculation sheet and "
+                   "--report-dir show the check: give --raw without --format html or md, "
+                   "an .html or .md output and --report-dir");
+  }
+  if (IsSheetFormat(options) || !options.report_dir.empty()) CheckSourceDateEpoch();
   if (!options.report_dir.empty()) {
     if (picture || !options.output.empty() || !options.format.empty()) {
       throw BadInput("--report-dir writes a sheet with its picture per case and an index: "

@@ -320,4 +320,54 @@ svg_same_report() {
   done
 }
 
+# --- Text written out: no field raw ---------------------------------------------
+
+# A lug of the worked example with identity fields added (JSON members).
+lug_with() {
+  sed '$d' "$EXAMPLES/worked_lug.json" | sed '$s/$/,/'
+  printf '%s\n}\n' "$1"
+}
+
+# Escape sequences and a line break in the notes reach the terminal shown,
+# not acted on, and forge no closing line.
+terminal_text() {
+  lug_with '"title": "\u001b]0;PWNED\u0007T", "notes": "n\nMargin of safety +9.99 (status checked)"' >l.json
+  "$TOOL" l.json >out.txt || return
+  ! grep -q $'\x1b' out.txt || fault "an escape byte reached the output"
+  test "$(grep -c '^Margin of safety' out.txt)" = 1 || fault "a line was forged"
+  grep -q '^Title: \\x1b\]0;PWNED\\x07T$' out.txt || fault "the title is not shown escaped"
+  grep -q '^Notes: n\\x0aMargin of safety +9.99' out.txt || fault "the notes are not on one line"
+}
+
+# The Markdown sheet passes no HTML and no image or link markup through.
+markdown_text() {
+  lug_with '"title": "<script>alert(1)</script>", "notes": "![x](http://example.com/x.png) [a](http://e)"' >l.json
+  "$TOOL" l.json --format md >out.md || return
+  ! grep -q '<script' out.md || fault "a script tag passed"
+  ! grep -q '!\[x\](' out.md || fault "an image passed"
+  grep -q '&lt;script&gt;alert(1)&lt;/script&gt;' out.md || fault "the title is not shown"
+}
+
+# The envelope's lug names are written formula-safe.
+csv_formula() {
+  { echo "lug,case,$(head -1 "$EXAMPLES/load_cases.csv")"
+    echo "\"=HYPERLINK(\"\"http://x\"\")\",c1,$(sed -n 2p "$EXAMPLES/load_cases.csv")"
+    echo "@SUM(A1),c2,$(sed -n 3p "$EXAMPLES/load_cases.csv")"
+    echo "-2+3,c3,$(sed -n 4p "$EXAMPLES/load_cases.csv")"; } >env.csv
+  "$TOOL" env.csv --envelope -o out.csv || return
+  ! grep -q '^=\|^"=\|^@\|^-' out.csv || fault "a formula cell"
+  grep -q "^\"'=HYPERLINK(\"\"http://x\"\")\",c1," out.csv && grep -q "^'@SUM(A1),c2," out.csv &&
+    grep -q "^'-2+3,c3," out.csv || fault "a name lost"
+}
+
+# Control bytes and a stray byte in the input's file name: the sweep's SVG is
+# well formed all the same.
+svg_file_name() {
+  local name=$'w\x01\x1b\xff<&.json'
+  cp "$EXAMPLES/worked_lug.json" "$name"
+  "$TOOL" "$name" --sweep thickness=0.2:1:5 --svg p.svg -o p.csv || return
+  python3 -c 'import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])' p.svg ||
+    fault "the plot is not well formed"
+}
+
 "$@"

@@ -10,6 +10,7 @@ add_executable(tool_units_test
   ${PROJECT_SOURCE_DIR}/tools/units.cpp
   ${PROJECT_SOURCE_DIR}/tools/sha256.cpp
   ${PROJECT_SOURCE_DIR}/tools/lug_edge.cpp
+  ${PROJECT_SOURCE_DIR}/tools/lug_text.cpp
   ${PROJECT_SOURCE_DIR}/tools/lug_input.cpp)
 target_include_directories(tool_units_test PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_link_libraries(tool_units_test PRIVATE Tarvex::lug fmt::fmt GTest::gtest_main)
