@@ -370,4 +370,40 @@ svg_file_name() {
     fault "the plot is not well formed"
 }
 
+# --- What a person reads, pinned -------------------------------------------------
+
+# Every number written to JSON and CSV reads back to the same double, with
+# exponents of +-100 and +-300 among the echoed inputs and the results; one
+# lug with -o x.json or x.csv gets that format.
+round_trip() {
+  python3 - "$EXAMPLES/worked_lug.json" <<'PY' || return
+import json, sys
+lug = json.load(open(sys.argv[1]))
+lug.update(kbr_adjust_pct=1.2345678901234567e-100, kt_adjust_pct=-9.87654321e-300,
+           ktr_adjust_pct=3.3e100, hole_offset_lateral=-4.9e-300, ftu_factor_bearing=1e300,
+           side_angle_2=2.5e-100)
+json.dump(lug, open("l.json", "w"))
+PY
+  "$TOOL" l.json -o x.json && "$TOOL" l.json -o x.csv || return
+  head -c 1 x.json | grep -q '{' || fault "x.json is not JSON"
+  head -1 x.csv | grep -q '^case,ftu,' || fault "x.csv is not CSV"
+  python3 - <<'PY'
+import csv, json, math
+lug = json.load(open("l.json"))
+j = json.load(open("x.json"))
+row = next(csv.DictReader(open("x.csv")))
+def value(v):
+    return float(v) if not isinstance(v, str) else float({"NaN": "nan", "Infinity": "inf", "-Infinity": "-inf"}.get(v, v))
+echoed = [k for k in lug if k in j]
+assert len(echoed) >= 15, echoed
+for k in echoed:
+    v = lug[k]
+    assert value(j[k]) == v and float(row[k]) == v, (k, v, j[k], row[k])
+for k, v in j.items():
+    if isinstance(v, (int, float)) and k in row:
+        c = float(row[k])
+        assert (math.isnan(c) and math.isnan(v)) or c == v, (k, v, row[k])
+PY
+}
+
 "$@"
