@@ -406,4 +406,17 @@ for k, v in j.items():
 PY
 }
 
+# A negative margin is marked adverse on the sheet and in the picture; a
+# positive one is not.
+adverse_margin() {
+  sed 's/"thickness": 0.5/"thickness": 0.1/' "$EXAMPLES/worked_lug.json" >thin.json
+  "$TOOL" thin.json --format html --svg thin.svg >thin.html || return
+  "$TOOL" "$EXAMPLES/worked_lug.json" --format html --svg ok.svg >ok.html || return
+  grep -q 'class="verdict adverse"' thin.html || fault "the sheet does not mark it"
+  ! grep -q 'class="verdict adverse"' ok.html || fault "the sheet marks a positive margin"
+  test "$(grep -o 'class="halo governs adverse">[^<]*' thin.svg | wc -l)" = 3 &&
+    grep -q 'class="halo governs adverse">-0\.' thin.svg || fault "the picture does not mark it"
+  ! grep -q 'adverse">' ok.svg || fault "the picture marks a positive margin"
+}
+
 "$@"

@@ -253,7 +253,9 @@ double DrawMarginTable(SvgWriter& w, const Record& r, const Factors& f,
                       {"height", kRow},
                       {"class", "table-shade"}});
     }
-    const std::string_view cls = row.strong ? "governs" : "";
+    // A margin that is negative, or none at all, is marked adverse.
+    const bool adverse = row.what == "Margin of safety" && !(r.margin >= 0.0);
+    const std::string_view cls = adverse ? "governs adverse" : row.strong ? "governs" : "";
     Label(w, {b.left + 12, y}, row.what, Anchor::kStart, cls);
     Label(w, {b.left + 410, y}, row.value, Anchor::kEnd, cls);
     Label(w, {b.left + 430, y}, row.words, Anchor::kStart, cls);

@@ -200,6 +200,7 @@ text { font-family: 'DejaVu Sans', Verdana, Arial, Helvetica, sans-serif; font-s
 .table-shade { fill: #f1f1f1; stroke: none; }
 .table-head { font-weight: bold; }
 .governs { font-weight: bold; }
+.adverse { fill: #a00000; }
 )";
 }
 
