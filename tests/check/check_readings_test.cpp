@@ -8,6 +8,7 @@
 #include <random>
 
 #include "analysis_inputs.h"
+#include "record_fields.h"
 #include "tarvex/lug_check_readings.h"
 #include "tarvex/lug_codes.h"
 
@@ -16,6 +17,27 @@ namespace {
 using tarvex_test::WorkedLug;
 
 bool SameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// Field by field: the structs hold padding after their int32 members.
+template <typename Record>
+bool SameRecord(const Record& a, const Record& b) {
+  bool same = a.load_mode == b.load_mode;
+#define TARVEX_SAME_FIELD(name) same = same && SameBits(&a.name, &b.name, sizeof a.name);
+  TARVEX_RECORD_DOUBLE_FIELDS(TARVEX_SAME_FIELD)
+#undef TARVEX_SAME_FIELD
+  return same;
+}
+
+bool SameCheck(const tarvex_lug_check_result& a, const tarvex_lug_check_result& b) {
+  return a.status == b.status && a.governing == b.governing && a.findings == b.findings &&
+         a.non_finite_inputs == b.non_finite_inputs &&
+         SameBits(&a.margin, &b.margin, sizeof a.margin) &&
+         SameBits(&a.reserve_factor, &b.reserve_factor, sizeof a.reserve_factor) &&
+         SameBits(&a.shear_bearing, &b.shear_bearing, sizeof a.shear_bearing) &&
+         SameBits(&a.net_tension, &b.net_tension, sizeof a.net_tension) &&
+         SameBits(&a.transverse, &b.transverse, sizeof a.transverse) &&
+         SameRecord(a.record, b.record);
+}
 
 // Lugs around the worked one: every load quadrant (both sides), pure and
 // compressive loads, caller's sections, and random outlines.
@@ -49,9 +71,9 @@ TEST(CheckWithReadings, TheCheckAndItsAnalysisBitForBit) {
   for (const tarvex_lug_inputs& in : Lugs()) {
     const Tarvex::CheckReadings c = Tarvex::CheckWithReadings(in);
     const tarvex_lug_check_result check = tarvex_lug_check(&in);
-    ASSERT_TRUE(SameBits(&c.check, &check, sizeof check));
+    ASSERT_TRUE(SameCheck(c.check, check));
     const Tarvex::LugReadings readings = Tarvex::ReadLug(check.analysed);
-    ASSERT_TRUE(SameBits(&c.analysis.record, &readings.record, sizeof readings.record));
+    ASSERT_TRUE(SameRecord(c.analysis.record, readings.record));
   }
 }
 
