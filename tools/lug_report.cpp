@@ -310,10 +310,19 @@ void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in,
   }
 }
 
-std::string FactorSource(bool overridden, std::string_view curve, double adjust_pct) {
+// Where a factor came from; a curve read beyond its chart says it was held
+// at the end ordinate.
+std::string FactorSource(bool overridden, std::string_view curve, double adjust_pct,
+                         const Tarvex::CurveReading* reading = nullptr) {
   if (overridden) return "caller's factor";
-  if (adjust_pct == 0.0) return fmt::format("from {}", curve);
-  return fmt::format("from {}, adjusted by {} %", curve, Short(adjust_pct));
+  std::string from = fmt::format("from {}", curve);
+  if (reading && reading->stretch == Tarvex::CurveStretch::kHeldAtLast) {
+    from += fmt::format(", held at its last point (beyond {})", Short(reading->x0));
+  } else if (reading && reading->stretch == Tarvex::CurveStretch::kHeldAtFirst) {
+    from += fmt::format(", held at its first point (at or below {})", Short(reading->x0));
+  }
+  if (adjust_pct == 0.0) return from;
+  return fmt::format("{}, adjusted by {} %", from, Short(adjust_pct));
 }
 
 // Under each allowable, unless raw: its value on both bases.
@@ -327,7 +336,7 @@ void Factors(Out out, const tarvex_lug_check_result& check, bool raw,
   Heading(out, "SHEAR-BEARING");
   Line(out, "kbr", Short(r.kbr),
        "bearing factor, " + FactorSource(readings.bearing.overridden, "the bearing curve at e/D",
-                                        r.kbr_adjust_pct));
+                                        r.kbr_adjust_pct, &readings.bearing.curve));
   Line(out, "kbr_ftu", Short(r.kbr_ftu), "effective bearing factor × ftu (strength)");
   Line(out, "p_bru", Short(r.p_bru), "shear-bearing allowable load");
   Bases(out, raw ? nullptr : &check.shear_bearing);
@@ -352,7 +361,10 @@ void Factors(Out out, const tarvex_lug_check_result& check, bool raw,
            FactorSource(readings.transverse.overridden,
                         r.ktr_basis == TARVEX_LUG_BASIS_YIELD ? "the yield curve at Aav/Abr"
                                                               : "the ultimate curve at Aav/Abr",
-                        r.ktr_adjust_pct));
+                        r.ktr_adjust_pct,
+                        r.ktr_basis == TARVEX_LUG_BASIS_YIELD
+                            ? &readings.transverse.yield_curve
+                            : &readings.transverse.ultimate_curve));
   Line(out, "ktr_ftu", Short(r.ktr_ftu), "ultimate-curve transverse factor × ftu (strength)");
   Line(out, "p_tru", Short(r.p_tru), "transverse allowable load");
   Bases(out, raw ? nullptr : &check.transverse);

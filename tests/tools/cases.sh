@@ -419,4 +419,20 @@ adverse_margin() {
   ! grep -q 'adverse">' ok.svg || fault "the picture marks a positive margin"
 }
 
+# The words beside a number: the magnitude a load off the quadrant does not
+# record, a curve read beyond its chart, the source of each input.
+words_beside_numbers() {
+  sed 's/"load_transverse_in": 8/"load_transverse_in": 0/' "$EXAMPLES/worked_lug.json" >axial.json
+  sed 's/"head_radius": 1.2/"head_radius": 3.2/' "$EXAMPLES/worked_lug.json" >far.json
+  "$TOOL" axial.json | grep -q '^    load_magnitude       0              magnitude: 0, the load does not point strictly between +axial and +transverse$' ||
+    fault "the magnitude line"
+  "$TOOL" far.json | grep -q '^    kbr                  1.94352        bearing factor, from the bearing curve at e/D, held at its last point (beyond 2.4)$' ||
+    fault "the held curve end in the report"
+  "$TOOL" far.json -f md | grep -q '^| K_br, bearing factor | bearing curve at e/D, held at its last point .* | e/D = 3.37 is beyond the chart.s last 2.4: y = 1.94352 | 1.94352 |$' ||
+    fault "the held curve end on the sheet"
+  "$TOOL" "$DATA/minimal.json" -f md >m.md || return
+  grep -q '^| `hole_offset_lateral` | .* | 0 |  | default |$' m.md && grep -q '^| `thickness` | .* | given |$' m.md ||
+    fault "the source column"
+}
+
 "$@"
