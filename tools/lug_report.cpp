@@ -432,11 +432,10 @@ void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool r
   fmt::format_to(out, "{}", EdgeText(c));
   const ReportUnits units(c);
   if (!raw) fmt::format_to(out, "{}", FindingsText(check));
-  // How the factors were read, from the library: the record passed in is
-  // the same analysis, or that of its mirror image for a load toward side 1;
-  // what is taken from the readings here (a caller's factor, a degenerate
-  // outline) is the same for both.
-  const Tarvex::LugReadings readings = Tarvex::ReadLug(c.inputs);
+  // How the factors were read, from the library: of the analysis the
+  // record comes from (the mirror image for a load toward side 1; with
+  // --raw the inputs as given).
+  const Tarvex::LugReadings readings = Tarvex::ReadLug(raw ? c.inputs : check.analysed);
   Inputs(out, c);
   Load(out, r);
   Geometry(out, r, c.inputs, readings);
