@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Every line of the calculation sheet that shows an equation with its
-numbers must give the result printed beside it.
+numbers, and every formula of the text report written in the names of its
+other lines, must give the result printed beside it.
 
 For each lug of a table (every load quadrant and both sides, pure axial and
 pure transverse load, compression and invalid input, the caller's sections
@@ -223,6 +224,55 @@ def check_sheet(name, text, problems):
     return lines
 
 
+REPORT_LINE = re.compile(r"^    ([a-z_0-9]+) +(\S+) +(.*)$")
+IDENT = re.compile(r"[A-Za-z_][A-Za-z_0-9]*")
+
+
+def check_report(name, text, problems):
+    """The text report: each formula beside a value, written in the names of
+    other lines of the report (r_axial: load_axial / p_axial), evaluated with
+    their printed values, gives the value printed beside it."""
+    values = {}
+    lines = []
+    for row in text.splitlines():
+        m = REPORT_LINE.match(row)
+        if m:
+            values.setdefault(m.group(1), m.group(2))
+            lines.append(m.groups())
+    evaluated = 0
+    for field, shown, words in lines:
+        if re.search(r"_(case|mode|basis|regime)$", field):
+            continue  # a code: its words say what the code means
+        for segment in words.split(", "):
+            formula = re.sub(r" \((?:[a-z ]+)\)$", "", segment)  # "(the mirror image)"
+            names = IDENT.findall(formula.replace("atan", ""))
+            if not names or not all(n in values for n in names):
+                continue
+            if not re.search(r"[/×+]", formula) or "clamped" in words:
+                continue
+            def number(text):
+                text = text.replace("+", "")
+                return MINUS + text[1:] if text.startswith("-") else text
+            expression = IDENT.sub(
+                lambda m: m.group(0) if m.group(0) == "atan" else
+                "(" + number(values[m.group(0)]) + ")", formula.replace("-", MINUS))
+            try:
+                value = Parser(expression).parse()
+            except ValueError as e:
+                problems.append(f"{name}: report {field}: {formula!r} does not parse: {e}")
+                continue
+            want = printed(shown.replace("+", ""))
+            if want.nan or value.nan:
+                ok = want.nan and value.nan
+            else:
+                ok = not (want.hi < value.lo or want.lo > value.hi)
+            if not ok:
+                problems.append(f"{name}: report {field} = {shown}, but {formula} = "
+                                f"[{value.lo:.8g}, {value.hi:.8g}] ({expression})")
+            evaluated += 1
+    return evaluated
+
+
 def lugs(examples, data):
     worked = json.load(open(os.path.join(examples, "worked_lug.json")))
     base = {k: v for k, v in worked.items() if not k.startswith("load")}
@@ -296,6 +346,11 @@ def main():
         lines = check_sheet(name, run.stdout, problems)
         if lines < 8 and "invalid" not in name:
             problems.append(f"{name}: only {lines} lines with numbers")
+        report = subprocess.run([tool, path], capture_output=True, text=True)
+        if report.returncode != 0:
+            problems.append(f"{name}: report: exit status {report.returncode}")
+        elif check_report(name, report.stdout, problems) < 2:
+            problems.append(f"{name}: report: no formula evaluated")
         m = re.search(r"\| h3, head section \| (.*?) (?<!\\)\|", run.stdout)
         if m:
             head_cases.add(m.group(1))
