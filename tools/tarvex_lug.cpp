@@ -78,8 +78,13 @@ OUTPUT
   complete or not at all: it is written to .NAME.tarvex-lug-tmp-XXXXXX beside
   it and renamed over it at the end (a run killed with SIGKILL leaves that
   file behind; delete it). An existing file keeps its mode, a symbolic link
-  its target; a device or FIFO is written in place. The input itself, or a
-  file you may not write, is refused.
+  its target (a loop of links is refused); a file with further hard links
+  is copied into once complete, with its space taken first and under a
+  lock, so that a full disk or a second run leaves one whole content; a
+  device or FIFO is written in place. The input itself, by any name or
+  link, or a file you may not write, is refused; so it is by solve, a
+  sweep and --envelope. A signal that stops the run (INT, TERM, HUP, QUIT,
+  PIPE, XFSZ, ALRM, USR1, USR2) leaves the old file and no temporary.
 
 PICTURE
   --svg FILE writes one self-contained SVG page for a single lug: the lug
