@@ -418,7 +418,7 @@ void Margin(Out out, const tarvex_lug_check_result& check, bool raw) {
 }
 
 void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool raw,
-            std::string_view source, bool batch) {
+            std::string_view source, bool batch, const Tarvex::LugReadings* given) {
   const tarvex_lug_result& r = check.record;
   fmt::format_to(out, "tarvex-lug {}: static strength of a pin-loaded lug\n",
                  TARVEX_LUG_VERSION);
@@ -435,7 +435,8 @@ void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool r
   // How the factors were read, from the library: of the analysis the
   // record comes from (the mirror image for a load toward side 1; with
   // --raw the inputs as given).
-  const Tarvex::LugReadings readings = Tarvex::ReadLug(raw ? c.inputs : check.analysed);
+  const Tarvex::LugReadings readings =
+      given != nullptr ? *given : Tarvex::ReadLug(raw ? c.inputs : check.analysed);
   Inputs(out, c);
   Load(out, r);
   Geometry(out, r, c.inputs, readings);
@@ -477,7 +478,8 @@ void AppendPrologue(std::string& text, Format format, bool batch, bool raw) {
 }
 
 void AppendCase(std::string& text, Format format, bool batch, const Case& c,
-                const tarvex_lug_check_result& check, bool raw, std::string_view source) {
+                const tarvex_lug_check_result& check, bool raw, std::string_view source,
+                const Tarvex::LugReadings* readings) {
   const tarvex_lug_result& r = check.record;
   Out out(text);
   switch (format) {
@@ -537,7 +539,7 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& c,
       break;
     case Format::kText:
       if (batch && c.number > 1) fmt::format_to(out, "\n{:=<78}\n\n", "");
-      Report(out, c, check, raw, source, batch);
+      Report(out, c, check, raw, source, batch, readings);
       break;
   }
 }

@@ -9,6 +9,7 @@
 #include "lug_input.h"
 #include "tarvex/lug_c.h"
 #include "tarvex/lug_check.h"
+#include "tarvex/lug_readings.h"
 
 namespace tarvex_cli {
 
@@ -57,8 +58,12 @@ inline std::string JsonString(std::string_view text) {
 // analysis record of the inputs as given instead (`r.record` must hold it),
 // nothing added, as legacy hosts read it.
 void AppendPrologue(std::string& out, Format format, bool batch, bool raw);
+// `readings`, when given, are those of the analysis the record comes from
+// (Tarvex::CheckWithReadings), and the text report draws them instead of
+// reading the factors again.
 void AppendCase(std::string& out, Format format, bool batch, const Case& c,
-                const tarvex_lug_check_result& r, bool raw, std::string_view source);
+                const tarvex_lug_check_result& r, bool raw, std::string_view source,
+                const Tarvex::LugReadings* readings = nullptr);
 void AppendEpilogue(std::string& out, Format format, bool batch);
 
 // The result that AppendCase shows: the check, or with `raw` the check with

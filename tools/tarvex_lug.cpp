@@ -261,7 +261,8 @@ int WriteOneWithPicture(const Options& options, InputFile& input, OutputFile& re
   }
   Case lug;
   CheckCases(*cases, 1, false, &lug);
-  const tarvex_lug_check_result check = tarvex_lug_check(&lug.inputs);
+  const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(lug.inputs);
+  const tarvex_lug_check_result& check = readings.check;
   picture.Write(Svg(lug, input.name(), units, check));
   // --raw: the report shows the analysis of the inputs as given instead.
   tarvex_lug_check_result shown = check;
@@ -269,7 +270,8 @@ int WriteOneWithPicture(const Options& options, InputFile& input, OutputFile& re
   const Format format = ChooseFormat(options, false, false);
   std::string text;
   AppendPrologue(text, format, false, options.raw);
-  AppendCase(text, format, false, lug, shown, options.raw, input.name());
+  AppendCase(text, format, false, lug, shown, options.raw, input.name(),
+             options.raw ? nullptr : &readings.analysis);
   AppendEpilogue(text, format, false);
   report.Write(text);
   return options.strict && FailsStrict(check) ? 3 : 0;
