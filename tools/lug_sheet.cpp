@@ -287,8 +287,16 @@ Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
                      Words(TARVEX_LUG_CODE_FLANK, r.side1_flank), "", L(r.ligament_1)});
   s.steps.push_back({"h2, ligament of side 2", caller ? given :
                      Words(TARVEX_LUG_CODE_FLANK, r.side2_flank), "", L(r.ligament_2)});
-  s.steps.push_back({"h45,1, side 1 at the 45° point", given, "", L(r.section_45_1)});
-  s.steps.push_back({"h45,2, side 2 at the 45° point", given, "", L(r.section_45_2)});
+  // Across the axis from the hole-edge point at 45° on the base side
+  // (p + r·cos 45°, ∓q ± r·sin 45°) to the flank line of that side.
+  const auto at45 = [&](int side) {
+    return caller ? given
+                  : fmt::format("across the axis, from the hole-edge point at 45° toward the "
+                                "base to the flank line of side {}",
+                                side);
+  };
+  s.steps.push_back({"h45,1, side 1 at the 45° point", at45(1), "", L(r.section_45_1)});
+  s.steps.push_back({"h45,2, side 2 at the 45° point", at45(2), "", L(r.section_45_2)});
   s.steps.push_back({"h3, head section", caller ? given :
                      Words(TARVEX_LUG_CODE_HEAD_CASE, r.head_case), "", L(r.head_section)});
   if (degenerate) {
