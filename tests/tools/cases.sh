@@ -435,4 +435,14 @@ words_beside_numbers() {
     fault "the source column"
 }
 
+# A CRLF inside a quoted CSV cell is read as part of the cell (the table has
+# CRLF line ends too), and shown escaped in the text report.
+crlf_quoted_cell() {
+  { printf 'case,'; head -1 "$EXAMPLES/load_cases.csv" | tr -d '\n'
+    printf '\r\n"a\r\nb",'; sed -n 2p "$EXAMPLES/load_cases.csv" | tr -d '\n'; printf '\r\n'
+  } >crlf.csv
+  "$TOOL" crlf.csv -f json | grep -q '"case": "a\\u000d\\u000ab"' || fault "the cell in JSON"
+  "$TOOL" crlf.csv -f text | grep -q '^Case: a\\x0d\\x0ab$' || fault "the cell in the report"
+}
+
 "$@"
