@@ -6,6 +6,7 @@
 #include <cmath>
 #include <iterator>
 
+#include "lug_input.h"
 #include "lug_report.h"
 #include "tarvex/lug_codes.h"
 
@@ -226,11 +227,49 @@ std::vector<std::string> FindingLines(const tarvex_lug_check_result& r) {
   return lines;
 }
 
+namespace {
+tarvex_lug_check_options g_check_options = tarvex_lug_default_check_options();
+}  // namespace
+
+void SetCheckOptions(const tarvex_lug_check_options& options) { g_check_options = options; }
+const tarvex_lug_check_options& CheckOptions() { return g_check_options; }
+
+tarvex_lug_check_result CheckLug(const tarvex_lug_inputs& inputs) {
+  return tarvex_lug_check_with(&inputs, &g_check_options);
+}
+
+void SetCompression(std::string_view name, std::string_view where) {
+  if (name.empty()) return;
+  std::string known_names;
+  for (std::int32_t value = 0;; ++value) {
+    const char* known = tarvex_lug_compression_name(value);
+    if (known == nullptr) break;
+    if (name == known) {
+      tarvex_lug_check_options options = g_check_options;
+      options.compression = value;
+      SetCheckOptions(options);
+      return;
+    }
+    known_names += known_names.empty() ? known : fmt::format(", {}", known);
+  }
+  throw BadInput(fmt::format("{}: {} is none of {}", where, Quoted(name), known_names));
+}
+
+std::string ShortNumber(double value) { return Short(value); }
+
 bool FailsStrict(const tarvex_lug_check_result& r) {
-  if (r.status != TARVEX_LUG_STATUS_CHECKED) return true;
-  bool warned = false;
-  ForEachFinding(r, TARVEX_LUG_SEVERITY_WARNING, [&](tarvex_lug_finding) { warned = true; });
-  return warned;
+  return r.status != TARVEX_LUG_STATUS_CHECKED || HasWarning(r.findings);
+}
+
+bool HasWarning(std::uint64_t findings) {
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    if ((findings & TARVEX_LUG_FINDING_BIT(code)) != 0 &&
+        tarvex_lug_finding_severity(static_cast<tarvex_lug_finding>(code)) ==
+            TARVEX_LUG_SEVERITY_WARNING) {
+      return true;
+    }
+  }
+  return false;
 }
 
 std::string CheckHelp() {
@@ -241,7 +280,11 @@ LOAD SIGNS
   is analysed on the mirror image of the lug (flank angles swapped, lateral
   offset negated, the caller's side sections swapped) and reported with the
   inputs and sections as given. An axial component toward the base
-  (compression) is outside the method: no margin. With load_mode 0 the
+  (compression) is outside the method: no margin, unless --compression
+  as_tension analyses it as the tensile component of the same size (a pin
+  bearing toward the base has the whole base behind it: conservative for
+  bearing, net section and transverse; buckling and a base cut away behind
+  the hole stay the user's to check, as the warning says). With load_mode 0 the
   direction comes from the angle reduced to -180 .. 180 (270 is -90, a pure
   transverse load toward side 1); a negative magnitude is invalid input.
 

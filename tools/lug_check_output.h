@@ -48,6 +48,23 @@ std::vector<std::string> FindingLines(const tarvex_lug_check_result& r);
 
 // --strict: a status other than checked, or any warning.
 bool FailsStrict(const tarvex_lug_check_result& r);
+// Whether a set of findings holds a warning.
+bool HasWarning(std::uint64_t findings);
+
+// The check's settings for the whole run (--compression), set once before
+// any case is checked; the defaults until then.
+void SetCheckOptions(const tarvex_lug_check_options& options);
+const tarvex_lug_check_options& CheckOptions();
+// The check of one lug under the run's settings.
+tarvex_lug_check_result CheckLug(const tarvex_lug_inputs& inputs);
+// --compression NAME: the run's setting of that name, by the library's
+// names ("refuse", "as_tension"); nothing for an empty name. Throws
+// BadInput (starting with `where`) for any other.
+void SetCompression(std::string_view name, std::string_view where);
+
+// Six significant digits, as the report writes a value; NaN and the
+// infinities as words.
+std::string ShortNumber(double value);
 
 // For --help: how loads of each sign are treated and every finding code.
 std::string CheckHelp();

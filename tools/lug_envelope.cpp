@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "lug_check_output.h"
 #include "lug_fields.h"
 #include "lug_files.h"
 #include "lug_input.h"
@@ -120,7 +121,7 @@ class EnvelopeTable {
     CompleteCase(c, where, column_of_input_);
     if (lug.empty()) lug = LugKey(c.inputs);
     if (name.empty()) name = std::to_string(c.number);
-    envelope_.Add(lug.c_str(), name.c_str(), tarvex_lug_check(&c.inputs));
+    envelope_.Add(lug.c_str(), name.c_str(), CheckLug(c.inputs));
   }
 
   void Header() {
@@ -211,7 +212,7 @@ std::string Report(Tarvex::LugEnvelope& envelope, const EnvelopeRequest& request
   out += fmt::format("tarvex-lug envelope: {}, {} case{} on {} lug{}, target margin {}\n",
                      request.input == "-" ? "standard input" : TerminalText(request.input), cases,
                      cases == 1 ? "" : "s", lugs, lugs == 1 ? "" : "s",
-                     RoundTrip(request.target));
+                     ShortNumber(request.target));
   out += "worst lug first\n\n";
   for (std::size_t r = 0; r < lugs; ++r) {
     const tarvex_lug_envelope_row row = envelope.Row(r);
@@ -220,8 +221,7 @@ std::string Report(Tarvex::LugEnvelope& envelope, const EnvelopeRequest& request
       std::string mode = GoverningName(row.governing);
       std::replace(mode.begin(), mode.end(), '_', mode == "shear_bearing" ? '-' : ' ');
       out += fmt::format("  critical case {}: margin {}, {} governs\n",
-                         TerminalText(row.critical_case),
-                         RoundTrip(row.margin), mode);
+                         TerminalText(row.critical_case), ShortNumber(row.margin), mode);
     } else {
       out += "  no case checked: no margin claimed for this lug\n";
     }
@@ -289,6 +289,13 @@ int RunEnvelope(const EnvelopeRequest& request) {
   report.Write(Report(envelope, request, table.cases(), format));
   report.Finish();
   report.Publish();
+  if (!request.strict) return 0;
+  for (std::size_t r = 0; r < envelope.Lugs(); ++r) {
+    const tarvex_lug_envelope_row row = envelope.Row(r);
+    if (row.critical_case == nullptr || row.not_checked > 0 || HasWarning(row.findings)) {
+      return 3;
+    }
+  }
   return 0;
 }
 

@@ -14,6 +14,10 @@ struct EnvelopeRequest {
   std::string format;   // text, csv or json ("" from the output's extension)
   double target = 0.0;  // cases below it are counted
   std::size_t keep_not_checked = 20;  // names listed per lug in the text report
+  // Exit 3 when a lug's critical case has a status other than checked or a
+  // warning, when a lug has no checked case, or a case the method does not
+  // cover.
+  bool strict = false;
 };
 
 // Throws BadInput, IoFailure.

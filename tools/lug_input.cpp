@@ -64,7 +64,10 @@ std::size_t Utf8Length(std::string_view text) {
 
 // The words for NaN and the infinities, in any case: nan, inf, infinity.
 // False when `text` starts with no letter; `value` then is untouched.
-bool NonFiniteWord(std::string_view text, bool negative, bool& ok, double& value) {
+// `negative` and `signed_word`: the word had a minus, or any sign, before
+// it; NaN takes none.
+bool NonFiniteWord(std::string_view text, bool negative, bool signed_word, bool& ok,
+                   double& value) {
   if (text.empty() || !std::isalpha(static_cast<unsigned char>(text.front()))) return false;
   std::string word(text);
   std::transform(word.begin(), word.end(), word.begin(),
@@ -74,7 +77,7 @@ bool NonFiniteWord(std::string_view text, bool negative, bool& ok, double& value
     value = negative ? -std::numeric_limits<double>::infinity()
                      : std::numeric_limits<double>::infinity();
     ok = true;
-  } else if (word == "nan" && !negative) {
+  } else if (word == "nan" && !signed_word) {
     value = std::numeric_limits<double>::quiet_NaN();
     ok = true;
   }
@@ -176,7 +179,8 @@ std::string_view NearestInputName(std::string_view name) {
 
 bool ParseReal(std::string_view text, double& value) {
   std::string_view digits = text;
-  if (!digits.empty() && digits.front() == '+') {
+  const bool plus = !digits.empty() && digits.front() == '+';
+  if (plus) {
     digits.remove_prefix(1);
     if (!digits.empty() && (digits.front() == '+' || digits.front() == '-')) return false;
   }
@@ -185,7 +189,8 @@ bool ParseReal(std::string_view text, double& value) {
   // without a sign on NaN.
   const bool negative = digits.front() == '-';
   bool word_ok = false;
-  if (NonFiniteWord(negative ? digits.substr(1) : digits, negative, word_ok, value)) {
+  if (NonFiniteWord(negative ? digits.substr(1) : digits, negative, negative || plus, word_ok,
+                    value)) {
     return word_ok;
   }
   const char* first = digits.data();

@@ -458,7 +458,7 @@ std::string JsonNumber(double value) {
 }
 
 tarvex_lug_check_result CaseResult(const tarvex_lug_inputs& inputs, bool raw) {
-  tarvex_lug_check_result r = tarvex_lug_check(&inputs);
+  tarvex_lug_check_result r = CheckLug(inputs);
   if (raw) r.record = tarvex_lug_analyze_inputs(&inputs);
   return r;
 }

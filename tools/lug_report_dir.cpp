@@ -461,7 +461,7 @@ int WriteReportDir(const std::function<std::unique_ptr<CaseSource>()>& open_case
   // space stops the run before a page is written.
   if (total > 0) {
     const std::uint64_t page =
-        CalculationSheet(SheetFormat::kHtml, first, Tarvex::CheckWithReadings(first.inputs),
+        CalculationSheet(SheetFormat::kHtml, first, Tarvex::CheckWithReadings(first.inputs, &CheckOptions()),
                          sheet_info(first))
             .size();
     const std::uint64_t need = total * (page + 400);
@@ -508,7 +508,7 @@ int WriteReportDir(const std::function<std::unique_ptr<CaseSource>()>& open_case
       try {
         for (std::size_t i = next++; i < n && !stop; i = next++) {
           const Case& c = batch[i];
-          const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(c.inputs);
+          const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(c.inputs, &CheckOptions());
           const tarvex_lug_check_result& check = readings.check;
           WriteFile(temporary.path() + "/" + pages[i],
                     CalculationSheet(SheetFormat::kHtml, c, readings, sheet_info(c)));

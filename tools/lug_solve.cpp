@@ -47,11 +47,17 @@ SOLVE
   check claims no margin (status not checked) is never a solution. No
   solution in the range: status no_solution with the margins at both ends,
   exit status 0.
-  text (default): the value, the margin and what governs there, the rule,
-  the iterations, the findings at the solution. json: an object with input,
-  value, margin, governing, status (solved or no_solution), iterations,
-  findings, and the range, the margins at its ends, the crossings. csv: the
-  same as one row.
+  --within-method searches only where the check raises no warning either:
+  the least value that meets the target without one (where the margin meets
+  it at the edge of that region, the edge, said so), or no_solution naming
+  the warnings that bound the region. --strict exits with 3 when there is no
+  solution or the solution has a status other than checked or any warning.
+  text (default, six significant figures as the report): the value, the
+  margin and what governs there, the rule, the iterations, the findings at
+  the solution. json (every digit): an object with input, value, margin,
+  governing, status (solved or no_solution), iterations, findings, the
+  range, the margins at its ends, the crossings, method_edge and set_aside
+  (the warnings set aside within the method). csv: the same as one row.
 
 SWEEP
   tarvex-lug lug.json --sweep INPUT=LO:HI:N [--sweep INPUT2=LO:HI:N]
@@ -62,6 +68,8 @@ SWEEP
   line (--target-margin, default 0), the governing mode by colour and the
   solution marked; for two inputs a map of the margin with the target
   contour. Axis labels give each input's kind of unit; none is converted.
+  --strict exits with 3 when a point has a status other than checked or any
+  warning.
 
 ENVELOPE
   tarvex-lug cases.csv --envelope [--target-margin M]
@@ -72,8 +80,17 @@ ENVELOPE
   those the method does not cover (text: their names, up to
   --keep-not-checked per lug). Worst lug first (lugs with no checked case,
   then by margin). The table is read once, in memory that grows with the
-  number of lugs, not of cases. csv and json: lug, critical_case, margin,
-  governing, cases, below_target, not_checked.
+  number of lugs, not of cases. Text at six significant figures; csv and
+  json (every digit): lug, critical_case, margin, governing, cases,
+  below_target, not_checked. --strict exits with 3 when a lug has no checked
+  case, a case the method does not cover, or a critical case with a
+  warning.
+
+COMPRESSION
+  --compression as_tension, on every command: an axial component toward
+  the base is analysed as the tensile one of the same size, with a warning
+  (see tarvex-lug --help, LOAD SIGNS); refuse (the default) claims no
+  margin for it.
 )";
 
 struct StudyOptions {
@@ -87,6 +104,9 @@ struct StudyOptions {
   double target = 0.0;
   bool target_given = false;
   bool envelope = false;
+  bool strict = false;
+  bool within_method = false;
+  std::string compression;
   unsigned jobs = 0;
   std::size_t keep_not_checked = 20;
 };
@@ -240,6 +260,10 @@ std::string SolveText(const tarvex_lug_solve_result& r, const std::string& name,
                        TextNumber(target));
     out += "  " + EndText(r.lo, r.margin_lo, r.status_lo) + "\n";
     out += "  " + EndText(r.hi, r.margin_hi, r.status_hi) + "\n";
+    if (r.set_aside_findings != 0) {
+      out += fmt::format("  within the method: set aside where the check warns ({})\n",
+                         FindingCodes(r.set_aside_findings));
+    }
     return out;
   }
   const std::string_view unit = UnitWords(r.input);
@@ -258,10 +282,30 @@ std::string SolveText(const tarvex_lug_solve_result& r, const std::string& name,
   if (r.jump != 0) {
     out += "  the margin jumps across the target here rather than passing through it\n";
   }
+  if (r.method_edge != 0) {
+    out += fmt::format(
+        "  the edge of the method: the margin is above the target here, and below this value "
+        "the check warns ({})\n",
+        FindingCodes(r.set_aside_findings));
+  } else if (r.set_aside_findings != 0) {
+    out += fmt::format("  within the method: set aside where the check warns ({})\n",
+                       FindingCodes(r.set_aside_findings));
+  }
   out += fmt::format("  {} iterations ({} checks in all)\n", r.iterations, r.evaluations);
   const std::string findings = SolutionFindings(r.check);
   if (!findings.empty()) out += "FINDINGS at the solution\n" + findings;
   return out;
+}
+
+// The names of a set of findings as a JSON array.
+std::string FindingNamesJson(std::uint64_t findings) {
+  std::string out = "[";
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    if ((findings & TARVEX_LUG_FINDING_BIT(code)) == 0) continue;
+    if (out.size() > 1) out += ", ";
+    out += JsonString(tarvex_lug_finding_name(static_cast<tarvex_lug_finding>(code)));
+  }
+  return out + "]";
 }
 
 std::string SolveJson(const tarvex_lug_solve_result& r, const std::string& name,
@@ -272,7 +316,8 @@ std::string SolveJson(const tarvex_lug_solve_result& r, const std::string& name,
       "\"status\": {}, \"iterations\": {}, \"findings\": {}, "
       "\"target_margin\": {}, \"lo\": {}, \"hi\": {}, \"rule\": {}, "
       "\"crossings\": {}, \"margin_lo\": {}, \"margin_hi\": {}, "
-      "\"status_lo\": {}, \"status_hi\": {}, \"evaluations\": {}}}\n",
+      "\"status_lo\": {}, \"status_hi\": {}, \"evaluations\": {}, \"method_edge\": {}, "
+      "\"set_aside\": {}}}\n",
       JsonString(name), JsonNumber(r.value), JsonNumber(r.margin),
       JsonString(solved ? GoverningName(r.governing) : "none"),
       JsonString(tarvex_lug_solve_status_name(r.status)), r.iterations,
@@ -281,7 +326,8 @@ std::string SolveJson(const tarvex_lug_solve_result& r, const std::string& name,
       JsonString(r.rule == TARVEX_LUG_SOLVE_NEAREST_ZERO ? "nearest_zero" : "least_value"),
       r.crossings, JsonNumber(r.margin_lo), JsonNumber(r.margin_hi),
       JsonString(StatusWords(r.status_lo)), JsonString(StatusWords(r.status_hi)),
-      r.evaluations);
+      r.evaluations, r.method_edge != 0 ? "true" : "false",
+      FindingNamesJson(r.set_aside_findings));
 }
 
 std::string SolveCsv(const tarvex_lug_solve_result& r, const std::string& name,
@@ -323,6 +369,8 @@ int Solve(const StudyOptions& o) {
     throw BadInput(fmt::format("{}: the lug's {} gives no range to search: give --range LO:HI",
                                o.input, o.for_input));
   }
+  q.within_method = o.within_method ? 1 : 0;
+  q.check_options = CheckOptions();
   const tarvex_lug_solve_result r = tarvex_lug_solve(&lug, &q);
   if (r.status == TARVEX_LUG_SOLVE_BAD_REQUEST) {
     throw BadInput(fmt::format("cannot solve for {} in {} .. {}", o.for_input,
@@ -333,10 +381,12 @@ int Solve(const StudyOptions& o) {
                            : format == Format::kCsv ? SolveCsv(r, o.for_input, o.target)
                                                     : SolveText(r, o.for_input, o.target);
   Publish(o.output, text);
-  return 0;
+  // --strict: an answer that rests on the method as drawn, or exit 3.
+  return o.strict && (r.status != TARVEX_LUG_SOLVE_SOLVED || FailsStrict(r.check)) ? 3 : 0;
 }
 
 int Sweep(const StudyOptions& o) {
+  if (o.within_method) throw BadInput("--within-method belongs to solve");
   if (o.envelope) throw BadInput("--sweep and --envelope do not go together");
   if (!o.for_input.empty() || !o.range.empty()) {
     throw BadInput("--for and --range belong to solve, not --sweep");
@@ -350,6 +400,7 @@ int Sweep(const StudyOptions& o) {
   request.svg = o.svg;
   request.target = o.target;
   request.jobs = o.jobs;
+  request.strict = o.strict;
   for (const std::string& s : o.sweeps) request.axes.push_back(ParseSweep(s, lug));
   if (request.axes.size() == 2 && request.axes[0].input == request.axes[1].input) {
     throw BadInput("--sweep names the same input twice");
@@ -359,8 +410,8 @@ int Sweep(const StudyOptions& o) {
 }
 
 int Envelope(const StudyOptions& o) {
-  if (!o.for_input.empty() || !o.range.empty() || !o.svg.empty()) {
-    throw BadInput("--envelope takes none of --for, --range, --svg");
+  if (!o.for_input.empty() || !o.range.empty() || !o.svg.empty() || o.within_method) {
+    throw BadInput("--envelope takes none of --for, --range, --svg, --within-method");
   }
   EnvelopeRequest request;
   request.input = o.input;
@@ -368,6 +419,7 @@ int Envelope(const StudyOptions& o) {
   request.format = o.format;
   request.target = o.target;
   request.keep_not_checked = o.keep_not_checked;
+  request.strict = o.strict;
   return RunEnvelope(request);
 }
 
@@ -385,7 +437,7 @@ bool IsStudy(int argc, char** argv) {
 
 std::string CsvCell(std::string_view s) { return CsvTextCell(s); }
 
-std::string TextNumber(double v) { return RoundTrip(v); }
+std::string TextNumber(double v) { return ShortNumber(v); }
 
 
 std::string_view UnitWords(std::int32_t input) {
@@ -454,6 +506,16 @@ int Study(int argc, char** argv) {
       ->check(CLI::Range(1u, 4096u));
   app.add_option("--keep-not-checked", o.keep_not_checked,
                  "--envelope: not-checked case names listed per lug (default 20)");
+  app.add_flag("--strict", o.strict,
+               "exit with 3 when the answer rests on less than the method as drawn:\n"
+               "solve with no solution or a solution with a status other than checked\n"
+               "or any warning; --sweep with such a point; --envelope with such a\n"
+               "critical case or a case the method does not cover");
+  app.add_flag("--within-method", o.within_method,
+               "solve: search only where the check raises no warning either (the\n"
+               "least value that meets the target without one)");
+  app.add_option("--compression", o.compression,
+                 "an axial component toward the base: refuse (default) or as_tension");
   app.footer(kStudyNotes);
   try {
     app.parse(solve ? argc - 1 : argc, solve ? argv + 1 : argv);
@@ -462,6 +524,7 @@ int Study(int argc, char** argv) {
   }
   o.target_given = target->count() > 0;
   if (!std::isfinite(o.target)) throw BadInput("--target-margin must be finite");
+  SetCompression(o.compression, "--compression");
   if (solve) return Solve(o);
   if (!o.sweeps.empty()) return Sweep(o);
   return Envelope(o);

@@ -53,10 +53,11 @@ void RunBlock(const tarvex_lug_inputs& lug, const SweepRequest& request, std::si
     const std::size_t at = j * block;
     if (at >= count) break;
     threads.emplace_back([&, at] {
-      tarvex_lug_sweep(&lug, x, y, first + at, std::min(block, count - at), out + at);
+      tarvex_lug_sweep_with(&lug, x, y, first + at, std::min(block, count - at), out + at,
+                            &CheckOptions());
     });
   }
-  tarvex_lug_sweep(&lug, x, y, first, std::min(block, count), out);
+  tarvex_lug_sweep_with(&lug, x, y, first, std::min(block, count), out, &CheckOptions());
   for (std::thread& t : threads) t.join();
 }
 
@@ -311,6 +312,7 @@ std::string Plot1(const tarvex_lug_inputs& lug, const SweepRequest& request,
   tarvex_lug_solve_request q = tarvex_lug_solve_default_request(ax.input, target);
   q.lo = ax.lo;
   q.hi = ax.hi;
+  q.check_options = CheckOptions();
   const tarvex_lug_solve_result s = tarvex_lug_solve(&lug, &q);
   std::string note;
   std::string second_note;
@@ -505,6 +507,7 @@ int RunSweep(const tarvex_lug_inputs& lug, const SweepRequest& request) {
   std::vector<tarvex_lug_sweep_point> points;
   if (picture) points.reserve(n);
   std::string text = TableHead(request, json);
+  bool fails = false;  // a point not checked or with a warning (--strict)
   for (std::size_t first = 0; first < n; first += kBlock) {
     const std::size_t count = std::min(kBlock, n - first);
     RunBlock(lug, request, first, count, block.data());
@@ -514,6 +517,11 @@ int RunSweep(const tarvex_lug_inputs& lug, const SweepRequest& request) {
     report.Write(text);
     text.clear();
     if (picture) points.insert(points.end(), block.begin(), block.begin() + count);
+    fails = fails || std::any_of(block.begin(), block.begin() + count,
+                                 [](const tarvex_lug_sweep_point& p) {
+                                   return p.status != TARVEX_LUG_STATUS_CHECKED ||
+                                          HasWarning(p.findings);
+                                 });
   }
   if (json) report.Write("]\n");
   if (picture) picture->Write(SweepSvg(lug, request, points));
@@ -521,7 +529,7 @@ int RunSweep(const tarvex_lug_inputs& lug, const SweepRequest& request) {
   if (picture) picture->Finish();
   if (picture) picture->Publish();
   report.Publish();
-  return 0;
+  return request.strict && fails ? 3 : 0;
 }
 
 }  // namespace tarvex_cli

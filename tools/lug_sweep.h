@@ -19,6 +19,7 @@ struct SweepRequest {
   std::vector<tarvex_lug_sweep_axis> axes;  // one or two
   double target = 0.0;  // the target line and contour, and the solution marked
   unsigned jobs = 0;    // 0: all cores
+  bool strict = false;  // exit 3 when a point is not checked or has a warning
 };
 
 // The largest grid a sweep takes (usage error beyond it): its table is

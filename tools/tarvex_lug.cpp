@@ -116,6 +116,7 @@ struct Options {
   std::string svg;
   std::string units;
   std::string report_dir;
+  std::string compression;
   unsigned jobs = 0;
   bool no_progress = false;
   bool raw = false;
@@ -237,7 +238,7 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
   Case lug;
   CheckCases(*cases, 1, false, &lug);
   // Checked once: the sheet and the picture draw the same result.
-  const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(lug.inputs);
+  const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(lug.inputs, &CheckOptions());
   if (picture) picture->Write(Svg(lug, input.name(), units, readings.check));
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
@@ -261,7 +262,7 @@ int WriteOneWithPicture(const Options& options, InputFile& input, OutputFile& re
   }
   Case lug;
   CheckCases(*cases, 1, false, &lug);
-  const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(lug.inputs);
+  const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(lug.inputs, &CheckOptions());
   const tarvex_lug_check_result& check = readings.check;
   picture.Write(Svg(lug, input.name(), units, check));
   // --raw: the report shows the analysis of the inputs as given instead.
@@ -298,7 +299,7 @@ BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
   if (check_first) {
     Case first;
     batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
-    if (picture) picture->Write(Svg(first, input.name(), units, tarvex_lug_check(&first.inputs)));
+    if (picture) picture->Write(Svg(first, input.name(), units, CheckLug(first.inputs)));
   }
   batch.format = ChooseFormat(options, batch.batch, !json);
   return batch;
@@ -358,6 +359,7 @@ int Run(const Options& options) {
                    "an .html or .md output and --report-dir");
   }
   if (IsSheetFormat(options) || !options.report_dir.empty()) CheckSourceDateEpoch();
+  SetCompression(options.compression, "--compression");
   if (!options.report_dir.empty()) {
     if (picture || !options.output.empty() || !options.format.empty()) {
       throw BadInput("--report-dir writes a sheet with its picture per case and an index: "
@@ -459,6 +461,10 @@ int main(int argc, char** argv) {
   app.add_flag("--strict", options.strict,
                "exit with 3 when a case has a status other than checked or any\n"
                "warning (see FINDINGS)");
+  app.add_option("--compression", options.compression,
+                 "an axial component toward the base: refuse (default, no margin) or\n"
+                 "as_tension (analysed as the tensile one of the same size, with a\n"
+                 "warning; see LOAD SIGNS)");
   app.set_version_flag("--version", TARVEX_LUG_VERSION);
   // Built only when the help is printed. CLI11 ends a generated footer
   // with a line break of its own, so the text's last one is left off.

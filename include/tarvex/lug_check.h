@@ -23,7 +23,16 @@
  *     The record then shows the inputs and the load as given and every
  *     section under the name of its own side.
  *   - An axial component toward the base (compression, negative) is outside
- *     the method: no margin.
+ *     the method: no margin, unless the check is asked to analyse it as
+ *     tension (tarvex_lug_check_options, compression as_tension). Then the
+ *     lug is analysed under the axial component of the same size toward the
+ *     free end, with a warning: a pin bearing toward the base has the whole
+ *     base behind it, at least as much material as the head ahead of a pin
+ *     bearing toward the free end, so the bearing, net-section and transverse
+ *     allowables of the tension case are lower bounds. Not covered, and said
+ *     so in the warning: the lug as a column in compression (buckling) and a
+ *     base cut away behind the hole, which are the user's to check. The
+ *     margin is then continuous through +-90 degrees and symmetric about it.
  *   - In load_mode 0 the direction is judged from the angle, reduced to
  *     -180 .. 180 degrees, not from the rounding of its cosine: 270 is a pure
  *     transverse load toward side 1, 90 < |angle| <= 180 is compression.
@@ -106,7 +115,9 @@ typedef enum tarvex_lug_finding {
     TARVEX_LUG_FINDING_HAV_OVER_D_BEYOND_CHART = 17, /* transverse curve end held */
     TARVEX_LUG_FINDING_THIN_LUG = 18,             /* D/t above 5 */
     TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED = 19,  /* fty/ftu outside 0.6 .. 1 */
-    TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID = 20, /* net-tension factor read as 0 */
+    TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID = 20, /* outside the method: the
+                                                      net-tension chart has no
+                                                      curve (factor read as 0) */
     TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE = 21,
     TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART = 22, /* caller's factor above the chart */
     TARVEX_LUG_FINDING_CALLER_SECTIONS_INCONSISTENT = 23, /* W, e, a do not fit D */
@@ -116,14 +127,34 @@ typedef enum tarvex_lug_finding {
     TARVEX_LUG_FINDING_LOAD_ANGLE_REDUCED = 26,   /* angle beyond +-180 taken modulo 360 */
     TARVEX_LUG_FINDING_FACTOR_OVERRIDDEN = 27,
     TARVEX_LUG_FINDING_FACTOR_ADJUSTED = 28,
-    TARVEX_LUG_FINDING_SECTIONS_GIVEN = 29
+    TARVEX_LUG_FINDING_SECTIONS_GIVEN = 29,
+    /* Later codes, by severity as above. */
+    TARVEX_LUG_FINDING_CHECK_OPTION_UNKNOWN = 30, /* invalid: an option value not listed */
+    TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION = 31, /* warning */
+    TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS = 32, /* warning: |flank angle| > 45 */
+    TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE = 33, /* warning: outside -50 .. +50 % */
+    TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS = 34, /* warning: E/ftu or e unlike any metal */
+    TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE = 35 /* warning: outside 0.5 .. 1.5 */
 } tarvex_lug_finding;
 
 /* One past the greatest finding code. */
-#define TARVEX_LUG_FINDING_COUNT 30
+#define TARVEX_LUG_FINDING_COUNT 36
 
 /* The bit of a finding in tarvex_lug_check_result.findings. */
 #define TARVEX_LUG_FINDING_BIT(code) (((uint64_t)1) << (code))
+
+/* What the check does with an axial component toward the base. */
+typedef enum tarvex_lug_compression {
+    TARVEX_LUG_COMPRESSION_REFUSE = 0,    /* outside the method: no margin */
+    TARVEX_LUG_COMPRESSION_AS_TENSION = 1 /* analysed as the tensile component
+                                             of the same size, with a warning */
+} tarvex_lug_compression;
+
+/* The check's settings. Start from tarvex_lug_default_check_options(), so
+ * that a setting added later keeps its default. */
+typedef struct tarvex_lug_check_options {
+    int32_t compression; /* a tarvex_lug_compression; default refuse */
+} tarvex_lug_check_options;
 
 /* One allowable load on both strength bases (strength x length squared). */
 typedef struct tarvex_lug_allowable {
@@ -163,7 +194,14 @@ typedef struct tarvex_lug_check_result {
      * +-90 degrees is passed as its components. Read the factors of this
      * analysis (Tarvex::ReadLug) from these. */
     tarvex_lug_inputs analysed;
+    tarvex_lug_check_options options; /* the settings the check ran under */
 } tarvex_lug_check_result;
+
+/* The defaults: compression refused. */
+TARVEX_LUG_C_API tarvex_lug_check_options tarvex_lug_default_check_options(void);
+
+/* "refuse", "as_tension"; NULL for any other value. */
+TARVEX_LUG_C_API const char* tarvex_lug_compression_name(int32_t compression);
 
 /* The check of one lug. A NULL pointer is read as
  * tarvex_lug_default_inputs(): every required input NaN, status
@@ -171,12 +209,23 @@ typedef struct tarvex_lug_check_result {
 TARVEX_LUG_C_API tarvex_lug_check_result tarvex_lug_check(
     const tarvex_lug_inputs* inputs);
 
+/* The check of one lug under the given settings; NULL options are the
+ * defaults, so tarvex_lug_check(in) is tarvex_lug_check_with(in, NULL). A
+ * setting with a value not listed is invalid input (check_option_unknown). */
+TARVEX_LUG_C_API tarvex_lug_check_result tarvex_lug_check_with(
+    const tarvex_lug_inputs* inputs, const tarvex_lug_check_options* options);
+
 /* The check of `count` lugs: results[i] is exactly
  * tarvex_lug_check(&inputs[i]). Allocates nothing, starts no thread.
  * Returns `count`, or 0 when either pointer is NULL. */
 TARVEX_LUG_C_API size_t tarvex_lug_check_batch(
     const tarvex_lug_inputs* inputs, tarvex_lug_check_result* results,
     size_t count);
+
+/* tarvex_lug_check_batch under the given settings (NULL: the defaults). */
+TARVEX_LUG_C_API size_t tarvex_lug_check_batch_with(
+    const tarvex_lug_inputs* inputs, tarvex_lug_check_result* results,
+    size_t count, const tarvex_lug_check_options* options);
 
 /* 1 when the result holds the finding, else 0. */
 TARVEX_LUG_C_API int tarvex_lug_has_finding(

@@ -1,7 +1,7 @@
 // tarvex-lug: the check of one lug with everything a writer shows of it.
 //
 // CheckWithReadings returns, in one object, the check's result
-// (tarvex_lug_check, bit for bit), the readings of the analysis the check
+// (tarvex_lug_check_with, bit for bit), the readings of the analysis the check
 // performed (Tarvex::ReadLug of check.analysed: curve points, brackets,
 // blends, both strength bases), the sections as that analysis used them
 // and the margin's own reading: the ratio it was formed on and the factor
@@ -53,15 +53,18 @@ struct MarginReading {
 };
 
 struct CheckReadings {
-  tarvex_lug_check_result check;  // exactly tarvex_lug_check
+  tarvex_lug_check_result check;  // exactly tarvex_lug_check_with
   LugReadings analysis;           // ReadLug of check.analysed
   SectionsUsed sections;
   LoadAnalysed load;
   MarginReading margin;
 };
 
-// The check of one lug with its readings.
-TARVEX_LUG_API CheckReadings CheckWithReadings(const tarvex_lug_inputs& inputs) noexcept;
+// The check of one lug under `options` (tarvex_lug_check_with; null for the
+// defaults) with its readings.
+TARVEX_LUG_API CheckReadings CheckWithReadings(
+    const tarvex_lug_inputs& inputs,
+    const tarvex_lug_check_options* options = nullptr) noexcept;
 
 }  // namespace Tarvex
 

@@ -77,8 +77,10 @@ TARVEX_LUG_STUDY_API int32_t tarvex_lug_solve_rule_of(int32_t input);
 
 /* A range to search when the caller gives none, from the lug's own value
  * of the input v: v/64 .. 64 v for a positive size, strength or margin
- * factor; 0 .. 64 |F| for a load magnitude or a component (on the side of
- * the component's sign, F the load's magnitude or 1 when there is none);
+ * factor; 0 .. 64 |F| for a load magnitude or a component (F the load's
+ * magnitude or 1 when there is none; the axial component on the tension
+ * side, the transverse one on the side of its sign, -64 |F| .. 0 toward
+ * side 1);
  * -R .. R for an offset (R the head radius); -89 .. 89 degrees for a flank
  * angle and -180 .. 180 for the load angle. Returns 1, or 0 (and NaN in both)
  * when the input may not be studied or the lug's value gives no range. */
@@ -105,9 +107,16 @@ typedef struct tarvex_lug_solve_request {
      * the points are spaced geometrically when lo and hi have one sign and
      * differ by more than a factor 16, else evenly. */
     int32_t scan_points;
+    /* 1: search only where the check raises no warning either, so that the
+     * solution rests on the method as drawn (the least thickness without a
+     * thin-lug warning, ...); 0: wherever a margin is claimed. */
+    int32_t within_method;
+    /* The check's settings at every point (compression as tension, ...). */
+    tarvex_lug_check_options check_options;
 } tarvex_lug_solve_request;
 
-/* A request for the input with the default range and scan. */
+/* A request for the input with the default range and scan, anywhere a
+ * margin is claimed, under the check's default settings. */
 TARVEX_LUG_STUDY_API tarvex_lug_solve_request tarvex_lug_solve_default_request(
     int32_t input, double target_margin);
 
@@ -143,6 +152,14 @@ typedef struct tarvex_lug_solve_result {
     /* The check at value (findings, allowables, record); at lo when there
      * is no solution. */
     tarvex_lug_check_result check;
+    /* within_method: the warnings of the checked points the search set
+     * aside (TARVEX_LUG_FINDING_BIT of each), which bound the region it
+     * searched; 0 otherwise. */
+    uint64_t set_aside_findings;
+    /* within_method: 1 when the solution is the lower edge of the region
+     * within the method (the margin meets the target there, and just below
+     * it a margin is claimed only with a warning); 0 otherwise. */
+    int32_t method_edge;
 } tarvex_lug_solve_result;
 
 /* Solves for the value of one input of `lug` at which the checked margin
@@ -199,6 +216,12 @@ TARVEX_LUG_STUDY_API size_t tarvex_lug_sweep(
     const tarvex_lug_inputs* lug, const tarvex_lug_sweep_axis* x,
     const tarvex_lug_sweep_axis* y, size_t first, size_t count,
     tarvex_lug_sweep_point* out);
+
+/* tarvex_lug_sweep under the given check settings (NULL: the defaults). */
+TARVEX_LUG_STUDY_API size_t tarvex_lug_sweep_with(
+    const tarvex_lug_inputs* lug, const tarvex_lug_sweep_axis* x,
+    const tarvex_lug_sweep_axis* y, size_t first, size_t count,
+    tarvex_lug_sweep_point* out, const tarvex_lug_check_options* options);
 
 /* -------------------------------------------------------------- envelope */
 

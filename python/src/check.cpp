@@ -94,19 +94,34 @@ py::tuple CheckTuple(const tarvex_lug_check_result& c) {
 
 namespace {
 
+// compression: a tarvex_lug_compression value, checked by the package.
+tarvex_lug_check_options Options(std::int32_t compression) {
+  tarvex_lug_check_options options = tarvex_lug_default_check_options();
+  options.compression = compression;
+  return options;
+}
+
 // values: the 38 inputs in order, checked and converted by the package.
-py::tuple CheckOne(const py::sequence& values) {
+py::tuple CheckOne(const py::sequence& values, std::int32_t compression) {
   const tarvex_lug_inputs in = InputsFrom(values);
-  return CheckTuple(tarvex_lug_check(&in));
+  const tarvex_lug_check_options options = Options(compression);
+  return CheckTuple(tarvex_lug_check_with(&in, &options));
+}
+
+// The batch entry of each compression setting (an entry takes no state).
+template <std::int32_t kCompression>
+std::size_t CheckBatch(const tarvex_lug_inputs* inputs, void* results, std::size_t count) {
+  const tarvex_lug_check_options options = Options(kCompression);
+  return tarvex_lug_check_batch_with(inputs, static_cast<tarvex_lug_check_result*>(results),
+                                     count, &options);
 }
 
 void CheckArrays(const py::sequence& values, const std::vector<py::ssize_t>& shape,
-                 unsigned threads, py::array checks) {
+                 unsigned threads, py::array checks, std::int32_t compression) {
   RunArrays(values, shape, threads, checks,
-            [](const tarvex_lug_inputs* inputs, void* results, std::size_t count) {
-              return tarvex_lug_check_batch(
-                  inputs, static_cast<tarvex_lug_check_result*>(results), count);
-            },
+            compression == TARVEX_LUG_COMPRESSION_AS_TENSION
+                ? &CheckBatch<TARVEX_LUG_COMPRESSION_AS_TENSION>
+                : &CheckBatch<TARVEX_LUG_COMPRESSION_REFUSE>,
             sizeof(tarvex_lug_check_result));
 }
 
@@ -117,11 +132,12 @@ void DefineCheck(py::module_& m) {
   m.attr("STATUS_NAMES") = Names(tarvex_lug_status_name);
   m.attr("GOVERNING_NAMES") = Names(tarvex_lug_governing_name);
   m.attr("SEVERITY_NAMES") = Names(tarvex_lug_severity_name);
+  m.attr("COMPRESSION_NAMES") = Names(tarvex_lug_compression_name);
   m.attr("CHECK_LAYOUT") = CheckLayout();
-  m.def("check_one", &CheckOne, py::arg("values"),
+  m.def("check_one", &CheckOne, py::arg("values"), py::arg("compression") = 0,
         "The check of one lug from the 38 checked inputs in order.");
   m.def("check_arrays", &CheckArrays, py::arg("values"), py::arg("shape"),
-        py::arg("threads"), py::arg("checks"),
+        py::arg("threads"), py::arg("checks"), py::arg("compression") = 0,
         "Fills `checks` (CHECK_LAYOUT elements of the broadcast shape) with the "
         "checks of the 38 checked inputs (scalars or arrays of that shape), on up "
         "to `threads` threads.");

@@ -41,7 +41,8 @@ py::tuple SolveStatusNames() {
 // lo and hi NaN: the default range. Returns the solve result's fields and
 // the check at the solution (at lo when there is none).
 py::dict Solve(const py::sequence& values, std::int32_t input, double target_margin, double lo,
-               double hi, std::int32_t scan_points) {
+               double hi, std::int32_t scan_points, std::int32_t compression,
+               bool within_method) {
   const tarvex_lug_inputs in = InputsFrom(values);
   tarvex_lug_solve_request request = tarvex_lug_solve_default_request(input, target_margin);
   if (!std::isnan(lo) || !std::isnan(hi)) {
@@ -49,6 +50,8 @@ py::dict Solve(const py::sequence& values, std::int32_t input, double target_mar
     request.hi = hi;
   }
   if (scan_points != 0) request.scan_points = scan_points;
+  request.check_options.compression = compression;
+  request.within_method = within_method ? 1 : 0;
   tarvex_lug_solve_result r;
   {
     py::gil_scoped_release unlocked;
@@ -72,6 +75,8 @@ py::dict Solve(const py::sequence& values, std::int32_t input, double target_mar
   out["status_lo"] = r.status_lo;
   out["status_hi"] = r.status_hi;
   out["check"] = CheckTuple(r.check);
+  out["method_edge"] = r.method_edge != 0;
+  out["set_aside_findings"] = r.set_aside_findings;
   return out;
 }
 
@@ -84,8 +89,10 @@ tarvex_lug_sweep_axis Axis(const py::tuple& axis) {
 // as (x, y, margin, status, governing, findings) arrays in grid order (x
 // fastest), or None when the grid is not a valid one.
 py::object Sweep(const py::sequence& values, const py::tuple& x_axis, const py::object& y_axis,
-                 unsigned threads) {
+                 unsigned threads, std::int32_t compression) {
   const tarvex_lug_inputs in = InputsFrom(values);
+  tarvex_lug_check_options options = tarvex_lug_default_check_options();
+  options.compression = compression;
   const tarvex_lug_sweep_axis x = Axis(x_axis);
   tarvex_lug_sweep_axis y_storage{};
   const tarvex_lug_sweep_axis* y = nullptr;
@@ -102,7 +109,7 @@ py::object Sweep(const py::sequence& values, const py::tuple& x_axis, const py::
     auto run = [&](std::size_t part) {
       const std::size_t first = size * part / parts;
       const std::size_t last = size * (part + 1) / parts;
-      tarvex_lug_sweep(&in, &x, y, first, last - first, points.data() + first);
+      tarvex_lug_sweep_with(&in, &x, y, first, last - first, points.data() + first, &options);
     };
     std::vector<std::thread> pool;
     std::size_t part = 1;
@@ -140,9 +147,11 @@ void DefineStudy(py::module_& m) {
   m.attr("STUDIED_INPUTS") = Studied();
   m.attr("SOLVE_STATUS_NAMES") = SolveStatusNames();
   m.def("solve", &Solve, py::arg("values"), py::arg("input"), py::arg("target_margin"),
-        py::arg("lo"), py::arg("hi"), py::arg("scan_points"),
+        py::arg("lo"), py::arg("hi"), py::arg("scan_points"), py::arg("compression") = 0,
+        py::arg("within_method") = false,
         "tarvex_lug_solve of one lug from the 38 checked inputs in order.");
   m.def("sweep", &Sweep, py::arg("values"), py::arg("x"), py::arg("y"), py::arg("threads"),
+        py::arg("compression") = 0,
         "tarvex_lug_sweep of one lug over the grid of x (and y), on up to `threads` threads.");
 }
 

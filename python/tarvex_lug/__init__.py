@@ -32,9 +32,9 @@ import numpy as np
 
 from . import _core
 from ._inputs import DEFAULTS, INPUT_NAMES, prepare
-from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, RECORD_DTYPE,
-                      RECORD_NAMES, RESULT_NAMES, Finding, FindingReport, Governing, Result,
-                      Severity, Status, findings_in)
+from ._result import (CHECK_DTYPE, CHECK_NAMES, CODE_OF_FIELD, CODES, COMPRESSIONS,
+                      RECORD_DTYPE, RECORD_NAMES, RESULT_NAMES, Finding, FindingReport,
+                      Governing, Result, Severity, Status, compression_setting, findings_in)
 from ._study import STUDIED_INPUTS, Solution, SolveStatus, solve, sweep
 from ._table import analyze_table
 
@@ -52,7 +52,7 @@ __all__ = [
     "INPUT_NAMES", "RECORD_NAMES", "CHECK_NAMES", "RESULT_NAMES", "RECORD_DTYPE",
     "CHECK_DTYPE", "DEFAULTS", "CODE_OF_FIELD", "Result", "FindingReport",
     "analyze", "analyze_table", "solve", "sweep", "cores", "findings_in",
-    "Solution", "SolveStatus", "STUDIED_INPUTS",
+    "Solution", "SolveStatus", "STUDIED_INPUTS", "COMPRESSIONS",
     "Status", "Governing", "Severity", "Finding",
     "Basis", "Regime", "AxialMode", "MarginCase", "Flank", "HeadCase",
     "LoadMode", "GeometryMode", "FactorSource",
@@ -78,23 +78,24 @@ def _threads(threads):
     return min(threads, 4096)
 
 
-def _analyze(inputs, threads, raw, locate=None):
+def _analyze(inputs, threads, raw, locate=None, compression="refuse"):
     count = _threads(threads)
+    setting = compression_setting(compression)
     values, shape = prepare(inputs, locate)
     if shape is None:
         if raw:
             return Result(_core.analyze_one(values))
-        return Result(check=_core.check_one(values))
+        return Result(check=_core.check_one(values, setting))
     if raw:
         records = np.empty(shape, RECORD_DTYPE)
         _core.analyze_arrays(values, shape, count, records)
         return {name: records[name] for name in RECORD_NAMES}
     checks = np.empty(shape, CHECK_DTYPE)
-    _core.check_arrays(values, shape, count, checks)
+    _core.check_arrays(values, shape, count, checks, setting)
     return {name: checks[name] for name in RESULT_NAMES}
 
 
-def analyze(*, threads=None, raw=False, **inputs):
+def analyze(*, threads=None, raw=False, compression="refuse", **inputs):
     """The check of one lug, from its inputs by name: a Result with the
     record of the analysis as performed, the status, the governing mode, the
     reserve factor, the findings and each allowable on both strength bases.
@@ -108,9 +109,15 @@ def analyze(*, threads=None, raw=False, **inputs):
     given, as the library's analyze entry gives it: the 65 record fields and
     no check.
 
+    compression: what the check does with an axial component toward the
+    base: "refuse" (no margin, status OUTSIDE_METHOD) or "as_tension"
+    (analysed as the tensile component of the same size, with the warning
+    compression_analysed_as_tension: buckling and a base cut away behind
+    the hole stay the user's to check).
+
     Unknown names, booleans, values that are not numbers or do not fit a
     double, switches that are not 32-bit whole numbers and missing required
     inputs raise TypeError or ValueError naming the input."""
     if not isinstance(raw, bool):
         raise TypeError(f"raw must be True or False, not {type(raw).__name__}")
-    return _analyze(inputs, threads, raw)
+    return _analyze(inputs, threads, raw, compression=compression)

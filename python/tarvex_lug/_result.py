@@ -87,6 +87,19 @@ Severity = _snake_enum("Severity", _core.SEVERITY_NAMES,
                        "INVALID_INPUT take the margin away.")
 
 
+#: The check's settings for an axial component toward the base, by name.
+COMPRESSIONS = tuple(n for _, n in _core.COMPRESSION_NAMES)
+_COMPRESSION_VALUE = {n: v for v, n in _core.COMPRESSION_NAMES}
+
+
+def compression_setting(compression):
+    """The library's value of a compression setting given by name."""
+    if not isinstance(compression, str) or compression not in _COMPRESSION_VALUE:
+        raise ValueError(f"compression must be one of {', '.join(COMPRESSIONS)}, "
+                         f"not {compression!r}")
+    return _COMPRESSION_VALUE[compression]
+
+
 class _FindingCode(enum.IntEnum):
     @property
     def severity(self):

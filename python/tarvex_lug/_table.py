@@ -6,14 +6,14 @@ import numpy as np
 from ._inputs import INPUT_NAMES, unknown_message
 
 
-def analyze_table(frame, *, threads=None, raw=False):
+def analyze_table(frame, *, threads=None, raw=False, compression="refuse"):
     """The check of every row of `frame`, whose columns are input names (any
     left out take their defaults, as in analyze(); a NaN cell is a NaN
     input): a DataFrame with the same index, the 65 record fields, then the
     check as the tool's CSV writes it (status and governing by name,
     reserve_factor, findings as their names joined by ";", empty when none)
     and each allowable on both bases. raw=True: the 65 fields of the
-    analysis alone."""
+    analysis alone. compression: as for analyze()."""
     import pandas as pd
 
     from . import RECORD_NAMES, RESULT_NAMES, _analyze
@@ -34,7 +34,7 @@ def analyze_table(frame, *, threads=None, raw=False):
         return f", row {index[0]} (index {frame.index[index[0]]!r})"
 
     inputs = {column: frame[column].to_numpy() for column in columns}
-    fields = _analyze(inputs, threads, raw, locate)  # every input an array: a dict
+    fields = _analyze(inputs, threads, raw, locate, compression)  # every input an array: a dict
     names = RECORD_NAMES if raw else RESULT_NAMES
     data = {name: np.asarray(fields[name]) for name in names}
     if not raw:

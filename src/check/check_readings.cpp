@@ -7,9 +7,10 @@
 
 namespace Tarvex {
 
-CheckReadings CheckWithReadings(const tarvex_lug_inputs& inputs) noexcept {
+CheckReadings CheckWithReadings(const tarvex_lug_inputs& inputs,
+                                const tarvex_lug_check_options* options) noexcept {
   CheckReadings out{};
-  out.check = tarvex_lug_check(&inputs);
+  out.check = tarvex_lug_check_with(&inputs, options);
   out.analysis = ReadLug(out.check.analysed);
   const LugBearTarvex::lug_data& r = out.analysis.record;
 

@@ -138,6 +138,30 @@ bool CallerSectionsInconsistent(const tarvex_lug_inputs& in) noexcept {
          std::fabs(net_width - ligaments) > tolerance;
 }
 
+double AngleAsTension(double reduced_angle) noexcept {
+  return std::copysign(180.0 - std::fabs(reduced_angle), reduced_angle);
+}
+
+bool SideAngleBeyondSections(double side_angle) noexcept {
+  return std::fabs(side_angle) > kGreatestSectionSideAngle;
+}
+
+bool AdjustmentBeyondRange(double pct) noexcept {
+  return std::fabs(pct) > kGreatestAdjustmentPct;
+}
+
+bool DuctilityOutsideMetals(const tarvex_lug_inputs& in) noexcept {
+  const double modulus_over_ftu = in.ductility_k1 / in.ftu;
+  return modulus_over_ftu < kLeastModulusOverFtu ||
+         modulus_over_ftu > kGreatestModulusOverFtu ||
+         in.ductility_k2 > kGreatestElongation;
+}
+
+bool StrengthMultiplierBeyondRange(double multiplier) noexcept {
+  return multiplier < kLeastStrengthMultiplier ||
+         multiplier > kGreatestStrengthMultiplier;
+}
+
 LoadJudgement JudgeLoad(const tarvex_lug_inputs& in) noexcept {
   LoadJudgement j{};
   if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {

@@ -71,6 +71,45 @@ const char* BreakoutName(Breakout b) noexcept;
 inline constexpr double kCallerSectionTolerance = 1e-3;
 bool CallerSectionsInconsistent(const tarvex_lug_inputs& in) noexcept;
 
+// The stated ranges of the stretched-input warnings. Each is a limit of the
+// method's geometry or of the materials the charts were drawn for, not of
+// the arithmetic: inside them no warning, beyond them the result stands but
+// rests on a reading the charts were never drawn for.
+//
+// A flank inclined more than 45 degrees to the axis diverges faster than the
+// 45-degree sections run from the hole: those sections and the width at the
+// hole station then end on a flank far from the hole, W grows as R / cos
+// theta without bound, and the net and transverse sections no longer
+// describe the material that carries the pin.
+inline constexpr double kGreatestSectionSideAngle = 45.0;
+// A chart factor adjusted by more than half its value either way is no longer
+// a correction of the chart (surface finish, a test-backed knockdown) but a
+// different factor.
+inline constexpr double kGreatestAdjustmentPct = 50.0;
+// The ductility ratio reads E (ductility_k1) and the elongation e
+// (ductility_k2, a fraction). Structural metals have E between about 50 ftu
+// (high-strength steels near 100 ftu) and 2000 ftu (annealed pure metals
+// near 800 ftu), and an elongation at rupture at most 1 (100 %): an e above
+// it is most often a percentage given as a fraction.
+inline constexpr double kLeastModulusOverFtu = 50.0;
+inline constexpr double kGreatestModulusOverFtu = 2000.0;
+inline constexpr double kGreatestElongation = 1.0;
+// A strength multiplier scales a material allowable (grain direction,
+// thickness, a casting factor): one that halves or adds half is not such a
+// scaling.
+inline constexpr double kLeastStrengthMultiplier = 0.5;
+inline constexpr double kGreatestStrengthMultiplier = 1.5;
+
+bool SideAngleBeyondSections(double side_angle) noexcept;
+bool AdjustmentBeyondRange(double pct) noexcept;
+bool DuctilityOutsideMetals(const tarvex_lug_inputs& in) noexcept;
+bool StrengthMultiplierBeyondRange(double multiplier) noexcept;
+
+// A load angle toward the base (90 < |angle| <= 180) reflected about 90
+// degrees to the one toward the free end with the same components in size:
+// 180 - |angle| with its sign, exact in that range.
+double AngleAsTension(double reduced_angle) noexcept;
+
 // The load direction as the check judges it.
 struct LoadJudgement {
   bool known;           // the load inputs the load_mode reads are finite

@@ -50,7 +50,7 @@ constexpr std::array<FindingInfo, TARVEX_LUG_FINDING_COUNT> kFindings{{
     {"hav_over_d_beyond_chart", kWarning, "Aav/Abr beyond the transverse chart: its end value held"},
     {"thin_lug", kWarning, "D/t above 5, beyond the bearing chart: the factor of a thicker lug is used"},
     {"yield_ratio_clamped", kWarning, "fty/ftu outside the net-tension chart's 0.6 .. 1: read at the nearer end"},
-    {"ductility_beyond_grid", kWarning, "ductility ratio outside the net-tension grid's 0 .. 1: the factor is read as 0"},
+    {"ductility_beyond_grid", kOutside, "ductility ratio outside the net-tension grid's 0 .. 1: the chart has no curve for the material"},
     {"margin_factor_below_one", kWarning, "a margin factor below 1 lowers the factored load"},
     {"override_beyond_chart", kWarning, "a caller's factor above the greatest value of its chart"},
     {"caller_sections_inconsistent", kWarning, "the caller's e, a, W and ligaments do not fit the hole diameter"},
@@ -60,6 +60,12 @@ constexpr std::array<FindingInfo, TARVEX_LUG_FINDING_COUNT> kFindings{{
     {"factor_overridden", kNote, "the efficiency factors are the caller's (k_override_mode 1)"},
     {"factor_adjusted", kNote, "a chart factor is adjusted by a percentage"},
     {"sections_given", kNote, "the section dimensions are the caller's (geometry_mode 1)"},
+    {"check_option_unknown", kInvalid, "a setting of the check has a value it does not know"},
+    {"compression_analysed_as_tension", kWarning, "a compressive axial component analysed as the tensile one of the same size; buckling and a base cut away behind the hole are not checked"},
+    {"side_angle_beyond_sections", kWarning, "a flank angle beyond 45 degrees either way: the 45-degree sections and the width no longer describe the lug at the hole"},
+    {"adjustment_beyond_range", kWarning, "a factor adjustment beyond -50 .. +50 %"},
+    {"ductility_outside_metals", kWarning, "the modulus E (ductility_k1) outside 50 .. 2000 ftu or the elongation e (ductility_k2) above 1: no structural metal"},
+    {"strength_multiplier_beyond_range", kWarning, "a strength multiplier outside 0.5 .. 1.5"},
 }};
 
 const FindingInfo* Info(tarvex_lug_finding code) noexcept {
@@ -202,10 +208,45 @@ void YieldRatioClamped(Sentence& s, const tarvex_lug_check_result& r) noexcept {
 
 void DuctilityBeyond(Sentence& s, const tarvex_lug_check_result& r) noexcept {
   s.Add("The ductility ratio ftu / (k1 x k2) = %.6g is outside the "
-        "net-tension grid (%.6g to %.6g): the net-tension factor is read as "
-        "0.",
+        "net-tension grid (%.6g to %.6g): the chart has no curve for this "
+        "material and no margin is claimed.",
         r.record.ductility_ratio, DuctilityRatioNodes().front(),
         DuctilityRatioNodes().back());
+}
+
+void AsTension(Sentence& s, const tarvex_lug_check_result& r) noexcept {
+  if (r.inputs.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
+    s.Add("The load at %.6g degrees has its axial component %.6g toward the "
+          "base (compression); it is analysed as the load at %.6g degrees, "
+          "the axial component %.6g toward the free end.",
+          r.record.load_angle, r.record.load_axial,
+          AngleAsTension(r.record.load_angle), -r.record.load_axial);
+  } else {
+    s.Add("The axial component %.6g points toward the base (compression); "
+          "it is analysed as %.6g toward the free end.",
+          r.inputs.load_axial_in, r.analysed.load_axial_in);
+  }
+  s.Add(" Not checked: the lug as a column in compression (buckling) and a "
+        "base cut away behind the hole.");
+}
+
+void DuctilityOutside(Sentence& s, const tarvex_lug_inputs& in) noexcept {
+  const double modulus_over_ftu = in.ductility_k1 / in.ftu;
+  s.Add("No structural metal has ");
+  const bool modulus = modulus_over_ftu < kLeastModulusOverFtu ||
+                       modulus_over_ftu > kGreatestModulusOverFtu;
+  if (modulus) {
+    s.Add("the modulus E = ductility_k1 = %.6g, %.6g ftu (metals %.6g to "
+          "%.6g ftu)",
+          in.ductility_k1, modulus_over_ftu, kLeastModulusOverFtu,
+          kGreatestModulusOverFtu);
+  }
+  if (in.ductility_k2 > kGreatestElongation) {
+    s.Add("%sthe elongation e = ductility_k2 = %.6g (a fraction, at most "
+          "%.6g; 0.03 for 3 %%)",
+          modulus ? " or " : "", in.ductility_k2, kGreatestElongation);
+  }
+  s.Add(".");
 }
 
 void CallerInconsistent(Sentence& s, const tarvex_lug_inputs& in) noexcept {
@@ -401,6 +442,46 @@ void Write(Sentence& s, tarvex_lug_finding code,
       return;
     case TARVEX_LUG_FINDING_FACTOR_ADJUSTED:
       Adjusted(s, in);
+      return;
+    case TARVEX_LUG_FINDING_CHECK_OPTION_UNKNOWN:
+      s.Add("The check's setting compression = %d is none of 0 (refuse) and "
+            "1 (as_tension).",
+            static_cast<int>(r.options.compression));
+      return;
+    case TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION:
+      AsTension(s, r);
+      return;
+    case TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS:
+      s.Add("A flank angle beyond %.6g degrees either way diverges faster "
+            "than the 45-degree sections run, so the sections and W = %.6g "
+            "no longer describe the lug at the hole: ",
+            kGreatestSectionSideAngle, rec.width);
+      ListInputs(s, in, {kInput_side_angle_1, kInput_side_angle_2},
+                 SideAngleBeyondSections);
+      s.Add(".");
+      return;
+    case TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE:
+      s.Add("An adjustment beyond %.6g percent either way replaces the chart "
+            "factor rather than correcting it: ",
+            kGreatestAdjustmentPct);
+      ListInputs(s, in,
+                 {kInput_kbr_adjust_pct, kInput_kt_adjust_pct,
+                  kInput_ktr_adjust_pct},
+                 AdjustmentBeyondRange);
+      s.Add(".");
+      return;
+    case TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS:
+      DuctilityOutside(s, in);
+      return;
+    case TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE:
+      s.Add("A strength multiplier outside %.6g to %.6g is no scaling of a "
+            "material allowable: ",
+            kLeastStrengthMultiplier, kGreatestStrengthMultiplier);
+      ListInputs(s, in,
+                 {kInput_ftu_factor_bearing, kInput_ftu_factor_tension,
+                  kInput_fty_factor_bearing, kInput_fty_factor_tension},
+                 StrengthMultiplierBeyondRange);
+      s.Add(".");
       return;
     case TARVEX_LUG_FINDING_SECTIONS_GIVEN:
       s.Add("The section dimensions are the caller's (geometry_mode 1), not "

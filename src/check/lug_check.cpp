@@ -158,6 +158,24 @@ void StretchedMethod(const tarvex_lug_inputs& in, const tarvex_lug_result& recor
     f.AddIf(tension.in_family && !tension.in_bracket,
             TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID);
   }
+  if (!FactorsFromCaller(in)) {
+    f.AddIf(AdjustmentBeyondRange(in.kbr_adjust_pct) ||
+                AdjustmentBeyondRange(in.kt_adjust_pct) ||
+                AdjustmentBeyondRange(in.ktr_adjust_pct),
+            TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE);
+    f.AddIf(DuctilityOutsideMetals(in),
+            TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS);
+  }
+  if (!SectionsFromCaller(in)) {
+    f.AddIf(SideAngleBeyondSections(in.side_angle_1) ||
+                SideAngleBeyondSections(in.side_angle_2),
+            TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS);
+  }
+  f.AddIf(StrengthMultiplierBeyondRange(in.ftu_factor_bearing) ||
+              StrengthMultiplierBeyondRange(in.ftu_factor_tension) ||
+              StrengthMultiplierBeyondRange(in.fty_factor_bearing) ||
+              StrengthMultiplierBeyondRange(in.fty_factor_tension),
+          TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE);
   f.AddIf(in.margin_factor_1 < 1.0 || in.margin_factor_2 < 1.0,
           TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE);
   f.AddIf(SectionsFromCaller(in) && CallerSectionsInconsistent(in),
@@ -179,8 +197,18 @@ void Notes(const tarvex_lug_inputs& in, const LoadJudgement& load,
   f.AddIf(SectionsFromCaller(in), TARVEX_LUG_FINDING_SECTIONS_GIVEN);
 }
 
+// Whether a compressive axial component is analysed as the tensile one of
+// the same size.
+bool AsTension(const LoadJudgement& load,
+               const tarvex_lug_check_options& options) noexcept {
+  return load.known && load.compression &&
+         options.compression == TARVEX_LUG_COMPRESSION_AS_TENSION;
+}
+
 // The inputs of the analysis that is performed: in load_mode 0 the angle
-// reduced to -180 .. 180, and for a transverse component toward side 1 the
+// reduced to -180 .. 180; a compressive axial component analysed as tension
+// turned toward the free end (the angle reflected about 90 degrees); and
+// for a transverse component toward side 1 the
 // mirror image of the lug (x along the axis stays, y changes sign): the
 // flanks change sides, the lateral offset and the caller's side sections
 // with them, and the component then points toward side 2. At exactly +-90
@@ -188,11 +216,16 @@ void Notes(const tarvex_lug_inputs& in, const LoadJudgement& load,
 // magnitude), not an axial load: the load is passed as its components, 0
 // and the magnitude.
 tarvex_lug_inputs AnalysedInputs(const tarvex_lug_inputs& in,
-                                 const LoadJudgement& load) noexcept {
+                                 const LoadJudgement& load,
+                                 bool as_tension) noexcept {
   tarvex_lug_inputs a = in;
   if (!load.known) return a;
+  double angle = load.reduced_angle;
   if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
-    a.load_angle_in = load.reduced_angle;
+    if (as_tension) angle = AngleAsTension(angle);
+    a.load_angle_in = angle;
+  } else if (as_tension) {
+    a.load_axial_in = -in.load_axial_in;
   }
   if (load.toward_side_1) {
     a.side_angle_1 = in.side_angle_2;
@@ -203,7 +236,7 @@ tarvex_lug_inputs AnalysedInputs(const tarvex_lug_inputs& in,
     a.user_section_45_1 = in.user_section_45_2;
     a.user_section_45_2 = in.user_section_45_1;
     if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
-      a.load_angle_in = -load.reduced_angle;
+      a.load_angle_in = -angle;
     } else {
       a.load_transverse_in = -in.load_transverse_in;
     }
@@ -253,10 +286,13 @@ tarvex_lug_result RecordAsGiven(const tarvex_lug_inputs& in,
 }
 
 // The record of the analysis performed, with the inputs and the load as
-// given: the mirror analysis said of the lug as given, and a pure
-// transverse load in load_mode 0 with its load_mode and angle.
+// given: the mirror analysis said of the lug as given, a pure transverse
+// load in load_mode 0 with its load_mode and angle, and a compressive axial
+// component analysed as tension with its sign and angle as given (the
+// ratios and the margin are those of the tension analysed).
 tarvex_lug_result RecordOfLoadAsGiven(const tarvex_lug_inputs& in,
                                       const LoadJudgement& load,
+                                      bool as_tension,
                                       const tarvex_lug_result& performed) noexcept {
   if (!load.known) return performed;
   tarvex_lug_result r =
@@ -264,6 +300,12 @@ tarvex_lug_result RecordOfLoadAsGiven(const tarvex_lug_inputs& in,
   if (load.pure_transverse) {
     r.load_mode = in.load_mode;
     r.load_angle = load.reduced_angle;
+  }
+  if (as_tension) {
+    r.load_axial = -performed.load_axial;
+    if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
+      r.load_angle = load.reduced_angle;
+    }
   }
   return r;
 }
@@ -313,29 +355,56 @@ tarvex_lug_status StatusOf(const Findings& f) noexcept {
 
 extern "C" {
 
+tarvex_lug_check_options tarvex_lug_default_check_options(void) {
+  tarvex_lug_check_options options{};
+  options.compression = TARVEX_LUG_COMPRESSION_REFUSE;
+  return options;
+}
+
+const char* tarvex_lug_compression_name(int32_t compression) {
+  switch (compression) {
+    case TARVEX_LUG_COMPRESSION_REFUSE: return "refuse";
+    case TARVEX_LUG_COMPRESSION_AS_TENSION: return "as_tension";
+    default: return nullptr;
+  }
+}
+
 tarvex_lug_check_result tarvex_lug_check(const tarvex_lug_inputs* inputs) {
+  return tarvex_lug_check_with(inputs, nullptr);
+}
+
+tarvex_lug_check_result tarvex_lug_check_with(
+    const tarvex_lug_inputs* inputs, const tarvex_lug_check_options* options) {
   const tarvex_lug_inputs in =
       inputs != nullptr ? *inputs : tarvex_lug_default_inputs();
+  const tarvex_lug_check_options settings =
+      options != nullptr ? *options : tarvex_lug_default_check_options();
   tarvex_lug_check_result out{};
   out.inputs = in;
+  out.options = settings;
   out.non_finite_inputs = NonFiniteInputs(in);
 
   const LoadJudgement load = JudgeLoad(in);
   Findings f;
   InvalidInputs(in, out.non_finite_inputs, load, f);
+  f.AddIf(tarvex_lug_compression_name(settings.compression) == nullptr,
+          TARVEX_LUG_FINDING_CHECK_OPTION_UNKNOWN);
 
-  out.analysed = AnalysedInputs(in, load);
+  const bool as_tension = AsTension(load, settings);
+  out.analysed = AnalysedInputs(in, load, as_tension);
   // One analysis, with how each factor was read off its curve. The factors
   // depend on neither the load nor the side it points to.
   const LugReadings charts = ReadLug(out.analysed);
   out.record = RecordOfLoadAsGiven(
-      in, load, std::bit_cast<tarvex_lug_result>(charts.record));
+      in, load, as_tension, std::bit_cast<tarvex_lug_result>(charts.record));
   out.shear_bearing = BothBases(charts.bearing.allowable);
   out.net_tension = BothBases(charts.tension.allowable);
   out.transverse = BothBases(charts.transverse.allowable);
 
   if (SectionsValid(f)) SectionFindings(in, out.record, f);
-  f.AddIf(load.known && load.compression, TARVEX_LUG_FINDING_AXIAL_COMPRESSION);
+  f.AddIf(load.known && load.compression && !as_tension,
+          TARVEX_LUG_FINDING_AXIAL_COMPRESSION);
+  f.AddIf(as_tension, TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION);
   if (!f.AnyOf(TARVEX_LUG_SEVERITY_INVALID_INPUT)) {
     StretchedMethod(in, out.record, charts, f);
   }
@@ -362,8 +431,17 @@ tarvex_lug_check_result tarvex_lug_check(const tarvex_lug_inputs* inputs) {
 size_t tarvex_lug_check_batch(const tarvex_lug_inputs* inputs,
                               tarvex_lug_check_result* results,
                               size_t count) {
+  return tarvex_lug_check_batch_with(inputs, results, count, nullptr);
+}
+
+size_t tarvex_lug_check_batch_with(const tarvex_lug_inputs* inputs,
+                                   tarvex_lug_check_result* results,
+                                   size_t count,
+                                   const tarvex_lug_check_options* options) {
   if (inputs == nullptr || results == nullptr) return 0;
-  for (size_t i = 0; i < count; ++i) results[i] = tarvex_lug_check(&inputs[i]);
+  for (size_t i = 0; i < count; ++i) {
+    results[i] = tarvex_lug_check_with(&inputs[i], options);
+  }
   return count;
 }
 

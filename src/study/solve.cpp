@@ -40,33 +40,68 @@ struct Probe {
   double x;
   bool checked;
   double g;
+  // Within the method: a margin is claimed but a warning set the point
+  // aside.
+  bool set_aside = false;
   bool safe() const noexcept { return g >= 0.0; }
 };
+
+// The warnings among a result's findings.
+std::uint64_t Warnings(std::uint64_t findings) noexcept {
+  std::uint64_t warnings = 0;
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    const auto f = static_cast<tarvex_lug_finding>(code);
+    if ((findings & TARVEX_LUG_FINDING_BIT(code)) != 0 &&
+        tarvex_lug_finding_severity(f) == TARVEX_LUG_SEVERITY_WARNING) {
+      warnings |= TARVEX_LUG_FINDING_BIT(code);
+    }
+  }
+  return warnings;
+}
 
 class Evaluator {
  public:
   Evaluator(const tarvex_lug_inputs& lug, double tarvex_lug_inputs::*member,
-            double target) noexcept
-      : lug_(lug), member_(member), target_(target) {}
+            const tarvex_lug_solve_request& request) noexcept
+      : lug_(lug),
+        member_(member),
+        target_(request.target_margin),
+        within_method_(request.within_method != 0),
+        options_(request.check_options) {}
 
   tarvex_lug_check_result Check(double x) noexcept {
     lug_.*member_ = x;
     ++evaluations_;
-    return tarvex_lug_check(&lug_);
+    return tarvex_lug_check_with(&lug_, &options_);
   }
+  // A point counts as checked when a margin is claimed there and, within
+  // the method, no warning is raised: a warned point is then searched
+  // around as a region the method does not cover.
   Probe At(double x) noexcept {
     const tarvex_lug_check_result r = Check(x);
-    const bool checked = r.status == TARVEX_LUG_STATUS_CHECKED;
-    return {x, checked, checked ? r.margin - target_ : kNaN};
+    bool checked = r.status == TARVEX_LUG_STATUS_CHECKED;
+    bool set_aside = false;
+    if (checked && within_method_) {
+      const std::uint64_t warnings = Warnings(r.findings);
+      set_aside_ |= warnings;
+      set_aside = warnings != 0;
+      checked = !set_aside;
+    }
+    return {x, checked, checked ? r.margin - target_ : kNaN, set_aside};
   }
+  bool within_method() const noexcept { return within_method_; }
   int32_t evaluations() const noexcept { return evaluations_; }
   double target() const noexcept { return target_; }
+  std::uint64_t set_aside() const noexcept { return set_aside_; }
 
  private:
   tarvex_lug_inputs lug_;
   double tarvex_lug_inputs::*member_;
   double target_;
+  bool within_method_;
+  tarvex_lug_check_options options_;
   int32_t evaluations_ = 0;
+  std::uint64_t set_aside_ = 0;
 };
 
 // One crossing: neighbouring doubles on either side of the target.
@@ -74,6 +109,9 @@ struct Crossing {
   Probe below;  // the lesser value
   Probe above;  // the greater value
   int32_t iterations;
+  // The crossing is the lower edge of the region within the method: the
+  // margin is met there, and below it only where a warning is raised.
+  bool method_edge = false;
   double value() const noexcept { return below.safe() ? below.x : above.x; }
 };
 
@@ -241,8 +279,8 @@ double ScanPoint(double lo, double hi, int32_t k, int32_t n) noexcept {
 }
 
 // The crossings between two neighbouring scan points.
-void ScanStep(Evaluator& ev, const Probe& p, const Probe& q,
-              Crossings& out) noexcept {
+void ScanStep(Evaluator& ev, tarvex_lug_solve_rule rule, const Probe& p,
+              const Probe& q, Crossings& out) noexcept {
   if (p.checked && q.checked) {
     if (p.safe() != q.safe()) Refine(ev, p, q, 0, out);
   } else if (p.checked) {
@@ -250,7 +288,21 @@ void ScanStep(Evaluator& ev, const Probe& p, const Probe& q,
     if (edge.safe() != p.safe()) Refine(ev, p, edge, 0, out);
   } else if (q.checked) {
     const Probe edge = CheckedEdge(ev, q, p.x);
-    if (edge.safe() != q.safe()) Refine(ev, edge, q, 0, out);
+    if (edge.safe() != q.safe()) {
+      Refine(ev, edge, q, 0, out);
+    } else if (ev.within_method() && rule == TARVEX_LUG_SOLVE_LEAST_VALUE &&
+               edge.safe()) {
+      // The margin meets the target at the lower edge of the region within
+      // the method, and just below it a margin is claimed only with a
+      // warning: the least value that meets the target within the method
+      // is the edge, wherever the margin crosses the target beyond it.
+      const Probe beyond = ev.At(std::nextafter(edge.x, -kInf));
+      if (beyond.set_aside) {
+        Crossing c{beyond, edge, 0};
+        c.method_edge = true;
+        out.Add(c);
+      }
+    }
   }
 }
 
@@ -277,6 +329,8 @@ tarvex_lug_solve_request tarvex_lug_solve_default_request(
   q.lo = kNaN;
   q.hi = kNaN;
   q.scan_points = 0;
+  q.within_method = 0;
+  q.check_options = tarvex_lug_default_check_options();
   return q;
 }
 
@@ -302,12 +356,12 @@ tarvex_lug_solve_result tarvex_lug_solve(
   }
 
   const auto rule = static_cast<tarvex_lug_solve_rule>(tarvex_lug_solve_rule_of(input));
-  Evaluator ev(*lug, StudiedMember(input), request->target_margin);
+  Evaluator ev(*lug, StudiedMember(input), *request);
   Crossings crossings(rule);
   Probe previous = ev.At(lo);
   for (int32_t k = 1; k < n; ++k) {
     const Probe p = ev.At(ScanPoint(lo, hi, k, n));
-    ScanStep(ev, previous, p, crossings);
+    ScanStep(ev, rule, previous, p, crossings);
     previous = p;
   }
 
@@ -317,6 +371,7 @@ tarvex_lug_solve_result tarvex_lug_solve(
   r.crossings = crossings.count();
   r.lo = lo;
   r.hi = hi;
+  r.set_aside_findings = ev.set_aside();
   const tarvex_lug_check_result at_lo = ev.Check(lo);
   const tarvex_lug_check_result at_hi = ev.Check(hi);
   r.margin_lo = at_lo.margin;
@@ -340,6 +395,7 @@ tarvex_lug_solve_result tarvex_lug_solve(
   const double step = std::fabs(best->above.g - best->below.g);
   r.jump = step > kJumpTolerance * (1.0 + std::fabs(ev.target())) ? 1 : 0;
   r.iterations = best->iterations;
+  r.method_edge = best->method_edge ? 1 : 0;
   r.check = ev.Check(r.value);
   r.margin = r.check.margin;
   r.governing = r.check.governing;

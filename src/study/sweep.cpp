@@ -82,13 +82,21 @@ size_t tarvex_lug_sweep(const tarvex_lug_inputs* lug,
                         const tarvex_lug_sweep_axis* x,
                         const tarvex_lug_sweep_axis* y, size_t first,
                         size_t count, tarvex_lug_sweep_point* out) {
+  return tarvex_lug_sweep_with(lug, x, y, first, count, out, nullptr);
+}
+
+size_t tarvex_lug_sweep_with(const tarvex_lug_inputs* lug,
+                             const tarvex_lug_sweep_axis* x,
+                             const tarvex_lug_sweep_axis* y, size_t first,
+                             size_t count, tarvex_lug_sweep_point* out,
+                             const tarvex_lug_check_options* options) {
   const std::size_t size = Size(lug, x, y);
   if (out == nullptr || first >= size) return 0;
   if (count > size - first) count = size - first;
   for (std::size_t i = 0; i < count; ++i) {
     tarvex_lug_sweep_point& p = out[i];
     const tarvex_lug_inputs in = PointInputs(*lug, *x, y, first + i, p.x, p.y);
-    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    const tarvex_lug_check_result r = tarvex_lug_check_with(&in, options);
     p.margin = r.margin;
     p.status = r.status;
     p.governing = r.governing;

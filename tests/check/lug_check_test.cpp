@@ -2,6 +2,7 @@
 // not cover, a finding for each input outside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -415,7 +416,12 @@ TEST(Check, WarningsAndNotesFireOnTheirCase) {
       {[](auto& i) { i.head_radius = 2.5; i.hole_offset_axial = -0.9; }, TARVEX_LUG_FINDING_HAV_OVER_D_BEYOND_CHART, "transverse yield curve"},
       {[](auto& i) { i.thickness = 0.1; }, TARVEX_LUG_FINDING_THIN_LUG, "D/t = 10"},
       {[](auto& i) { i.fty = 50; }, TARVEX_LUG_FINDING_YIELD_RATIO_CLAMPED, "fty/ftu = 0.5"},
-      {[](auto& i) { i.ductility_k1 = 2500; }, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, "1.33333"},
+      {[](auto& i) { i.side_angle_2 = 60; }, TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS, "side_angle_2 = 60"},
+      {[](auto& i) { i.kt_adjust_pct = 1e6; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE, "kt_adjust_pct = 1e+06"},
+      {[](auto& i) { i.ductility_k2 = 1e300; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, "ductility_k2 = 1e+300 (a fraction, at most 1"},
+      {[](auto& i) { i.ductility_k2 = 3; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, "e = ductility_k2 = 3"},
+      {[](auto& i) { i.ductility_k1 = 1e6; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, "E = ductility_k1 = 1e+06, 10000 ftu (metals 50 to 2000 ftu)"},
+      {[](auto& i) { i.ftu_factor_bearing = 2; }, TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE, "ftu_factor_bearing = 2"},
       {[](auto& i) { i.margin_factor_2 = 0.9; }, TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE, "margin_factor_2 = 0.9"},
       {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 2.5; i.kt_override = 0.7; i.ktr_override = 0.9; }, TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART, "kbr_override = 2.5"},
       {[](auto& i) { WorkedLugSections(i); i.user_a_dist = 0.97; }, TARVEX_LUG_FINDING_CALLER_SECTIONS_INCONSISTENT, "e - a = 0.4"},
@@ -470,11 +476,31 @@ TEST(Check, WarningsStartJustPastTheChartEdge) {
       {[](auto& i) { i.ductility_k1 = 1000; i.ductility_k2 = 0.1; }, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, false},
       {[](auto& i) { i.ductility_k1 = 1000; i.ductility_k2 = 0.0999; }, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, true},
       {[](auto& i) { i.margin_factor_1 = 1; }, TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE, false},
+      // The stated ranges of the stretched inputs: flank 45 degrees,
+      // adjustment 50 %, E 50 .. 2000 ftu, e up to 1, multipliers 0.5 .. 1.5.
+      {[](auto& i) { i.side_angle_1 = 45; }, TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS, false},
+      {[](auto& i) { i.side_angle_1 = -45.001; }, TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS, true},
+      {[](auto& i) { i.kbr_adjust_pct = -50; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE, false},
+      {[](auto& i) { i.kbr_adjust_pct = -50.01; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE, true},
+      {[](auto& i) { i.ktr_adjust_pct = 50.01; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE, true},
+      {[](auto& i) { i.ductility_k1 = 5000; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, false},
+      {[](auto& i) { i.ductility_k1 = 4999; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, true},
+      {[](auto& i) { i.ductility_k1 = 200000; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, false},
+      {[](auto& i) { i.ductility_k1 = 200001; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, true},
+      {[](auto& i) { i.ductility_k2 = 1; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, false},
+      {[](auto& i) { i.ductility_k2 = 1.001; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS, true},
+      {[](auto& i) { i.fty_factor_tension = 0.5; i.ftu_factor_tension = 1.5; }, TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE, false},
+      {[](auto& i) { i.fty_factor_tension = 0.4999; }, TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE, true},
   };
   for (std::size_t k = 0; k < cases.size(); ++k) {
     const tarvex_lug_inputs in = Mutated(cases[k].change);
     const tarvex_lug_check_result r = tarvex_lug_check(&in);
-    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_CHECKED) << k;
+    // Off the ductility grid the chart has no value: no margin at all.
+    const bool no_curve =
+        cases[k].fires && cases[k].finding == TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID;
+    EXPECT_EQ(r.status, no_curve ? TARVEX_LUG_STATUS_OUTSIDE_METHOD
+                                 : TARVEX_LUG_STATUS_CHECKED)
+        << k;
     EXPECT_EQ(tarvex_lug_has_finding(&r, cases[k].finding) == 1, cases[k].fires)
         << tarvex_lug_finding_name(cases[k].finding) << " case " << k;
   }
@@ -495,6 +521,552 @@ TEST(Check, WarningsStartJustPastTheChartEdge) {
   EXPECT_NE(Message(TARVEX_LUG_FINDING_HAV_OVER_D_BEYOND_CHART, w)
                 .find("transverse yield curve (Aav/Abr 0 to 1.48851): its end value 1.33828 is held."),
             std::string::npos);
+}
+
+// Off the net-tension grid the chart holds no curve for the material: the
+// factor the analysis reads there (0) is no reading, so no margin, and the
+// sentence says why with the ratio and the grid's ends.
+TEST(Check, DuctilityOffTheGridClaimsNoMargin) {
+  for (const double k1 : {2500.0, 1e-3}) {
+    const tarvex_lug_inputs in = Mutated([k1](auto& i) { i.ductility_k1 = k1; });
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_OUTSIDE_METHOD) << k1;
+    EXPECT_TRUE(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID));
+    EXPECT_TRUE(std::isnan(r.margin) && std::isnan(r.record.margin)) << k1;
+    EXPECT_EQ(r.governing, TARVEX_LUG_GOVERNING_NONE);
+  }
+  const tarvex_lug_inputs in = Mutated([](auto& i) { i.ductility_k1 = 2500; });
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_DUCTILITY_BEYOND_GRID, tarvex_lug_check(&in)),
+            "The ductility ratio ftu / (k1 x k2) = 1.33333 is outside the "
+            "net-tension grid (0 to 1): the chart has no curve for this "
+            "material and no margin is claimed.");
+  // With the caller's factors the grid is not read, so nothing is off it.
+  const tarvex_lug_inputs given = Mutated([](auto& i) {
+    i.ductility_k1 = 2500;
+    i.k_override_mode = 1;
+    i.kbr_override = 1.2;
+    i.kt_override = 0.7;
+    i.ktr_override = 0.9;
+  });
+  EXPECT_EQ(tarvex_lug_check(&given).status, TARVEX_LUG_STATUS_CHECKED);
+}
+
+// Each input that no lug can have, alone, claims no margin: never "checked,
+// MS -1" from a factor or a section read as 0.
+TEST(Check, EachBadInputAloneIsInvalid) {
+  struct Case {
+    Mutation change;
+    tarvex_lug_finding finding;
+  };
+  std::vector<Case> cases = {
+      {[](auto& i) { i.ductility_k2 = 0; }, TARVEX_LUG_FINDING_DUCTILITY_NOT_POSITIVE},
+      {[](auto& i) { i.ductility_k1 = 0; }, TARVEX_LUG_FINDING_DUCTILITY_NOT_POSITIVE},
+      {[](auto& i) { i.ductility_k1 = -10000; }, TARVEX_LUG_FINDING_DUCTILITY_NOT_POSITIVE},
+  };
+  // Each of the caller's eight sections at 0 on its own.
+  const std::vector<double tarvex_lug_inputs::*> sections = {
+      &tarvex_lug_inputs::user_ligament_1, &tarvex_lug_inputs::user_section_45_2,
+      &tarvex_lug_inputs::user_ligament_2, &tarvex_lug_inputs::user_head_section,
+      &tarvex_lug_inputs::user_section_45_1, &tarvex_lug_inputs::user_a_dist,
+      &tarvex_lug_inputs::user_e_dist, &tarvex_lug_inputs::user_width};
+  for (const auto member : sections) {
+    cases.push_back({[member](auto& i) { WorkedLugSections(i); i.*member = 0.0; },
+                     TARVEX_LUG_FINDING_CALLER_SECTION_NOT_POSITIVE});
+  }
+  for (std::size_t k = 0; k < cases.size(); ++k) {
+    const tarvex_lug_inputs in = Mutated(cases[k].change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_INVALID_INPUT) << k;
+    EXPECT_TRUE(tarvex_lug_has_finding(&r, cases[k].finding)) << k;
+    EXPECT_TRUE(std::isnan(r.margin)) << k;
+  }
+}
+
+tarvex_lug_check_result CheckAsTension(const tarvex_lug_inputs& in) {
+  tarvex_lug_check_options options = tarvex_lug_default_check_options();
+  options.compression = TARVEX_LUG_COMPRESSION_AS_TENSION;
+  return tarvex_lug_check_with(&in, &options);
+}
+
+// A compressive axial component analysed, on request, as the tensile one of
+// the same size: the margin of (Pa, Pt) at (-Pa, Pt), on either side, with a
+// warning that names the component and what is left unchecked.
+TEST(Check, CompressionAsTensionTakesTheTensileMargin) {
+  for (const tarvex_lug_inputs& lug : {WorkedLug(), AsymmetricLug()}) {
+    for (const auto& [axial, transverse] :
+         std::vector<std::pair<double, double>>{{20, 8}, {20, -8}, {0.02, 7.5}, {20, 0}}) {
+      tarvex_lug_inputs tension = lug;
+      ByComponents(tension, axial, transverse);
+      tarvex_lug_inputs compression = lug;
+      ByComponents(compression, -axial, transverse);
+      const tarvex_lug_check_result t = tarvex_lug_check(&tension);
+      const tarvex_lug_check_result c = CheckAsTension(compression);
+      EXPECT_EQ(c.status, TARVEX_LUG_STATUS_CHECKED) << axial << " " << transverse;
+      EXPECT_TRUE(SameBits(c.margin, t.margin)) << axial << " " << transverse;
+      EXPECT_EQ(c.governing, t.governing);
+      EXPECT_EQ(c.findings, t.findings |
+                                TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION));
+      // The record keeps the load as given.
+      EXPECT_EQ(c.record.load_axial, -axial);
+      EXPECT_EQ(c.record.load_transverse, transverse);
+      EXPECT_TRUE(SameBits(c.record.p_axial, t.record.p_axial));
+      // Refused unless asked.
+      EXPECT_EQ(tarvex_lug_check(&compression).status, TARVEX_LUG_STATUS_OUTSIDE_METHOD);
+    }
+  }
+  tarvex_lug_inputs in = WorkedLug();
+  ByComponents(in, -0.02, 7.5);
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION, CheckAsTension(in)),
+            "The axial component -0.02 points toward the base (compression); it "
+            "is analysed as 0.02 toward the free end. Not checked: the lug as a "
+            "column in compression (buckling) and a base cut away behind the hole.");
+  // By angle, toward side 1: the reflection is said as such, the mirror
+  // image apart.
+  tarvex_lug_inputs by_angle = WorkedLug();
+  ByAngle(by_angle, 21.5, -135);
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION, CheckAsTension(by_angle)),
+            "The load at -135 degrees has its axial component -15.2028 toward the base "
+            "(compression); it is analysed as the load at -45 degrees, the axial component "
+            "15.2028 toward the free end. Not checked: the lug as a column in compression "
+            "(buckling) and a base cut away behind the hole.");
+  // A tensile load is not touched by the setting.
+  const tarvex_lug_inputs worked = WorkedLug();
+  const tarvex_lug_check_result plain = tarvex_lug_check(&worked);
+  const tarvex_lug_check_result asked = CheckAsTension(worked);
+  EXPECT_EQ(asked.findings, plain.findings);
+  EXPECT_TRUE(SameRecord(asked.record, plain.record));
+}
+
+// By angle: the margin through 90 degrees is continuous and symmetric about
+// it, so 90 + e takes the margin of 90 - e (e a power of 2: both exact), and
+// the step from 90 is of the order of e.
+TEST(Check, CompressionAsTensionIsContinuousThrough90) {
+  for (const tarvex_lug_inputs& lug : {WorkedLug(), AsymmetricLug()}) {
+    for (const double sign : {1.0, -1.0}) {
+      const auto margin = [&](double angle) {
+        tarvex_lug_inputs in = lug;
+        ByAngle(in, 21.5, sign * angle);
+        return CheckAsTension(in);
+      };
+      const double at_90 = margin(90).margin;
+      ASSERT_TRUE(std::isfinite(at_90));
+      for (const double e : {0x1p-10, 0x1p-20, 0x1p-30}) {
+        const tarvex_lug_check_result above = margin(90 + e);
+        const tarvex_lug_check_result below = margin(90 - e);
+        EXPECT_EQ(above.status, TARVEX_LUG_STATUS_CHECKED);
+        EXPECT_TRUE(SameBits(above.margin, below.margin)) << e;
+        EXPECT_LT(std::fabs(above.margin - at_90), 0.05 * e + 1e-14) << e;
+        EXPECT_EQ(above.record.load_angle, sign * (90 + e));
+      }
+      for (const double angle : {100.0, 135.0, 170.0}) {
+        EXPECT_TRUE(SameBits(margin(angle).margin, margin(180 - angle).margin)) << angle;
+      }
+      // Exactly 180 is the pure axial load toward the base.
+      EXPECT_TRUE(SameBits(margin(180).margin, margin(0).margin)) << sign;
+    }
+  }
+}
+
+// The settings: NULL is the defaults, a value not listed is invalid input
+// naming it, and the batch takes the settings of the single check.
+TEST(Check, CheckOptions) {
+  const tarvex_lug_check_options defaults = tarvex_lug_default_check_options();
+  EXPECT_EQ(defaults.compression, TARVEX_LUG_COMPRESSION_REFUSE);
+  EXPECT_STREQ(tarvex_lug_compression_name(TARVEX_LUG_COMPRESSION_REFUSE), "refuse");
+  EXPECT_STREQ(tarvex_lug_compression_name(TARVEX_LUG_COMPRESSION_AS_TENSION), "as_tension");
+  EXPECT_EQ(tarvex_lug_compression_name(2), nullptr);
+  EXPECT_EQ(tarvex_lug_compression_name(-1), nullptr);
+
+  tarvex_lug_inputs in = WorkedLug();
+  ByComponents(in, -20, 8);
+  const tarvex_lug_check_result by_null = tarvex_lug_check_with(&in, nullptr);
+  const tarvex_lug_check_result by_default = tarvex_lug_check_with(&in, &defaults);
+  const tarvex_lug_check_result plain = tarvex_lug_check(&in);
+  for (const auto& r : {by_null, by_default}) {
+    EXPECT_EQ(r.status, plain.status);
+    EXPECT_EQ(r.findings, plain.findings);
+    EXPECT_TRUE(SameRecord(r.record, plain.record));
+  }
+
+  tarvex_lug_check_options odd = defaults;
+  odd.compression = 7;
+  const tarvex_lug_check_result r = tarvex_lug_check_with(&in, &odd);
+  EXPECT_EQ(r.status, TARVEX_LUG_STATUS_INVALID_INPUT);
+  EXPECT_EQ(r.options.compression, 7);
+  EXPECT_EQ(Message(TARVEX_LUG_FINDING_CHECK_OPTION_UNKNOWN, r),
+            "The check's setting compression = 7 is none of 0 (refuse) and 1 (as_tension).");
+
+  tarvex_lug_check_options as_tension = defaults;
+  as_tension.compression = TARVEX_LUG_COMPRESSION_AS_TENSION;
+  std::vector<tarvex_lug_inputs> lugs = {in, WorkedLug()};
+  std::vector<tarvex_lug_check_result> results(lugs.size());
+  EXPECT_EQ(tarvex_lug_check_batch_with(lugs.data(), results.data(), lugs.size(), &as_tension),
+            lugs.size());
+  for (std::size_t k = 0; k < lugs.size(); ++k) {
+    const tarvex_lug_check_result one = tarvex_lug_check_with(&lugs[k], &as_tension);
+    EXPECT_EQ(results[k].findings, one.findings);
+    EXPECT_TRUE(SameBits(results[k].margin, one.margin));
+  }
+  EXPECT_EQ(tarvex_lug_check_batch_with(nullptr, results.data(), 1, nullptr), 0u);
+}
+
+// The sentences are written as snprintf writes: never past n, whatever n,
+// for every finding; nothing for a NULL result or a code that is none.
+TEST(Check, MessagesNeverWritePastTheirBuffer) {
+  std::vector<tarvex_lug_check_result> results = {
+      tarvex_lug_check(nullptr),
+      CheckAsTension(Mutated([](auto& i) { ByAngle(i, 21.5, 135); })),
+      tarvex_lug_check_with(nullptr, nullptr),
+  };
+  for (const Mutation& m : std::vector<Mutation>{
+           [](auto& i) { i.thickness = 0.1; i.side_angle_1 = 60; },
+           [](auto& i) { ByComponents(i, -20, -8); i.kt_adjust_pct = 70; },
+           [](auto& i) { WorkedLugSections(i); i.user_a_dist = 0.97; },
+           [](auto& i) { i.k_override_mode = 1; i.kbr_override = 2.5; i.kt_override = 0.7; i.ktr_override = 9; },
+           [](auto& i) { i.ductility_k1 = 1e7; i.ductility_k2 = 5; i.ftu_factor_bearing = 3; }}) {
+    const tarvex_lug_inputs in = Mutated(m);
+    results.push_back(tarvex_lug_check(&in));
+  }
+  constexpr char kGuard = '\x5a';
+  for (const tarvex_lug_check_result& r : results) {
+    for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+      const auto f = static_cast<tarvex_lug_finding>(code);
+      const std::size_t full = tarvex_lug_finding_message(f, &r, nullptr, 0);
+      ASSERT_GT(full, 0u) << code;
+      for (const std::size_t n : {std::size_t{1}, std::size_t{8}, full / 2, full, full + 1}) {
+        std::vector<char> buf(n + 16, kGuard);
+        EXPECT_EQ(tarvex_lug_finding_message(f, &r, buf.data(), n), full);
+        EXPECT_EQ(std::strlen(buf.data()), std::min(full, n - 1)) << code << " n " << n;
+        for (std::size_t k = n; k < buf.size(); ++k) ASSERT_EQ(buf[k], kGuard) << code << " n " << n;
+      }
+    }
+    const std::size_t full = tarvex_lug_governing_message(&r, nullptr, 0);
+    for (const std::size_t n : {std::size_t{1}, std::size_t{8}, full / 2 + 1}) {
+      std::vector<char> buf(n + 16, kGuard);
+      EXPECT_EQ(tarvex_lug_governing_message(&r, buf.data(), n), full);
+      for (std::size_t k = n; k < buf.size(); ++k) ASSERT_EQ(buf[k], kGuard);
+    }
+  }
+  char buf[8] = "xxxxxxx";
+  EXPECT_EQ(tarvex_lug_finding_message(TARVEX_LUG_FINDING_THIN_LUG, nullptr, buf, sizeof buf), 0u);
+  EXPECT_STREQ(buf, "");
+  EXPECT_EQ(tarvex_lug_governing_message(nullptr, buf, sizeof buf), 0u);
+  for (const int code : {-1, TARVEX_LUG_FINDING_COUNT, 1000}) {
+    const auto f = static_cast<tarvex_lug_finding>(code);
+    EXPECT_EQ(tarvex_lug_finding_name(f), nullptr) << code;
+    EXPECT_EQ(tarvex_lug_finding_meaning(f), nullptr) << code;
+    EXPECT_EQ(tarvex_lug_finding_severity(f), TARVEX_LUG_SEVERITY_NONE) << code;
+    EXPECT_EQ(tarvex_lug_finding_message(f, &results[0], buf, sizeof buf), 0u) << code;
+    EXPECT_EQ(tarvex_lug_has_finding(&results[0], f), 0) << code;
+  }
+}
+
+// The whole sentence of a finding, word for word, where the values are
+// plain: what is listed and how (", " and " and "), and the closing stop.
+TEST(Check, SentencesWordForWord) {
+  struct Case {
+    Mutation change;
+    tarvex_lug_finding finding;
+    const char* sentence;
+  };
+  const std::vector<Case> cases = {
+      {[](auto& i) { i.ftu = kNaN; }, TARVEX_LUG_FINDING_NON_FINITE_INPUT,
+       "The analysis reads ftu = nan, not a finite number."},
+      {[](auto& i) { i.ftu = kNaN; i.thickness = kInf; }, TARVEX_LUG_FINDING_NON_FINITE_INPUT,
+       "The analysis reads ftu = nan and thickness = inf, not finite numbers."},
+      {[](auto& i) { i.ftu = kNaN; i.fty = kNaN; i.thickness = -kInf; }, TARVEX_LUG_FINDING_NON_FINITE_INPUT,
+       "The analysis reads ftu = nan, fty = nan and thickness = -inf, not finite numbers."},
+      {[](auto& i) { i.fty = 0; }, TARVEX_LUG_FINDING_STRENGTH_NOT_POSITIVE,
+       "A strength must be positive: fty = 0."},
+      {[](auto& i) { i.thickness = 0; }, TARVEX_LUG_FINDING_DIMENSION_NOT_POSITIVE,
+       "A dimension of the lug must be positive: thickness = 0."},
+      {[](auto& i) { i.margin_factor_1 = 1; i.margin_factor_2 = 0.9; }, TARVEX_LUG_FINDING_MARGIN_FACTOR_BELOW_ONE,
+       "A margin factor below 1 lowers the factored load: margin_factor_2 = 0.9."},
+      {[](auto& i) { i.kbr_adjust_pct = 5; i.ktr_adjust_pct = 1; }, TARVEX_LUG_FINDING_FACTOR_ADJUSTED,
+       "The chart factors are adjusted: kbr_adjust_pct = 5 and ktr_adjust_pct = 1 percent."},
+      {[](auto& i) { i.kbr_adjust_pct = 60; i.ktr_adjust_pct = -70; }, TARVEX_LUG_FINDING_ADJUSTMENT_BEYOND_RANGE,
+       "An adjustment beyond 50 percent either way replaces the chart factor rather than "
+       "correcting it: kbr_adjust_pct = 60 and ktr_adjust_pct = -70."},
+      {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 2.5; i.kt_override = 1.5; i.ktr_override = 0.9; },
+       TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART,
+       "A caller's factor is above the greatest value of its chart: kbr_override = 2.5 "
+       "(bearing chart 1.9915), kt_override = 1.5 (net-tension chart 1)."},
+      // The chart's greatest values themselves are on the chart.
+      {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 1.9915; i.kt_override = 1; i.ktr_override = 2; },
+       TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART,
+       "A caller's factor is above the greatest value of its chart: ktr_override = 2 "
+       "(transverse chart 1.33828)."},
+      {[](auto& i) { WorkedLugSections(i); i.user_a_dist = 0.97; }, TARVEX_LUG_FINDING_CALLER_SECTIONS_INCONSISTENT,
+       "The caller's sections do not fit the hole D = 1: e - a = 0.4 against D/2 = 0.5, "
+       "W - D = 1.49698 against ligament_1 + ligament_2 = 1.49698."},
+      {[](auto& i) { WorkedLugSections(i); ByComponents(i, 20, -8); }, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1,
+       "The transverse component -8 points toward side 1: the lug is analysed as its mirror "
+       "image loaded toward side 2 (the caller's side-1 and side-2 sections swapped)."},
+      {[](auto& i) { ByAngle(i, 21.5, 135); }, TARVEX_LUG_FINDING_AXIAL_COMPRESSION,
+       "The load at 135 degrees has its axial component -15.2028 toward the base "
+       "(compression), which the method does not cover: no margin is claimed."},
+      {[](auto& i) { ByAngle(i, 0, 30); }, TARVEX_LUG_FINDING_NO_LOAD,
+       "The load magnitude is 0: nothing loads the lug and the margin is +infinity."},
+      {[](auto& i) { ByComponents(i, 0, 0); }, TARVEX_LUG_FINDING_NO_LOAD,
+       "Both load components are 0: nothing loads the lug and the margin is +infinity."},
+      {[](auto& i) { i.load_mode = 2; }, TARVEX_LUG_FINDING_NO_LOAD,
+       "load_mode 2 reads no load (0 magnitude and angle, 1 components): the margin is +infinity."},
+      {[](auto& i) { i.ductility_k1 = 1000; i.ductility_k2 = 3; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS,
+       "No structural metal has the modulus E = ductility_k1 = 1000, 10 ftu (metals 50 to "
+       "2000 ftu) or the elongation e = ductility_k2 = 3 (a fraction, at most 1; 0.03 for 3 %)."},
+      // Each part alone, the other on its bound.
+      {[](auto& i) { i.ductility_k1 = 5000; i.ductility_k2 = 1.5; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS,
+       "No structural metal has the elongation e = ductility_k2 = 1.5 (a fraction, at most 1; 0.03 for 3 %)."},
+      {[](auto& i) { i.ductility_k1 = 200001; i.ductility_k2 = 1; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS,
+       "No structural metal has the modulus E = ductility_k1 = 200001, 2000.01 ftu (metals 50 to 2000 ftu)."},
+      {[](auto& i) { i.ductility_k1 = 200000; i.ductility_k2 = 1.5; }, TARVEX_LUG_FINDING_DUCTILITY_OUTSIDE_METALS,
+       "No structural metal has the elongation e = ductility_k2 = 1.5 (a fraction, at most 1; 0.03 for 3 %)."},
+      {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 1.2; i.kt_override = 1.5; i.ktr_override = 9; },
+       TARVEX_LUG_FINDING_OVERRIDE_BEYOND_CHART,
+       "A caller's factor is above the greatest value of its chart: kt_override = 1.5 "
+       "(net-tension chart 1), ktr_override = 9 (transverse chart 1.33828)."},
+      {[](auto& i) { i.ftu_factor_tension = 0; i.fty_factor_bearing = -1; }, TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_NOT_POSITIVE,
+       "A strength multiplier must be positive: ftu_factor_tension = 0 and fty_factor_bearing = -1."},
+      {[](auto& i) { i.margin_factor_2 = 0; }, TARVEX_LUG_FINDING_MARGIN_FACTOR_NOT_POSITIVE,
+       "A margin factor must be positive: margin_factor_2 = 0."},
+      {[](auto& i) { WorkedLugSections(i); i.user_head_section = -0.1; }, TARVEX_LUG_FINDING_CALLER_SECTION_NOT_POSITIVE,
+       "The caller's section dimensions must be positive: user_head_section = -0.1."},
+      {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 1.2; i.kt_override = 0; i.ktr_override = 0.9; },
+       TARVEX_LUG_FINDING_OVERRIDE_NOT_POSITIVE, "The caller's efficiency factors must be positive: kt_override = 0."},
+      {[](auto& i) { i.kt_adjust_pct = -100; }, TARVEX_LUG_FINDING_ADJUSTMENT_REMOVES_FACTOR,
+       "An adjustment of -100 percent or less leaves the factor at or below 0: kt_adjust_pct = -100."},
+      {[](auto& i) { i.side_angle_1 = 95; }, TARVEX_LUG_FINDING_SIDE_ANGLE_NOT_BELOW_90,
+       "A flank angle must lie strictly between -90 and 90 degrees: side_angle_1 = 95."},
+      {[](auto& i) { i.side_angle_2 = 50; }, TARVEX_LUG_FINDING_SIDE_ANGLE_BEYOND_SECTIONS,
+       "A flank angle beyond 45 degrees either way diverges faster than the 45-degree sections "
+       "run, so the sections and W = 3.31795 no longer describe the lug at the hole: side_angle_2 = 50."},
+      {[](auto& i) { i.ftu_factor_bearing = 0.4; i.fty_factor_tension = 1.6; }, TARVEX_LUG_FINDING_STRENGTH_MULTIPLIER_BEYOND_RANGE,
+       "A strength multiplier outside 0.5 to 1.5 is no scaling of a material allowable: "
+       "ftu_factor_bearing = 0.4 and fty_factor_tension = 1.6."},
+  };
+  for (const Case& c : cases) {
+    const tarvex_lug_inputs in = Mutated(c.change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_TRUE(tarvex_lug_has_finding(&r, c.finding)) << c.sentence;
+    // Exactly as long as the sentence, the buffer one byte longer.
+    const std::size_t n = std::strlen(c.sentence);
+    EXPECT_EQ(tarvex_lug_finding_message(c.finding, &r, nullptr, 0), n) << c.sentence;
+    std::vector<char> buf(n + 1, 'x');
+    tarvex_lug_finding_message(c.finding, &r, buf.data(), buf.size());
+    EXPECT_STREQ(buf.data(), c.sentence);
+  }
+  // The governing sentence of each kind of outcome.
+  const std::vector<std::pair<Mutation, const char*>> verdicts = {
+      {[](auto& i) { i.thickness = 0; }, "no margin is claimed: an input is invalid"},
+      {[](auto& i) { ByComponents(i, 0, 0); }, "no load"},
+  };
+  for (const auto& [change, sentence] : verdicts) {
+    const tarvex_lug_inputs in = Mutated(change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    char buf[128];
+    EXPECT_EQ(tarvex_lug_governing_message(&r, buf, sizeof buf), std::strlen(sentence));
+    EXPECT_STREQ(buf, sentence);
+  }
+  // A one-byte buffer holds the terminator alone, for a finding or not.
+  const tarvex_lug_check_result worked = tarvex_lug_check(nullptr);
+  for (const int code : {0, TARVEX_LUG_FINDING_COUNT}) {
+    char one[2] = {'x', 'y'};
+    tarvex_lug_finding_message(static_cast<tarvex_lug_finding>(code), &worked, one, 1);
+    EXPECT_EQ(one[0], '\0') << code;
+    EXPECT_EQ(one[1], 'y') << code;
+  }
+  // n = 0 leaves even a real buffer untouched.
+  char none[1] = {'x'};
+  tarvex_lug_finding_message(TARVEX_LUG_FINDING_NON_FINITE_INPUT, &worked, none, 0);
+  EXPECT_EQ(none[0], 'x');
+}
+
+// A section of exactly 0 breaks out as a negative one does, each named;
+// a hole beyond the head circle on the base side, inside wide flanks, does
+// not.
+TEST(Check, ZeroSectionsBreakOut) {
+  struct Case {
+    Mutation change;
+    const char* named;  // nullptr: no breakout
+  };
+  const std::vector<Case> cases = {
+      // R = D/2, concentric, parallel flanks: both ligaments 0.
+      {[](auto& i) { i.head_radius = 0.5; i.hole_offset_axial = 0; i.side_angle_1 = i.side_angle_2 = 0; }, "ligament_1 = 0 is not positive"},
+      // R - D/2 - q = 0 on side 2 only.
+      {[](auto& i) { i.head_radius = 0.75; i.hole_offset_axial = 0; i.hole_offset_lateral = 0.25; i.side_angle_1 = i.side_angle_2 = 0; }, "ligament_2 = 0 is not positive"},
+      // e = R + p... a = R + p - D/2 = 0 toward the free end.
+      {[](auto& i) { i.head_radius = 1.25; i.hole_offset_axial = -0.75; i.side_angle_1 = i.side_angle_2 = 0; }, "a_dist = 0 is not positive"},
+      {[](auto& i) { i.hole_offset_axial = 0.8; }, nullptr},
+  };
+  for (const Case& c : cases) {
+    const tarvex_lug_inputs in = Mutated(c.change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    if (c.named == nullptr) {
+      EXPECT_EQ(r.status, TARVEX_LUG_STATUS_CHECKED);
+      EXPECT_FALSE(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_HOLE_BREAKS_OUT));
+      continue;
+    }
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_INVALID_INPUT) << c.named;
+    EXPECT_NE(Message(TARVEX_LUG_FINDING_HOLE_BREAKS_OUT, r).find(c.named), std::string::npos)
+        << Message(TARVEX_LUG_FINDING_HOLE_BREAKS_OUT, r);
+  }
+}
+
+// The inputs each mode reads, NaN there and only there: a NaN the switches
+// read is the one finding; a NaN load leaves no note on its direction.
+TEST(Check, NonFiniteInputsByMode) {
+  struct Case {
+    Mutation change;
+    const char* named;
+  };
+  const std::vector<Case> cases = {
+      {[](auto& i) { ByAngle(i, kNaN, 30); }, "load_magnitude_in = nan"},
+      {[](auto& i) { ByAngle(i, 21.5, kNaN); }, "load_angle_in = nan"},
+      {[](auto& i) { ByComponents(i, kNaN, -8); }, "load_axial_in = nan"},
+      {[](auto& i) { ByComponents(i, -20, kNaN); }, "load_transverse_in = nan"},
+      {[](auto& i) { WorkedLugSections(i); i.user_width = kNaN; }, "user_width = nan"},
+      {[](auto& i) { i.k_override_mode = 1; i.kbr_override = 1.2; i.kt_override = kNaN; i.ktr_override = 0.9; }, "kt_override = nan"},
+  };
+  for (const Case& c : cases) {
+    const tarvex_lug_inputs in = Mutated(c.change);
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(r.status, TARVEX_LUG_STATUS_INVALID_INPUT) << c.named;
+    std::uint64_t expected = TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_NON_FINITE_INPUT);
+    if (in.geometry_mode == 1) expected |= TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_SECTIONS_GIVEN);
+    if (in.k_override_mode == 1) expected |= TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_FACTOR_OVERRIDDEN);
+    EXPECT_EQ(r.findings, expected) << c.named;
+    EXPECT_NE(Message(TARVEX_LUG_FINDING_NON_FINITE_INPUT, r).find(c.named), std::string::npos)
+        << Message(TARVEX_LUG_FINDING_NON_FINITE_INPUT, r);
+  }
+  // A negative magnitude is said once, whatever its angle.
+  const tarvex_lug_inputs negative = Mutated([](auto& i) { ByAngle(i, -21.5, 135); });
+  EXPECT_EQ(tarvex_lug_check(&negative).findings,
+            TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_LOAD_MAGNITUDE_NEGATIVE));
+}
+
+// The edges of the other rules, on either side: each adjustment alone just
+// past -100 %, D = W, a margin factor of exactly 1, the last digitised D/W,
+// caller's sections at D = 2 within and beyond the tolerance of 0.1 % of D.
+TEST(Check, RuleEdgesOnEitherSide) {
+  for (double tarvex_lug_inputs::*pct :
+       {&tarvex_lug_inputs::kbr_adjust_pct, &tarvex_lug_inputs::kt_adjust_pct,
+        &tarvex_lug_inputs::ktr_adjust_pct}) {
+    const tarvex_lug_inputs in = Mutated([pct](auto& i) { i.*pct = -100.5; });
+    EXPECT_EQ(tarvex_lug_check(&in).status, TARVEX_LUG_STATUS_INVALID_INPUT);
+  }
+  const tarvex_lug_inputs as_wide = Mutated([](auto& i) {
+    WorkedLugSections(i);
+    i.user_width = i.hole_dia;
+  });
+  const tarvex_lug_check_result wide = tarvex_lug_check(&as_wide);
+  EXPECT_TRUE(tarvex_lug_has_finding(&wide, TARVEX_LUG_FINDING_D_OVER_W_NOT_BELOW_ONE));
+
+  const tarvex_lug_inputs one = Mutated([](auto& i) { i.margin_factor_1 = i.margin_factor_2 = 1; });
+  EXPECT_EQ(tarvex_lug_check(&one).findings, 0u);
+
+  // The greatest D/W digitised on the net-tension chart is 0.9870795.
+  for (const auto& [d_over_w, warned] : {std::pair{0.98707, false}, std::pair{0.98709, true}}) {
+    const tarvex_lug_inputs in = Mutated([d = d_over_w](auto& i) {
+      WorkedLugSections(i);
+      i.user_width = 1.0 / d;
+      i.user_ligament_1 = i.user_ligament_2 = (i.user_width - 1.0) / 2.0;
+    });
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_D_OVER_W_BEYOND_CHART) == 1, warned)
+        << d_over_w;
+  }
+
+  // The worked lug at twice its size: its own sections fit; e - a off D/2 by
+  // 0.09 % of D fits, by 0.11 % does not.
+  const auto twice = [](tarvex_lug_inputs& i) {
+    i.hole_dia *= 2;
+    i.head_radius *= 2;
+    i.thickness *= 2;
+    i.hole_offset_axial *= 2;
+    i.load_axial_in *= 4;
+    i.load_transverse_in *= 4;
+    WorkedLugSections(i);
+  };
+  const tarvex_lug_inputs big = Mutated(twice);
+  EXPECT_EQ(tarvex_lug_check(&big).findings,
+            TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_SECTIONS_GIVEN));
+  for (const auto& [off, warned] : {std::pair{0.0009, false}, std::pair{0.0011, true}}) {
+    const tarvex_lug_inputs in = Mutated([&twice, o = off](auto& i) {
+      twice(i);
+      i.user_a_dist -= o * i.hole_dia;
+    });
+    const tarvex_lug_check_result r = tarvex_lug_check(&in);
+    EXPECT_EQ(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_CALLER_SECTIONS_INCONSISTENT) == 1,
+              warned)
+        << off;
+  }
+  // The caller's factors on the charts' greatest values raise nothing but
+  // the note that they are the caller's.
+  const tarvex_lug_inputs given = Mutated([](auto& i) {
+    i.k_override_mode = 1;
+    i.kbr_override = 1.9915;
+    i.kt_override = 1;
+    i.ktr_override = 1.3;
+  });
+  EXPECT_EQ(tarvex_lug_check(&given).findings,
+            TARVEX_LUG_FINDING_BIT(TARVEX_LUG_FINDING_FACTOR_OVERRIDDEN));
+}
+
+// Toward side 1 the record names each construction and flank by its own
+// side: the head case and the flank codes of the lug as given are those of
+// the analysis of the same lug loaded toward side 2 (the sections do not
+// depend on the load). Head cases 1 and 3 (side 2) and 5 and 7 (side 1).
+TEST(Check, MirroredRecordKeepsEachSidesCodes) {
+  const std::vector<Mutation> lugs = {
+      [](auto& i) { i.hole_offset_lateral = 0.1; i.side_angle_2 = 30; },
+      [](auto& i) { i.hole_offset_lateral = 0.1; i.side_angle_2 = -10; },
+      [](auto& i) { i.hole_offset_lateral = -0.1; i.side_angle_1 = 30; },
+      [](auto& i) { i.hole_offset_lateral = -0.1; i.side_angle_1 = -10; },
+  };
+  std::vector<double> head_cases;
+  for (const Mutation& lug : lugs) {
+    const tarvex_lug_inputs toward_2 = Mutated(lug);
+    const tarvex_lug_result plain = tarvex_lug_analyze_inputs(&toward_2);
+    tarvex_lug_inputs toward_1 = toward_2;
+    ByComponents(toward_1, 20, -8);
+    const tarvex_lug_check_result r = tarvex_lug_check(&toward_1);
+    ASSERT_TRUE(tarvex_lug_has_finding(&r, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1));
+    EXPECT_EQ(r.record.head_case, plain.head_case);
+    EXPECT_EQ(r.record.side1_flank, plain.side1_flank);
+    EXPECT_EQ(r.record.side2_flank, plain.side2_flank);
+    EXPECT_EQ(r.record.head_section, plain.head_section);
+    head_cases.push_back(plain.head_case);
+  }
+  EXPECT_EQ(head_cases, (std::vector<double>{1, 3, 5, 7}));
+  // Exactly -90 degrees (270 given): the record keeps load_mode 0 and the
+  // reduced angle.
+  const tarvex_lug_inputs down = Mutated([](auto& i) { ByAngle(i, 21.5, 270); });
+  const tarvex_lug_check_result r = tarvex_lug_check(&down);
+  EXPECT_EQ(r.record.load_mode, TARVEX_LUG_LOAD_BY_MAGNITUDE);
+  EXPECT_EQ(r.record.load_angle, -90.0);
+}
+
+// Equal load ratios: the axial mode governs (the tie goes to it). Halving
+// each allowable is exact, so both ratios are 0.5 to the bit.
+TEST(Check, TieOfRatiosGoesToTheAxialMode) {
+  tarvex_lug_inputs in = WorkedLug();
+  const tarvex_lug_result plain = tarvex_lug_analyze_inputs(&in);
+  ByComponents(in, plain.p_axial * 0.5, plain.p_tru * 0.5);
+  const tarvex_lug_check_result r = tarvex_lug_check(&in);
+  ASSERT_EQ(r.record.r_axial, r.record.r_transverse);
+  EXPECT_EQ(r.governing, TARVEX_LUG_GOVERNING_NET_TENSION);
+}
+
+// has_finding with no result, or a code beyond the list, is 0 even where
+// every bit of the mask is set.
+TEST(Check, HasFindingOnlyForListedCodes) {
+  tarvex_lug_check_result all = tarvex_lug_check(nullptr);
+  all.findings = ~std::uint64_t{0};
+  EXPECT_EQ(tarvex_lug_has_finding(&all, TARVEX_LUG_FINDING_THIN_LUG), 1);
+  for (const int code : {-1, -64, TARVEX_LUG_FINDING_COUNT, 63, 1000}) {
+    EXPECT_EQ(tarvex_lug_has_finding(&all, static_cast<tarvex_lug_finding>(code)), 0) << code;
+  }
+  EXPECT_EQ(tarvex_lug_has_finding(nullptr, TARVEX_LUG_FINDING_THIN_LUG), 0);
 }
 
 TEST(Check, GoverningModeNamedRight) {

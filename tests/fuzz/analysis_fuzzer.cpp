@@ -8,11 +8,13 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "tarvex/lug_bear_tarvex.h"
 #include "tarvex/lug_c.h"
 #include "tarvex/lug_check.h"
+#include "tarvex/lug_codes.h"
 
 namespace {
 
@@ -160,6 +162,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     const std::size_t n = tarvex_lug_finding_message(f, &k, small, sizeof small);
     Check(n > 0 && std::strlen(small) == (n < sizeof small ? n : sizeof small - 1),
           "a finding's sentence, cut to the buffer");
+  }
+  // Compression analysed as tension: a lug loaded by components toward the
+  // base takes the margin of the same components toward its free end, and
+  // the setting leaves a tensile load as it was.
+  if (named.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS) {
+    tarvex_lug_check_options as_tension = tarvex_lug_default_check_options();
+    as_tension.compression = TARVEX_LUG_COMPRESSION_AS_TENSION;
+    tarvex_lug_inputs toward_base = named;
+    tarvex_lug_inputs toward_free_end = named;
+    toward_base.load_axial_in = -std::fabs(named.load_axial_in);
+    toward_free_end.load_axial_in = std::fabs(named.load_axial_in);
+    const tarvex_lug_check_result c = tarvex_lug_check_with(&toward_base, &as_tension);
+    const tarvex_lug_check_result t = tarvex_lug_check(&toward_free_end);
+    Check(c.status == t.status, "as tension: the status of the tensile load");
+    Check(std::memcmp(&c.margin, &t.margin, sizeof c.margin) == 0 ||
+              (c.margin != c.margin && t.margin != t.margin),
+          "as tension: the margin of the tensile load");
+    const tarvex_lug_check_result same = tarvex_lug_check_with(&toward_free_end, &as_tension);
+    Check(same.findings == t.findings, "as tension: a tensile load untouched");
   }
   return 0;
 }

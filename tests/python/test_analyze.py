@@ -156,7 +156,7 @@ def test_stubs_name_every_field_and_input():
                  if isinstance(node, ast.FunctionDef) and node.name == "analyze"]
     assert len(overloads) == 2
     for node in overloads:
-        assert [a.arg for a in node.args.kwonlyargs] == ["threads", "raw",
+        assert [a.arg for a in node.args.kwonlyargs] == ["threads", "raw", "compression",
                                                          *tarvex_lug.INPUT_NAMES]
     for name in ("Basis", "HeadCase", "LoadMode", "Status", "Governing", "Finding",
                  "SolveStatus"):

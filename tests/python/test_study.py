@@ -80,3 +80,34 @@ def test_bad_study(call, error, pattern):
     with pytest.raises(error) as raised:
         call()
     assert re.search(pattern, str(raised.value)), str(raised.value)
+
+
+def test_within_method_stops_at_the_edge_of_the_chart():
+    light = dict(WORKED_LUG, load_axial_in=6.0, load_transverse_in=2.4)
+    plain = tarvex_lug.solve("thickness", **light)
+    assert plain.status is tarvex_lug.SolveStatus.SOLVED and not plain.method_edge
+    assert tarvex_lug.Finding.THIN_LUG in [f.code for f in plain.check.findings]
+    within = tarvex_lug.solve("thickness", within_method=True, **light)
+    assert within.method_edge and within.set_aside == (tarvex_lug.Finding.THIN_LUG,)
+    assert within.check.d_over_t <= 5.0 < 1.0 / np.nextafter(within.value, 0.0)
+    assert not within.check.findings
+
+
+def test_compression_as_tension_through_the_package():
+    compressed = dict(WORKED_LUG, load_axial_in=-20.0)
+    assert tarvex_lug.analyze(**compressed).status is tarvex_lug.Status.OUTSIDE_METHOD
+    r = tarvex_lug.analyze(compression="as_tension", **compressed)
+    assert r.margin == tarvex_lug.analyze(**WORKED_LUG).margin
+    assert tarvex_lug.Finding.COMPRESSION_ANALYSED_AS_TENSION in [f.code for f in r.findings]
+    arrays = tarvex_lug.analyze(compression="as_tension",
+                                **dict(compressed, load_axial_in=np.array([-20.0, 20.0])))
+    assert arrays["margin"][0] == arrays["margin"][1]
+    s = tarvex_lug.solve("load_axial_in", lo=-500.0, hi=-1.0, compression="as_tension",
+                         **compressed)
+    assert s.status is tarvex_lug.SolveStatus.SOLVED
+    assert -s.value == tarvex_lug.solve("load_axial_in", **WORKED_LUG).value
+    grid = tarvex_lug.sweep(("load_axial_in", -30.0, -10.0, 3), compression="as_tension",
+                            **compressed)
+    assert (grid["status"] == tarvex_lug.Status.CHECKED).all()
+    with pytest.raises(ValueError, match="compression must be one of refuse, as_tension"):
+        tarvex_lug.analyze(compression="tension", **compressed)

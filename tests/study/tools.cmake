@@ -31,14 +31,14 @@ endfunction()
 # margin at 20) = 34.489178835113 (the report of that lug: margin 0.7244589...).
 tarvex_study_test(solve_thickness
   "ARGS=solve|${tarvex_study_worked}|--for|thickness|--target-margin|0"
-  "STDOUT=thickness = 0\\.304816000059957 \\(length\\)\n  margin 0 \\(reserve factor 1\\), combined load: the axial \\(net-tension\\) ratio [0-9.]+ dominates.*[0-9]+ iterations")
+  "STDOUT=thickness = 0\\.304816 \\(length\\)\n  margin 0 \\(reserve factor 1\\), combined load: the axial \\(net-tension\\) ratio [0-9.]+ dominates.*[0-9]+ iterations")
 tarvex_study_test(solve_allowable_load_json
   "ARGS=solve|${tarvex_study_polar}|--for|load_magnitude_in|--target-margin|0|-f|json"
   "STDOUT=^\\{\"input\": \"load_magnitude_in\", \"value\": 34\\.489178835113, \"margin\": [0-9.e-]+, \"governing\": \"net_tension\", \"status\": \"solved\", \"iterations\": [1-9][0-9]*, \"findings\": \\[\\], .*\"rule\": \"nearest_zero\"")
 # Not monotonic: the least diameter, said so; the findings at the solution.
 tarvex_study_test(solve_not_monotonic
   "ARGS=solve|${tarvex_study_worked}|--for|hole_dia|--target-margin|0|--range|0.1:2.3"
-  "STDOUT=hole_dia = 0\\.345148461800032.*not monotonic in the range: it crosses the target 2 times.*the least value.*FINDINGS at the solution\n  warning e_over_d_beyond_chart")
+  "STDOUT=hole_dia = 0\\.345148 .*not monotonic in the range: it crosses the target 2 times.*the least value.*FINDINGS at the solution\n  warning e_over_d_beyond_chart")
 # No solution: exit 0, status no_solution, the margins at both ends.
 tarvex_study_test(solve_no_solution_csv
   "ARGS=solve|${tarvex_study_worked}|--for|thickness|--target-margin|0|--range|0.8:3|-f|csv"
@@ -46,6 +46,39 @@ tarvex_study_test(solve_no_solution_csv
 tarvex_study_test(solve_no_solution_text
   "ARGS=solve|${tarvex_study_worked}|--for|load_axial_in|--target-margin|0|--range|-100:5"
   "STDOUT=no solution.*at -100: no margin \\(outside_method\\)\n  at 5: margin ")
+# The text rounds as the report does (six significant figures); JSON keeps
+# every digit of the same solution.
+tarvex_study_test(solve_thickness_json
+  "ARGS=solve|${tarvex_study_worked}|--for|thickness|--target-margin|0|-f|json"
+  "STDOUT=\"value\": 0\\.30481600005995[0-9]*, .*\"method_edge\": false, \"set_aside\": \\[\\]\\}")
+# A thin-lug answer: solved with a warning; --strict exits 3 on it, and
+# within the method the least thickness without a warning is D/t 5.
+set(tarvex_study_light ${tarvex_study_data}/light_lug.json)
+tarvex_study_test(solve_thin_lug
+  "ARGS=solve|${tarvex_study_light}|--for|thickness|--target-margin|0"
+  "STDOUT=thickness = 0\\.0914448 \\(length\\).*warning thin_lug: D/t = 10\\.9356")
+tarvex_study_test(solve_thin_lug_strict
+  "ARGS=solve|${tarvex_study_light}|--for|thickness|--target-margin|0|--strict"
+  EXIT=3 "STDOUT=thin_lug")
+tarvex_study_test(solve_within_method
+  "ARGS=solve|${tarvex_study_light}|--for|thickness|--target-margin|0|--within-method|--strict"
+  "STDOUT=thickness = 0\\.2 \\(length\\)\n  margin 1\\.18711 .*the edge of the method: the margin is above the target here, and below this value the check warns \\(thin_lug\\)\n")
+tarvex_study_test(solve_within_method_no_solution
+  "ARGS=solve|${tarvex_study_light}|--for|thickness|--target-margin|0|--within-method|--range|0.01:0.15|--strict"
+  EXIT=3 "STDOUT=no solution.*set aside where the check warns \\(thin_lug\\)")
+# Compression: refused, or analysed as tension when asked, by every command.
+set(tarvex_study_compressed ${tarvex_study_data}/compressed_lug.json)
+tarvex_study_test(compression_refused
+  "ARGS=${tarvex_study_compressed}" "STDOUT=status outside_method")
+tarvex_study_test(compression_as_tension
+  "ARGS=${tarvex_study_compressed}|--compression|as_tension|--strict" EXIT=3
+  "STDOUT=compression_analysed_as_tension: The axial component -20 points toward the base.*buckling.*Margin of safety \\+0\\.640334")
+tarvex_study_test(solve_compression_as_tension
+  "ARGS=solve|${tarvex_study_compressed}|--for|load_axial_in|--target-margin|0|--range|-200:-1|--compression|as_tension|-f|csv"
+  "STDOUT=\nload_axial_in,-[0-9.]+,[0-9.e-]+,net_tension,solved,")
+tarvex_study_test(bad_compression_name
+  "ARGS=${tarvex_study_compressed}|--compression|tension" EXIT=2
+  "STDERR=--compression: \"tension\" is none of refuse, as_tension" QUIET=1)
 tarvex_study_test(solve_to_file
   "ARGS=solve|${tarvex_study_worked}|--for|ftu|--target-margin|0.5|-o|<work>/out.json"
   QUIET=1 "THEN=grep|-q|\"status\": \"solved\"|<work>/out.json")
@@ -75,6 +108,11 @@ tarvex_study_test(bad_solve_table
 tarvex_study_test(sweep_csv
   "ARGS=${tarvex_study_worked}|--sweep|thickness=0.1:0.5:3"
   "STDOUT=^thickness,margin,status,governing,findings\n0\\.1,-0\\.671933231915876[0-9]*,checked,net_tension,thin_lug\n0\\.3,-0\\.0157996957476304[0-9]*,checked,net_tension,\n0\\.5,0\\.640333840420615[0-9]*,checked,net_tension,\n$")
+tarvex_study_test(sweep_strict
+  "ARGS=${tarvex_study_worked}|--sweep|thickness=0.1:0.5:3|--strict" EXIT=3
+  "STDOUT=thin_lug")
+tarvex_study_test(sweep_strict_clean
+  "ARGS=${tarvex_study_worked}|--sweep|thickness=0.3:0.5:3|--strict" "STDOUT=^thickness,")
 tarvex_study_test(sweep_plots
   "SHELL=bash '${tarvex_study_cases}' sweep_plots")
 tarvex_study_test(bad_sweep_argument
@@ -104,6 +142,18 @@ tarvex_study_test(envelope_million
 tarvex_study_test(envelope_text
   "ARGS=${PROJECT_SOURCE_DIR}/examples/load_cases.csv|--envelope"
   "STDOUT=^tarvex-lug envelope: .*load_cases\\.csv, [0-9]+ cases on [0-9]+ lugs?, target margin 0\nworst lug first\n\nlug ftu=")
+# --strict: a lug whose critical case warns or that has cases the method
+# does not cover exits 3; a clean table exits 0. The text rounds to six
+# significant figures.
+tarvex_study_test(envelope_strict_clean
+  "SHELL=printf 'ftu,fty,ductility_k1,ductility_k2,hole_dia,head_radius,thickness,load_axial_in,load_transverse_in\\n100,72,10000,0.03,1,1.2,0.5,20,8\\n' | \"$TOOL\" - --envelope --strict"
+  "STDOUT=critical case 1: margin 0\\.958419, net tension governs")
+tarvex_study_test(envelope_strict_compression
+  "SHELL=printf 'ftu,fty,ductility_k1,ductility_k2,hole_dia,head_radius,thickness,load_axial_in,load_transverse_in\\n100,72,10000,0.03,1,1.2,0.5,20,8\\n100,72,10000,0.03,1,1.2,0.5,-20,8\\n' | \"$TOOL\" - --envelope --strict"
+  EXIT=3 "STDOUT=1 not checked")
+tarvex_study_test(envelope_compression_as_tension
+  "SHELL=printf 'ftu,fty,ductility_k1,ductility_k2,hole_dia,head_radius,thickness,load_axial_in,load_transverse_in\\n100,72,10000,0.03,1,1.2,0.5,-30,8\\n' | \"$TOOL\" - --envelope --compression as_tension"
+  "STDOUT=critical case 1: margin 0\\.392483, net tension governs\n  1 case, 0 below the target, 0 not checked")
 tarvex_study_test(bad_envelope_column
   "SHELL=printf 'lug,case,thicknes\\nA,1,0.5\\n' | \"$TOOL\" - --envelope" EXIT=2
   "STDERR=column 3: unknown column \"thicknes\" \\(did you mean \"thickness\"\\?\\)" QUIET=1)

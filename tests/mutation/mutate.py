@@ -1,0 +1,169 @@
+#!/usr/bin/env python3
+"""Mutation run over chosen library sources: each mutant (one operator
+changed on one line) is built into the unit tests in a copy of the tree of
+its own, and killed when a test fails, times out or the build breaks for a
+reason other than a compile error of the mutant itself (counted apart).
+
+    python3 tests/mutation/mutate.py --workers 8 src/check/*.cpp src/study/*.cpp
+
+Not part of the suite: a run takes many builds. Prints each surviving mutant
+(file:line, the line before and after) and the kill ratio per folder."""
+
+import argparse
+import os
+import pathlib
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+TESTS = ["check_test", "study_test", "readings_test"]
+
+# (pattern, replacement) on code outside comments and string literals.
+OPERATORS = [
+    (r" < ", " <= "), (r" <= ", " < "), (r" > ", " >= "), (r" >= ", " > "),
+    (r" == ", " != "), (r" != ", " == "), (r" && ", " || "), (r" \|\| ", " && "),
+    (r" \+ ", " - "), (r" - ", " + "), (r" \* ", " / "), (r" / ", " * "),
+    (r"\btrue\b", "false"), (r"\bfalse\b", "true"), (r"!\(", "("),
+    (r"(?<![\w.])(\d+\.\d+|\d+)(?![\w.])", None),  # a number: +1
+    (r"\+\+", "--"), (r" \+= ", " -= "), (r" \|= ", " &= "),
+]
+
+
+def code_spans(line):
+    """The parts of a line outside string/char literals and // comments."""
+    spans, start, i, quote = [], 0, 0, None
+    while i < len(line):
+        c = line[i]
+        if quote:
+            if c == "\\":
+                i += 2
+                continue
+            if c == quote:
+                quote, start = None, i + 1
+        elif c in "\"'":
+            spans.append((start, i))
+            quote = c
+        elif line.startswith("//", i):
+            spans.append((start, i))
+            return spans
+        i += 1
+    if not quote:
+        spans.append((start, len(line)))
+    return spans
+
+
+def mutants(path):
+    lines = path.read_text().splitlines(keepends=True)
+    in_block = False
+    for n, line in enumerate(lines):
+        stripped = line.strip()
+        if in_block:
+            in_block = "*/" not in stripped
+            continue
+        if stripped.startswith("/*"):
+            in_block = "*/" not in stripped
+            continue
+        if (not stripped or stripped.startswith(("#", "//", "static_assert"))
+                or "constexpr std::array" in stripped):
+            continue
+        for start, end in code_spans(line):
+            segment = line[start:end]
+            for pattern, replacement in OPERATORS:
+                for m in re.finditer(pattern, segment):
+                    new = replacement
+                    if new is None:
+                        text = m.group(1)
+                        new = str(float(text) + 1) if "." in text else str(int(text) + 1)
+                    a, b = start + m.start(), start + m.end()
+                    yield n, line, line[:a] + new + line[b:]
+        # A whole statement of its own on one line, dropped.
+        if re.match(r"\s*(f\.AddIf|f\.Add|s\.Add|out\.|r\.|\w+ [|+-]?= )", line) and \
+                stripped.endswith(";"):
+            yield n, line, re.match(r"\s*", line).group(0) + ";\n"
+
+
+def run(tree, build, path, n, new_line, timeout):
+    target = tree / path.relative_to(ROOT)
+    original = target.read_text().splitlines(keepends=True)
+    mutated = list(original)
+    mutated[n] = new_line
+    target.write_text("".join(mutated))
+    try:
+        b = subprocess.run(["cmake", "--build", str(build), "--target", *TESTS],
+                           capture_output=True, text=True)
+        if b.returncode != 0:
+            return "compile_error"
+        for test in TESTS:
+            exe = next(build.rglob(test), None)
+            if exe is None:
+                continue
+            try:
+                t = subprocess.run([str(exe)], capture_output=True, timeout=timeout)
+            except subprocess.TimeoutExpired:
+                return "killed"
+            if t.returncode != 0:
+                return "killed"
+        return "survived"
+    finally:
+        target.write_text("".join(original))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("files", nargs="+")
+    parser.add_argument("--workers", type=int, default=4)
+    parser.add_argument("--timeout", type=int, default=60)
+    args = parser.parse_args()
+    work = pathlib.Path(tempfile.mkdtemp(prefix="tarvex-mutation-"))
+    trees = []
+    for w in range(args.workers):
+        tree = work / f"tree{w}"
+        shutil.copytree(ROOT, tree, ignore=shutil.ignore_patterns("build*", ".git"))
+        build = tree / "build"
+        subprocess.run(["cmake", "-S", str(tree), "-B", str(build), "-G", "Ninja",
+                        "-DCMAKE_BUILD_TYPE=Release", "-DTARVEX_LUG_TOOLS=OFF",
+                        "-DTARVEX_LUG_BENCH=OFF", "-DTARVEX_LUG_PYTHON=OFF",
+                        "-DTARVEX_LUG_INSTALL=OFF", "-DBUILD_SHARED_LIBS=OFF"],
+                       check=True, capture_output=True)
+        subprocess.run(["cmake", "--build", str(build), "--target", *TESTS], check=True,
+                       capture_output=True)
+        trees.append((tree, build))
+    jobs = [(pathlib.Path(f).resolve(), n, old, new)
+            for f in args.files for n, old, new in mutants(pathlib.Path(f).resolve())]
+    print(f"{len(jobs)} mutants", flush=True)
+    free = list(range(args.workers))
+    import threading
+    lock = threading.Lock()
+
+    def one(job):
+        with lock:
+            w = free.pop()
+        try:
+            tree, build = trees[w]
+            return job, run(tree, build, job[0], job[1], job[3], args.timeout)
+        finally:
+            with lock:
+                free.append(w)
+
+    totals = {}
+    with ThreadPoolExecutor(args.workers) as pool:
+        for (path, n, old, new), outcome in pool.map(one, jobs):
+            folder = str(path.parent.relative_to(ROOT))
+            counts = totals.setdefault(folder, {"killed": 0, "survived": 0, "compile_error": 0})
+            counts[outcome] += 1
+            if outcome == "survived":
+                print(f"SURVIVED {path.relative_to(ROOT)}:{n + 1}\n  - {old.strip()}\n"
+                      f"  + {new.strip()}", flush=True)
+    for folder, c in totals.items():
+        built = c["killed"] + c["survived"]
+        print(f"{folder}: {c['killed']} of {built} built mutants killed "
+              f"({100.0 * c['killed'] / max(built, 1):.1f} %), {c['compile_error']} did not compile")
+    shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
