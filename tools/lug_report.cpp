@@ -265,7 +265,7 @@ void Inputs(Out out, const Case& c) {
   }
 }
 
-void Load(Out out, const tarvex_lug_result& r) {
+void Load(Out out, const tarvex_lug_result& r, bool reversed) {
   Heading(out, "RESOLVED LOAD");
   Line(out, "load_axial", Short(r.load_axial), "axial component (load)");
   Line(out, "load_transverse", Short(r.load_transverse), "transverse component (load)");
@@ -275,10 +275,14 @@ void Load(Out out, const tarvex_lug_result& r) {
        quadrant && r.load_magnitude == 0.0
            ? "magnitude: 0, the load does not point strictly between +axial and +transverse"
            : "magnitude (load)");
+  // A compression analysed as tension: the angle of the load as analysed,
+  // its axial component reversed.
   Line(out, "load_angle", Short(r.load_angle),
-       r.load_mode == TARVEX_LUG_LOAD_BY_COMPONENTS
-           ? "angle from the lug axis, atan(load_transverse / load_axial), -90 .. 90 (degrees)"
-           : "angle from the lug axis (degrees)");
+       r.load_mode != TARVEX_LUG_LOAD_BY_COMPONENTS ? "angle from the lug axis (degrees)"
+       : reversed ? "angle from the lug axis of the load as analysed, "
+                    "atan(load_transverse / -load_axial), -90 .. 90 (degrees)"
+                  : "angle from the lug axis, atan(load_transverse / load_axial), -90 .. 90 "
+                    "(degrees)");
 }
 
 void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in,
@@ -383,8 +387,12 @@ void Margin(Out out, const tarvex_lug_check_result& check, bool raw) {
   // A component that is not tension loads nothing: its ratio is 0, no
   // quotient. A load toward side 1 is taken on the mirror image, whose
   // transverse component is -load_transverse.
+  const bool reversed =
+      !raw &&
+      tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION);
   Line(out, "r_axial", Short(r.r_axial),
-       r.r_axial == 0 && r.load_axial != 0
+       reversed ? "axial load ratio, -load_axial / p_axial (the compression taken as tension)"
+       : r.r_axial == 0 && r.load_axial != 0
            ? "axial load ratio: 0, the axial component is not tension"
            : "axial load ratio, load_axial / p_axial");
   const bool mirrored =
@@ -438,7 +446,10 @@ void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool r
   const Tarvex::LugReadings readings =
       given != nullptr ? *given : Tarvex::ReadLug(raw ? c.inputs : check.analysed);
   Inputs(out, c);
-  Load(out, r);
+  const bool reversed =
+      !raw &&
+      tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION);
+  Load(out, r, reversed);
   Geometry(out, r, c.inputs, readings);
   Factors(out, check, raw, readings);
   Margin(out, check, raw);

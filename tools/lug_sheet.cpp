@@ -221,7 +221,8 @@ Section BasisSection() {
           {}};
 }
 
-Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, const Units& u) {
+Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, const Units& u,
+                    const Tarvex::CheckReadings& readings) {
   // (The record's load is the load as given, also for a load toward side 1.)
   Section s{"1. Load", "", {}};
   const auto F = [&](double v) { return u.With(v, UnitKind::kForce); };
@@ -245,8 +246,15 @@ Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, con
                        F(r.load_magnitude)});
     // The principal arctangent of the quotient (−90° .. 90°), as the record
     // holds it; a load toward the base reads as the opposite direction.
-    s.steps.push_back({"θ, angle from the axis", "atan(P_tr / P_ax), principal value",
-                       fmt::format("atan({} / {})", Fn(r.load_transverse), Fn(r.load_axial)),
+    // A compression analysed as tension: the angle is of the load as
+    // analysed, its axial component reversed.
+    const bool reversed = readings.load.axial != r.load_axial && !std::isnan(r.load_axial);
+    s.steps.push_back({"θ, angle from the axis",
+                       reversed ? "atan(P_tr / P_ax,analysed), principal value, with the axial "
+                                  "component as analysed (compression taken as tension)"
+                                : "atan(P_tr / P_ax), principal value",
+                       fmt::format("atan({} / {})", Fn(r.load_transverse),
+                                   Fn(reversed ? readings.load.axial : r.load_axial)),
                        u.With(r.load_angle, UnitKind::kAngle)});
   } else if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
     s.note = "Given as magnitude and angle from the lug axis (load_mode 0).";
@@ -476,6 +484,11 @@ Section RatioSection(const tarvex_lug_result& r, const Units& u,
                        fmt::format("0: the axial component {} is not tension",
                                    u.With(r.load_axial, UnitKind::kForce)),
                        "", Num(r.r_axial)});
+  } else if (readings.load.axial != r.load_axial && !std::isnan(r.load_axial)) {
+    s.steps.push_back({"R_a, axial ratio",
+                       "P_ax,analysed / P_axial (the compression taken as tension)",
+                       fmt::format("{} / {}", F(readings.load.axial), F(r.p_axial)),
+                       Num(r.r_axial)});
   } else {
     s.steps.push_back({"R_a, axial ratio", "P_ax / P_axial",
                        fmt::format("{} / {}", F(r.load_axial), F(r.p_axial)), Num(r.r_axial)});
@@ -625,7 +638,7 @@ Sheet Build(const Case& c, const Tarvex::CheckReadings& readings, const SheetInf
 
   sheet.sections.push_back(BasisSection());
 
-  sheet.sections.push_back(LoadSection(r, in, u));
+  sheet.sections.push_back(LoadSection(r, in, u, readings));
   sheet.sections.push_back(GeometrySection(r, in, u, readings.sections));
   // The readings are those of the analysis the record comes from; should
   // they ever differ, the sheet shows the record alone rather than steps

@@ -68,12 +68,26 @@ std::vector<tarvex_lug_inputs> Lugs() {
 }
 
 TEST(CheckWithReadings, TheCheckAndItsAnalysisBitForBit) {
-  for (const tarvex_lug_inputs& in : Lugs()) {
-    const Tarvex::CheckReadings c = Tarvex::CheckWithReadings(in);
-    const tarvex_lug_check_result check = tarvex_lug_check(&in);
-    ASSERT_TRUE(SameCheck(c.check, check));
-    const Tarvex::LugReadings readings = Tarvex::ReadLug(check.analysed);
-    ASSERT_TRUE(SameRecord(c.analysis.record, readings.record));
+  tarvex_lug_check_options as_tension = tarvex_lug_default_check_options();
+  as_tension.compression = TARVEX_LUG_COMPRESSION_AS_TENSION;
+  for (const tarvex_lug_check_options* options :
+       {static_cast<const tarvex_lug_check_options*>(nullptr),
+        static_cast<const tarvex_lug_check_options*>(&as_tension)}) {
+    int claimed = 0;
+    for (const tarvex_lug_inputs& in : Lugs()) {
+      const Tarvex::CheckReadings c = Tarvex::CheckWithReadings(in, options);
+      const tarvex_lug_check_result check = tarvex_lug_check_with(&in, options);
+      ASSERT_TRUE(SameCheck(c.check, check));
+      const Tarvex::LugReadings readings = Tarvex::ReadLug(check.analysed);
+      ASSERT_TRUE(SameRecord(c.analysis.record, readings.record));
+      // The margin rebuilt from the reading, under either setting.
+      if (c.margin.claimed) {
+        ++claimed;
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(1.0 / (c.margin.factor * c.margin.ratio) - 1.0),
+                  std::bit_cast<std::uint64_t>(c.check.margin));
+      }
+    }
+    EXPECT_GT(claimed, 100);
   }
 }
 

@@ -335,18 +335,25 @@ def main():
     os.makedirs(work, exist_ok=True)
     problems = []
     head_cases = set()
+    runs = []
     for name, lug in lugs(examples, data).items():
         path = os.path.join(work, name if name.endswith(".json") else name + ".json")
         with open(path, "w") as f:
             json.dump(lug, f)
-        run = subprocess.run([tool, "--format", "md", path], capture_output=True, text=True)
+        runs.append((name, path, []))
+        # A compression analysed as tension: the load as analysed differs
+        # from the load as given.
+        runs.append((name + " (compression as tension)", path, ["--compression", "as_tension"]))
+    for name, path, flags in runs:
+        run = subprocess.run([tool, "--format", "md", *flags, path], capture_output=True,
+                             text=True)
         if run.returncode != 0:
             problems.append(f"{name}: exit status {run.returncode}: {run.stderr.strip()}")
             continue
         lines = check_sheet(name, run.stdout, problems)
         if lines < 8 and "invalid" not in name:
             problems.append(f"{name}: only {lines} lines with numbers")
-        report = subprocess.run([tool, path], capture_output=True, text=True)
+        report = subprocess.run([tool, *flags, path], capture_output=True, text=True)
         if report.returncode != 0:
             problems.append(f"{name}: report: exit status {report.returncode}")
         elif check_report(name, report.stdout, problems) < 2:
