@@ -358,6 +358,10 @@ int Run(const Options& options) {
                    "--report-dir show the check: give --raw without --format html or md, "
                    "an .html or .md output and --report-dir");
   }
+  if (options.given_only && !IsSheetFormat(options) && options.report_dir.empty()) {
+    throw BadInput("--given-only sets what a calculation sheet lists: give it with "
+                   "--format html or md, an .html or .md output, or --report-dir");
+  }
   if (IsSheetFormat(options) || !options.report_dir.empty()) CheckSourceDateEpoch();
   SetCompression(options.compression, "--compression");
   if (!options.report_dir.empty()) {

@@ -32,6 +32,11 @@ tarvex_tool_test(sheet_basis "ARGS=--format|md|${worked}"
   "STDOUT=## Basis of the analysis\n\nThe loads are ultimate loads .*1[.]304 stands for 1[.]5 / 1[.]15.*the 45° sections h45,1 and h45,2 from the hole-edge point.*[|] K_br, bearing factor [|] [^|]*[(]chart over e/D from 0[.]5 to 2[.]4, 40 points[;] held at its ends beyond[)] [|]")
 tarvex_tool_test(sheet_given_only "ARGS=--format|md|--given-only|${worked}"
   "STDOUT=[|] `load_transverse_in` [|][^\n]*[|] given [|]\n[|] `[(]the others[)]` [|] at their defaults: ftu_factor_bearing, ftu_factor_tension, fty_factor_bearing, fty_factor_tension, hole_offset_lateral, kbr_adjust_pct, kt_adjust_pct, ktr_adjust_pct, geometry_mode, k_override_mode [|]  [|]  [|] default [|]\n\n")
+tarvex_tool_bad(given_only_text ${worked}|--given-only
+  "--given-only sets what a calculation sheet lists")
+tarvex_tool_test(report_dir_given_only
+  "SHELL=\"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd --given-only && cat rd/B_thin.html"
+  "STDOUT=<td><code>[(]the others[)]</code></td><td>at their defaults: ")
 tarvex_tool_bad(sheet_table ${cases}|--format|html
   "a calculation sheet is of one lug[;] .*load_cases.csv is a table of load cases")
 tarvex_tool_bad(units_unknown ${worked}|--units|SI "--units: unknown unit system \"SI\"")
