@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "lug_input.h"
+#include "lug_text.h"
 
 namespace tarvex_cli {
 
@@ -539,10 +540,12 @@ int RunReportingFailures(const std::function<int()>& run) {
   try {
     return run();
   } catch (const BadInput& e) {
-    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
+    // A file name or a value in the message reaches the terminal shown,
+    // never as an escape sequence.
+    fmt::print(stderr, "tarvex-lug: {}\n", TerminalText(e.what()));
     return 2;
   } catch (const IoFailure& e) {
-    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
+    fmt::print(stderr, "tarvex-lug: {}\n", TerminalText(e.what()));
     return 1;
   } catch (const std::bad_alloc&) {
     fmt::print(stderr, "tarvex-lug: out of memory\n");

@@ -339,6 +339,14 @@ terminal_text() {
   grep -q '^Notes: n\\x0aMargin of safety +9.99' out.txt || fault "the notes are not on one line"
 }
 
+# A file name with an escape sequence in an error message is shown escaped.
+terminal_error() {
+  "$TOOL" $'no\x1b]0;PWNED\x07.json' 2>err.txt
+  test $? = 2 || fault "exit status"
+  ! grep -q $'\x1b' err.txt || fault "an escape byte reached the terminal"
+  grep -q 'no\\x1b\]0;PWNED\\x07.json' err.txt || fault "the name is not shown"
+}
+
 # The Markdown sheet passes no HTML and no image or link markup through.
 markdown_text() {
   lug_with '"title": "<script>alert(1)</script>", "notes": "![x](http://example.com/x.png) [a](http://e)"' >l.json
