@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "lug_input.h"
+#include "lug_text.h"
 #include "tarvex/lug_c.h"
 #include "tarvex/lug_check.h"
 #include "tarvex/lug_readings.h"
@@ -28,8 +29,21 @@ std::string JsonNumber(double value);
 inline void AppendJsonString(std::string& out, std::string_view text) {
   constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (const char ch : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     const auto u = static_cast<unsigned char>(ch);
+    if (u >= 0x80) {
+      // Well-formed UTF-8 as it is; a byte that starts none as U+FFFD, so
+      // that the document stays valid JSON.
+      const std::size_t n = Utf8Length(text.substr(i));
+      if (n == 0) {
+        out += "\\ufffd";
+      } else {
+        out.append(text.substr(i, n));
+        i += n - 1;
+      }
+      continue;
+    }
     if (ch == '"' || ch == '\\') {
       out += '\\';
       out += ch;

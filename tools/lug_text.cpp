@@ -5,10 +5,6 @@
 
 namespace tarvex_cli {
 
-namespace {
-
-// The length of the well-formed UTF-8 sequence at the start of `s`
-// (shortest form, no surrogate, at most U+10FFFF), or 0.
 std::size_t Utf8Length(std::string_view s) {
   const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
   const unsigned char c = b(0);
@@ -35,6 +31,8 @@ std::size_t Utf8Length(std::string_view s) {
   }
   return n;
 }
+
+namespace {
 
 // U+0080 .. U+009F, the C1 controls, as two-byte UTF-8.
 bool IsC1(std::string_view s, std::size_t n) {

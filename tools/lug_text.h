@@ -4,10 +4,16 @@
 #ifndef TARVEX_TOOLS_LUG_TEXT_H
 #define TARVEX_TOOLS_LUG_TEXT_H
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tarvex_cli {
+
+// The length of the well-formed UTF-8 sequence at the start of `text`
+// (shortest form, no surrogate, at most U+10FFFF), or 0 for a byte that
+// starts none; `text` is not empty.
+std::size_t Utf8Length(std::string_view text);
 
 // For a terminal or a text file read on one: a control character (C0,
 // DEL, C1), a line break among them, or a byte that is not UTF-8, shown as

@@ -347,6 +347,16 @@ terminal_error() {
   grep -q 'no\\x1b\]0;PWNED\\x07.json' err.txt || fault "the name is not shown"
 }
 
+# A case name that is not UTF-8 still gives valid JSON (U+FFFD for the
+# stray byte) and a well-formed sheet.
+json_utf8() {
+  { printf 'case,'; head -1 "$EXAMPLES/load_cases.csv"
+    printf 'caf\xc3\xa9 \xff end,'; sed -n 2p "$EXAMPLES/load_cases.csv"; } >u.csv
+  "$TOOL" u.csv -f json -o u.json || return
+  python3 -c 'import json, sys; d = json.load(open(sys.argv[1], encoding="utf-8")); assert d[0]["case"] == "caf\u00e9 \ufffd end", d[0]["case"]' u.json ||
+    fault "not valid JSON"
+}
+
 # The Markdown sheet passes no HTML and no image or link markup through.
 markdown_text() {
   lug_with '"title": "<script>alert(1)</script>", "notes": "![x](http://example.com/x.png) [a](http://e)"' >l.json
