@@ -58,7 +58,8 @@ void RemoveDirectoryInHandler(const char* path) {
         unsigned short length = 0;
         std::memcpy(&length, buffer + at + 16, sizeof length);
         const char* name = buffer + at + 19;
-        const bool dot = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+        const bool dot =
+            name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
         if (!dot) unlinkat(fd, name, 0);
         at += length;
       }

@@ -460,10 +460,9 @@ int WriteReportDir(const std::function<std::unique_ptr<CaseSource>()>& open_case
   // The disk it will take, from the first page: plainly too little free
   // space stops the run before a page is written.
   if (total > 0) {
+    const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(first.inputs, &CheckOptions());
     const std::uint64_t page =
-        CalculationSheet(SheetFormat::kHtml, first, Tarvex::CheckWithReadings(first.inputs, &CheckOptions()),
-                         sheet_info(first))
-            .size();
+        CalculationSheet(SheetFormat::kHtml, first, readings, sheet_info(first)).size();
     const std::uint64_t need = total * (page + 400);
     const std::optional<std::uint64_t> free = FreeSpace(target);
     if (free && need > *free) {
@@ -508,7 +507,8 @@ int WriteReportDir(const std::function<std::unique_ptr<CaseSource>()>& open_case
       try {
         for (std::size_t i = next++; i < n && !stop; i = next++) {
           const Case& c = batch[i];
-          const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(c.inputs, &CheckOptions());
+          const Tarvex::CheckReadings readings =
+              Tarvex::CheckWithReadings(c.inputs, &CheckOptions());
           const tarvex_lug_check_result& check = readings.check;
           WriteFile(temporary.path() + "/" + pages[i],
                     CalculationSheet(SheetFormat::kHtml, c, readings, sheet_info(c)));
