@@ -173,7 +173,8 @@ std::string CurveStep(const Tarvex::CurveReading& c, std::string_view curve,
 void BasisSteps(Section& s, const Units& u, std::string_view name, std::string_view factor_sym,
                 double factor_u, double factor_y, std::string_view section_sym,
                 double section, double ftu_mult, double fty_mult,
-                const tarvex_lug_inputs& in, const Tarvex::BasisAllowables& a) {
+                const tarvex_lug_inputs& in, const Tarvex::BasisAllowables& a,
+                double yield_basis_strength) {
   Step ult;
   ult.quantity = fmt::format("{}, ultimate basis", name);
   ult.equation = fmt::format("{} × ftu × f_u × {} × t", factor_sym, section_sym);
@@ -194,7 +195,8 @@ void BasisSteps(Section& s, const Units& u, std::string_view name, std::string_v
   Step basis;
   basis.quantity = fmt::format("{}, basis taken", name);
   basis.equation = "ultimate when ftu ≤ 1.304 × fty, else yield";
-  basis.numbers = fmt::format("ftu = {}, 1.304 × fty = {}", Num(in.ftu), Num(1.304 * in.fty));
+  basis.numbers =
+      fmt::format("ftu = {}, 1.304 × fty = {}", Num(in.ftu), Num(yield_basis_strength));
   basis.result = fmt::format("{}: {}", Words(TARVEX_LUG_CODE_BASIS, a.basis), u.Product(a.taken));
   s.steps.push_back(basis);
 }
@@ -336,7 +338,7 @@ Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
 }
 
 Section BearingSection(const Tarvex::BearingReading& b, const tarvex_lug_result& r,
-                       const tarvex_lug_inputs& in, const Units& u) {
+                       const tarvex_lug_inputs& in, const Units& u, double yield_basis) {
   Section s{"3. Shear-bearing", "", {}};
   if (b.overridden) {
     s.steps.push_back({"K_br, bearing factor", "caller's factor (k_override_mode 1)", "",
@@ -360,12 +362,12 @@ Section BearingSection(const Tarvex::BearingReading& b, const tarvex_lug_result&
     s.steps.push_back({"K_br,eff", "K_br (e/D ≥ 1.5: not scaled)", "", Num(b.factor_effective)});
   }
   BasisSteps(s, u, "P_bru", "K_br,eff", b.factor_effective, b.factor_effective, "D", in.hole_dia,
-             in.ftu_factor_bearing, in.fty_factor_bearing, in, b.allowable);
+             in.ftu_factor_bearing, in.fty_factor_bearing, in, b.allowable, yield_basis);
   return s;
 }
 
 Section TensionSection(const Tarvex::TensionReading& t, const tarvex_lug_result& r,
-                       const tarvex_lug_inputs& in, const Units& u) {
+                       const tarvex_lug_inputs& in, const Units& u, double yield_basis) {
   Section s{"4. Net tension", "", {}};
   s.steps.push_back({"fty/ftu, yield ratio", "fty / ftu, held to 0.6 .. 1.0",
                      fmt::format("{} / {} = {}", Term(in.fty), Term(in.ftu),
@@ -424,12 +426,12 @@ Section TensionSection(const Tarvex::TensionReading& t, const tarvex_lug_result&
                      fmt::format("{} − {}", Term(r.width), Term(in.hole_dia)),
                      u.With(t.net_width, UnitKind::kLength)});
   BasisSteps(s, u, "P_tu", "K_t", t.factor, t.factor, "(W − D)", t.net_width,
-             in.ftu_factor_tension, in.fty_factor_tension, in, t.allowable);
+             in.ftu_factor_tension, in.fty_factor_tension, in, t.allowable, yield_basis);
   return s;
 }
 
 Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_inputs& in,
-                          const Units& u) {
+                          const Units& u, double yield_basis) {
   Section s{"5. Transverse", "", {}};
   if (t.overridden) {
     s.steps.push_back({"K_tru = K_try, transverse factor", "caller's factor (k_override_mode 1)",
@@ -457,7 +459,7 @@ Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_i
     }
   }
   BasisSteps(s, u, "P_tru", "K_tr", t.ultimate_factor, t.yield_factor, "D", in.hole_dia,
-             in.ftu_factor_bearing, in.fty_factor_bearing, in, t.allowable);
+             in.ftu_factor_bearing, in.fty_factor_bearing, in, t.allowable, yield_basis);
   // The yield basis uses K_try: say so in the equation.
   for (Step& step : s.steps) {
     if (step.quantity == "P_tru, ultimate basis") step.equation = "K_tru × ftu × f_u × D × t";
@@ -650,9 +652,10 @@ Sheet Build(const Case& c, const Tarvex::CheckReadings& readings, const SheetInf
                           std::bit_cast<std::uint64_t>(rd.record.ktr) ==
                               std::bit_cast<std::uint64_t>(r.ktr);
   if (consistent || std::isnan(r.kbr) || std::isnan(r.kt) || std::isnan(r.ktr)) {
-    sheet.sections.push_back(BearingSection(rd.bearing, r, in, u));
-    sheet.sections.push_back(TensionSection(rd.tension, r, in, u));
-    sheet.sections.push_back(TransverseSection(rd.transverse, in, u));
+    const double yield_basis = readings.yield_basis_strength;
+    sheet.sections.push_back(BearingSection(rd.bearing, r, in, u, yield_basis));
+    sheet.sections.push_back(TensionSection(rd.tension, r, in, u, yield_basis));
+    sheet.sections.push_back(TransverseSection(rd.transverse, in, u, yield_basis));
   }
   sheet.sections.push_back(RatioSection(r, u, readings));
   sheet.sections.push_back(MarginSection(readings, in));

@@ -58,6 +58,9 @@ struct CheckReadings {
   SectionsUsed sections;
   LoadAnalysed load;
   MarginReading margin;
+  // 1.304 × fty as the strength-basis rule forms it: the ultimate basis is
+  // taken when ftu is at most this, the yield basis above it.
+  double yield_basis_strength;
 };
 
 // The check of one lug under `options` (tarvex_lug_check_with; null for the

@@ -44,6 +44,7 @@ CheckReadings CheckWithReadings(const tarvex_lug_inputs& inputs,
   }
   m.factor = out.check.analysed.margin_factor_1 * out.check.analysed.margin_factor_2;
   m.claimed = out.check.status == TARVEX_LUG_STATUS_CHECKED;
+  out.yield_basis_strength = kYieldBasisRatio * out.check.analysed.fty;
   m.margin = out.check.margin;
   return out;
 }

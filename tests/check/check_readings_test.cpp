@@ -55,6 +55,7 @@ std::vector<tarvex_lug_inputs> Lugs() {
   std::uniform_real_distribution<double> unit(0.0, 1.0);
   for (int i = 0; i < 400; ++i) {
     tarvex_lug_inputs in = WorkedLug();
+    in.fty = 60 + 30 * unit(random);  // both strength bases
     in.head_radius = 0.8 + unit(random);
     in.hole_offset_axial = -0.3 + 0.8 * unit(random);
     in.hole_offset_lateral = -0.2 + 0.4 * unit(random);
@@ -116,6 +117,12 @@ TEST(CheckWithReadings, MarginAndAverageSectionFromTheReadings) {
       const double ulp = std::nextafter(c.check.record.h_av, INFINITY) - c.check.record.h_av;
       EXPECT_NEAR(h_av, c.check.record.h_av, 4 * ulp);
     }
+    // The basis the check took is the one the strength says.
+    if (c.check.shear_bearing.basis != TARVEX_LUG_BASIS_NONE) {
+      EXPECT_EQ(c.check.shear_bearing.basis, in.ftu <= c.yield_basis_strength
+                                                 ? TARVEX_LUG_BASIS_ULTIMATE
+                                                 : TARVEX_LUG_BASIS_YIELD);
+    }
     // The load as analysed points toward side 2 or along the axis.
     if (c.check.status != TARVEX_LUG_STATUS_INVALID_INPUT) {
       EXPECT_FALSE(c.load.transverse < 0) << c.load.transverse;
@@ -126,6 +133,13 @@ TEST(CheckWithReadings, MarginAndAverageSectionFromTheReadings) {
 }
 
 // A load toward side 1: the sections as used are the lug's side-1 ones.
+// The worked lug: 1.304 × 72 ksi, as the sheet prints it, below ftu.
+TEST(CheckWithReadings, YieldBasisStrengthOfTheWorkedLug) {
+  const Tarvex::CheckReadings c = Tarvex::CheckWithReadings(WorkedLug());
+  EXPECT_NEAR(c.yield_basis_strength, 93.888, 1e-12);
+  EXPECT_EQ(c.check.net_tension.basis, TARVEX_LUG_BASIS_YIELD);
+}
+
 TEST(CheckWithReadings, SideOneLoadUsesSideOneSections) {
   tarvex_lug_inputs in = WorkedLug();
   in.side_angle_1 = 5;
