@@ -43,6 +43,7 @@ if(TARVEX_LUG_INSTALL)
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_case.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_units.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_check.h
+      ${PROJECT_SOURCE_DIR}/include/tarvex/lug_check_readings.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_codes.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_export.h
       ${PROJECT_SOURCE_DIR}/include/tarvex/lug_fields.h

@@ -1,5 +1,6 @@
 // Identity, units and the straight-lug form of a case.
 #include "lug_edge.h"
+#include "lug_text.h"
 
 #include "lug_report.h"
 
@@ -311,7 +312,7 @@ std::string EdgeText(const Case& c) {
       {"Part", &c.edge.part},
       {"Analyst", &c.edge.analyst}, {"Notes", &c.edge.notes}};
   for (const auto& [label, text] : kText) {
-    if (!text->empty()) out += fmt::format("{}: {}\n", label, *text);
+    if (!text->empty()) out += fmt::format("{}: {}\n", label, TerminalText(*text));
   }
   UnitSystem storage;
   if (const UnitSystem* s = QuietUnits(c, storage)) {

@@ -1,6 +1,7 @@
 // tarvex-lug --envelope: a table of load cases read once, each case checked
 // and added to the envelope of its lug.
 #include "lug_envelope.h"
+#include "lug_text.h"
 
 #include <fmt/format.h>
 #include <sys/resource.h>
@@ -73,18 +74,18 @@ std::string Report(Tarvex::LugEnvelope& envelope, const EnvelopeRequest& request
     return out + "]\n";
   }
   out += fmt::format("tarvex-lug envelope: {}, {} case{} on {} lug{}, target margin {}\n",
-                     request.input == "-" ? "standard input" : request.input, cases,
+                     request.input == "-" ? "standard input" : TerminalText(request.input), cases,
                      cases == 1 ? "" : "s", lugs, lugs == 1 ? "" : "s",
                      ShortNumber(request.target));
   out += "worst lug first\n\n";
   for (std::size_t r = 0; r < lugs; ++r) {
     const tarvex_lug_envelope_row row = envelope.Row(r);
-    out += fmt::format("lug {}\n", row.lug);
+    out += fmt::format("lug {}\n", TerminalText(row.lug));
     if (row.critical_case != nullptr) {
       std::string mode = GoverningName(row.governing);
       std::replace(mode.begin(), mode.end(), '_', mode == "shear_bearing" ? '-' : ' ');
-      out += fmt::format("  critical case {}: margin {}, {} governs\n", row.critical_case,
-                         ShortNumber(row.margin), mode);
+      out += fmt::format("  critical case {}: margin {}, {} governs\n",
+                         TerminalText(row.critical_case), ShortNumber(row.margin), mode);
     } else {
       out += "  no case checked: no margin claimed for this lug\n";
     }

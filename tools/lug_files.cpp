@@ -3,6 +3,10 @@
 #include "lug_files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
+#include <sys/file.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -12,9 +16,12 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <new>
+#include <vector>
 
 #include "lug_input.h"
+#include "lug_text.h"
 
 namespace tarvex_cli {
 
@@ -22,35 +29,75 @@ namespace tarvex_cli {
 
 namespace {
 
-// The temporary files in being (the report and the picture), removed by the
-// handler; only async-signal-safe calls touch them there.
-constexpr int kTemporaries = 2;
+// The signals that stop the run and remove its temporaries first.
+constexpr int kCleanupSignals[] = {SIGINT,  SIGTERM, SIGHUP,  SIGQUIT, SIGPIPE,
+                                   SIGXFSZ, SIGALRM, SIGUSR1, SIGUSR2};
+
+// The temporaries in being (the report, the picture, a report directory and
+// the one it replaces), removed by the handler; only async-signal-safe calls
+// touch them there.
+constexpr int kTemporaries = 6;
 char g_temporary[kTemporaries][PATH_MAX];
-volatile std::sig_atomic_t g_temporary_set[kTemporaries] = {};
+volatile std::sig_atomic_t g_temporary_set[kTemporaries] = {};  // 1 file, 2 directory
+std::mutex g_temporary_mutex;
+
+// The files of a directory and then the directory, with system calls alone.
+// Pages still being written by other threads may appear while it runs:
+// it tries again until the directory goes, a bounded number of times.
+void RemoveDirectoryInHandler(const char* path) {
+  for (int attempt = 0; attempt < 64; ++attempt) {
+#ifdef __linux__
+    const int fd = open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return;
+    alignas(8) char buffer[8192];
+    for (;;) {
+      const long n = syscall(SYS_getdents64, fd, buffer, sizeof buffer);
+      if (n <= 0) break;
+      for (long at = 0; at < n;) {
+        // struct linux_dirent64: ino (8), off (8), reclen (2), type (1), name.
+        unsigned short length = 0;
+        std::memcpy(&length, buffer + at + 16, sizeof length);
+        const char* name = buffer + at + 19;
+        const bool dot =
+            name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+        if (!dot) unlinkat(fd, name, 0);
+        at += length;
+      }
+    }
+    close(fd);
+#endif
+    if (rmdir(path) == 0 || errno == ENOENT) return;
+  }
+}
 
 extern "C" void OnSignal(int signal) {
+  const int saved = errno;
   for (int i = 0; i < kTemporaries; ++i) {
-    if (g_temporary_set[i]) unlink(g_temporary[i]);
+    if (g_temporary_set[i] == 1) unlink(g_temporary[i]);
+    if (g_temporary_set[i] == 2) RemoveDirectoryInHandler(g_temporary[i]);
   }
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
   raise(signal);
+  errno = saved;
 }
 
-int Register(const std::string& path) {
+int Register(const std::string& path, bool directory) {
+  if (path.size() >= PATH_MAX) return -1;
+  const std::lock_guard<std::mutex> lock(g_temporary_mutex);
   for (int i = 0; i < kTemporaries; ++i) {
     if (g_temporary_set[i]) continue;
     std::memcpy(g_temporary[i], path.c_str(), path.size() + 1);
-    g_temporary_set[i] = 1;
+    g_temporary_set[i] = directory ? 2 : 1;
     return i;
   }
   return -1;
-}
-
-void Unregister(int slot) {
-  if (slot >= 0) g_temporary_set[slot] = 0;
 }
 
 // write() until everything is written; false with errno set on failure.
@@ -70,10 +117,21 @@ std::string Directory(const std::string& path) {
   return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+struct Protected {
+  dev_t device;
+  ino_t inode;
+  std::string name;
+};
+std::mutex g_protected_mutex;
+std::vector<Protected>& ProtectedList() {
+  static std::vector<Protected> list;
+  return list;
+}
+
 }  // namespace
 
 void InstallCleanupHandlers() {
-  for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) {
+  for (const int signal : kCleanupSignals) {
     struct sigaction old {};
     if (sigaction(signal, nullptr, &old) != 0 || old.sa_handler == SIG_IGN) continue;
     struct sigaction action {};
@@ -81,6 +139,75 @@ void InstallCleanupHandlers() {
     sigemptyset(&action.sa_mask);
     sigaction(signal, &action, nullptr);
   }
+}
+
+HeldSignals::HeldSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (const int signal : kCleanupSignals) sigaddset(&set, signal);
+  pthread_sigmask(SIG_BLOCK, &set, &old_);
+}
+
+HeldSignals::~HeldSignals() { pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+
+CleanupEntry::CleanupEntry(const std::string& path, bool directory)
+    : slot_(Register(path, directory)) {}
+
+void CleanupEntry::Set(const std::string& path, bool directory) {
+  Release();
+  slot_ = Register(path, directory);
+}
+
+void CleanupEntry::Release() {
+  if (slot_ >= 0) g_temporary_set[slot_] = 0;
+  slot_ = -1;
+}
+
+std::string TemporaryTemplate(const std::string& target) {
+  const std::string directory = Directory(target);
+  std::string name = target.substr(directory.size());
+  constexpr std::string_view kSuffix = ".tarvex-lug-tmp-XXXXXX";
+  // The longest name most file systems take (NAME_MAX); the ".old" of a
+  // replaced report directory fits as well.
+  constexpr std::size_t kLongest = 255 - 4;
+  const std::size_t room = kLongest - 1 - kSuffix.size();
+  if (name.size() > room) {
+    std::size_t cut = room;
+    while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80) --cut;
+    name.resize(cut);
+  }
+  return directory + "." + name + std::string(kSuffix);
+}
+
+std::string FollowLinks(const std::string& path, const std::string& what) {
+  std::string target = path;
+  for (int depth = 0;; ++depth) {
+    struct stat link {};
+    if (lstat(target.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) return target;
+    if (depth == 40) {
+      throw IoFailure(fmt::format("cannot write {}: {}", what, std::strerror(ELOOP)));
+    }
+    std::string to(PATH_MAX, '\0');
+    const ssize_t n = readlink(target.c_str(), to.data(), to.size());
+    if (n <= 0 || n >= static_cast<ssize_t>(to.size())) {
+      throw IoFailure(fmt::format("cannot write {}: cannot read the link {}: {}", what,
+                                  target, std::strerror(n < 0 ? errno : ENAMETOOLONG)));
+    }
+    to.resize(static_cast<std::size_t>(n));
+    target = to.front() == '/' ? to : Directory(target) + to;
+  }
+}
+
+void ProtectInput(dev_t device, ino_t inode, const std::string& name) {
+  const std::lock_guard<std::mutex> lock(g_protected_mutex);
+  if (!ProtectedInput(device, inode)) ProtectedList().push_back({device, inode, name});
+}
+
+const std::string* ProtectedInput(dev_t device, ino_t inode) {
+  for (const Protected& p : ProtectedList()) {
+    if (p.device == device && p.inode == inode) return &p.name;
+  }
+  return nullptr;
 }
 
 // --- the input --------------------------------------------------------------------
@@ -100,6 +227,7 @@ InputFile::InputFile(const std::string& path)
   device_ = info.st_dev;
   inode_ = info.st_ino;
   if (S_ISREG(info.st_mode)) {
+    ProtectInput(device_, inode_, name_);
     start_ = lseek(fd_, 0, SEEK_CUR);
     regular_ = start_ >= 0;
   }
@@ -229,22 +357,22 @@ bool OutputFile::SameTarget(const OutputFile& other) const {
   return mine == theirs;
 }
 
-// Follows symbolic links to the file they name, which need not exist yet.
 void OutputFile::Resolve() {
-  target_ = path_;
-  for (int depth = 0; depth < 40; ++depth) {
-    struct stat link {};
-    if (lstat(target_.c_str(), &link) != 0 || !S_ISLNK(link.st_mode)) break;
-    std::string to(PATH_MAX, '\0');
-    const ssize_t n = readlink(target_.c_str(), to.data(), to.size());
-    if (n <= 0) break;
-    to.resize(static_cast<std::size_t>(n));
-    target_ = to.front() == '/' ? to : Directory(target_) + to;
-  }
+  target_ = FollowLinks(path_, path_);
   exists_ = stat(target_.c_str(), &info_) == 0;
 }
 
+// An input of the run is never an output: by any path, link or descriptor.
+void OutputFile::RefuseInput() const {
+  if (!exists_ || !S_ISREG(info_.st_mode)) return;
+  if (const std::string* input = ProtectedInput(info_.st_dev, info_.st_ino)) {
+    throw BadInput(fmt::format("{} is the input {}: refusing to write over it", name(),
+                               *input));
+  }
+}
+
 void OutputFile::Open() {
+  RefuseInput();
   if (path_.empty()) {
     fd_ = STDOUT_FILENO;
     return;
@@ -271,9 +399,14 @@ void OutputFile::CreateTemporary() {
   const std::string directory = Directory(target_);
   const std::string file_name = target_.substr(directory.size());
   if (file_name.empty()) Failed(EISDIR);
-  temporary_ = directory + "." + file_name + ".tarvex-lug-tmp-XXXXXX";
+  temporary_ = TemporaryTemplate(target_);
   if (temporary_.size() >= PATH_MAX) Failed(ENAMETOOLONG);
-  fd_ = mkstemp(temporary_.data());
+  {
+    // Registered before it exists, so that no signal finds it unlisted.
+    const HeldSignals held;
+    fd_ = mkstemp(temporary_.data());
+    if (fd_ >= 0) cleanup_.Set(temporary_, false);
+  }
   if (fd_ < 0) {
     const int error = errno;
     temporary_.clear();
@@ -281,7 +414,6 @@ void OutputFile::CreateTemporary() {
                                 directory.empty() ? "the current directory" : directory,
                                 std::strerror(error)));
   }
-  slot_ = Register(temporary_);
   if (exists_) {
     fchmod(fd_, info_.st_mode & 07777);
     if (fchown(fd_, info_.st_uid, info_.st_gid) != 0 && fchown(fd_, -1, info_.st_gid) != 0) {
@@ -333,48 +465,82 @@ void OutputFile::Publish() {
     if (in_place_) fd_ = -1;
     return;
   }
+  // Renamed or copied whole: a signal now waits until it is done.
+  const HeldSignals held;
   if (copy_back_) {
     CopyInPlace();
+    unlink(temporary_.c_str());
   } else if (std::rename(temporary_.c_str(), target_.c_str()) != 0) {
     Failed(errno);
   }
-  Unregister(slot_);
-  slot_ = -1;
+  cleanup_.Release();
   temporary_.clear();
 }
 
 // The finished result copied into the existing file, so that its other
-// hard links see it too. Only this copy is not all or nothing.
+// hard links see it too. The space the result needs is taken first, with
+// the old content still whole; the old content is then written over from
+// the start and cut to the new length. Under an exclusive lock, so that two
+// runs copying into one file at once take turns.
 void OutputFile::CopyInPlace() {
   const int from = open(temporary_.c_str(), O_RDONLY | O_CLOEXEC);
   if (from < 0) Failed(errno);
-  const int to = open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  struct stat made {};
+  if (fstat(from, &made) != 0) {
+    const int error = errno;
+    close(from);
+    Failed(error);
+  }
+  const int to = open(target_.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
   if (to < 0) {
     const int error = errno;
     close(from);
     Failed(error);
   }
+  const auto fail = [&](int error) {
+    close(from);
+    close(to);
+    Failed(error);
+  };
+  while (flock(to, LOCK_EX) != 0) {
+    if (errno != EINTR) fail(errno);
+  }
+  const off_t size = made.st_size;
+  if (size > 0) {
+#ifdef __linux__
+    if (fallocate(to, FALLOC_FL_KEEP_SIZE, 0, size) != 0) {
+      const int error = errno;
+      if (error != EOPNOTSUPP && error != ENOSYS) fail(error);
+      // No way to take the space ahead: at least the free space must hold
+      // what the file grows by.
+      struct statvfs fs {};
+      struct stat now {};
+      if (fstatvfs(to, &fs) == 0 && fstat(to, &now) == 0 && size > now.st_size &&
+          static_cast<unsigned long long>(fs.f_bavail) * fs.f_frsize <
+              static_cast<unsigned long long>(size - now.st_size)) {
+        fail(ENOSPC);
+      }
+    }
+#endif
+  }
   char block[1 << 16];
   ssize_t n = 0;
-  int error = 0;
+  off_t at = 0;
   while ((n = read(from, block, sizeof block)) > 0) {
-    if (!WriteAll(to, block, static_cast<std::size_t>(n))) {
-      error = errno;
-      break;
-    }
+    if (!WriteAll(to, block, static_cast<std::size_t>(n))) fail(errno);
+    at += n;
   }
-  if (n < 0) error = errno;
+  if (n < 0) fail(errno);
+  if (ftruncate(to, at) != 0) fail(errno);
+  if (fsync(to) != 0 && errno != EINVAL) fail(errno);
   close(from);
-  if (close(to) != 0 && error == 0) error = errno;
-  if (error != 0) Failed(error);
-  unlink(temporary_.c_str());
+  if (close(to) != 0) Failed(errno);  // also releases the lock
 }
 
 void OutputFile::Discard() {
   if (temporary_.empty()) return;
   unlink(temporary_.c_str());
-  Unregister(slot_);
-  slot_ = -1;
+  cleanup_.Release();
   temporary_.clear();
 }
 
@@ -382,10 +548,12 @@ int RunReportingFailures(const std::function<int()>& run) {
   try {
     return run();
   } catch (const BadInput& e) {
-    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
+    // A file name or a value in the message reaches the terminal shown,
+    // never as an escape sequence.
+    fmt::print(stderr, "tarvex-lug: {}\n", TerminalText(e.what()));
     return 2;
   } catch (const IoFailure& e) {
-    fmt::print(stderr, "tarvex-lug: {}\n", e.what());
+    fmt::print(stderr, "tarvex-lug: {}\n", TerminalText(e.what()));
     return 1;
   } catch (const std::bad_alloc&) {
     fmt::print(stderr, "tarvex-lug: out of memory\n");

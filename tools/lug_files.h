@@ -4,6 +4,7 @@
 #ifndef TARVEX_TOOLS_LUG_FILES_H
 #define TARVEX_TOOLS_LUG_FILES_H
 
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -21,11 +22,61 @@ class IoFailure : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Installs the handlers that remove the outputs' temporary files when
-// SIGINT, SIGTERM, SIGHUP, SIGQUIT or SIGPIPE stops the run. A signal that
+// Installs the handlers that remove the outputs' temporary files and
+// directories when SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ (a
+// file size limit), SIGALRM, SIGUSR1 or SIGUSR2 stops the run. A signal that
 // was ignored when the tool started (nohup, a shell's background job) stays
 // ignored.
 void InstallCleanupHandlers();
+
+// While one lives, the signals above wait: a step that must not be cut in
+// two (copying a result into a hard-linked file, exchanging two
+// directories) runs whole, and the signal acts once it is done. Only for a
+// thread that runs alone.
+class HeldSignals {
+ public:
+  HeldSignals();
+  ~HeldSignals();
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+ private:
+  sigset_t old_{};
+};
+
+// A temporary file or directory that the signal handlers remove (a
+// directory with the files in it) until it is released.
+class CleanupEntry {
+ public:
+  CleanupEntry() = default;
+  CleanupEntry(const std::string& path, bool directory);
+  ~CleanupEntry() { Release(); }
+  CleanupEntry(const CleanupEntry&) = delete;
+  CleanupEntry& operator=(const CleanupEntry&) = delete;
+  void Set(const std::string& path, bool directory);
+  void Release();
+  bool active() const { return slot_ >= 0; }
+
+ private:
+  int slot_ = -1;
+};
+
+// The mkstemp/mkdtemp template of a temporary beside `target` (a path
+// without a trailing slash): .NAME.tarvex-lug-tmp-XXXXXX in the same
+// directory, NAME cut short (at a character's boundary) where the whole
+// would pass the longest file name.
+std::string TemporaryTemplate(const std::string& target);
+
+// Follows the symbolic links of `path` to what they name, which need not
+// exist yet. A chain of links that does not end (a loop, or more than 40)
+// or cannot be read throws IoFailure naming `what`.
+std::string FollowLinks(const std::string& path, const std::string& what);
+
+// The inputs the run reads: no output may replace one of them. Each
+// InputFile adds itself; the directory writers ask too.
+void ProtectInput(dev_t device, ino_t inode, const std::string& name);
+// The name of the input at (device, inode), or nothing.
+const std::string* ProtectedInput(dev_t device, ino_t inode);
 
 // An input named on the command line ("-" for standard input), read in
 // blocks from where it starts. A table is read twice (checked whole, then
@@ -76,10 +127,14 @@ class InputFile {
 // named .NAME.tarvex-lug-tmp-XXXXXX, and renamed over it by Publish, so that
 // the file appears complete or not at all; an existing file keeps its mode
 // and, where the process may set them, its owner and group. A symbolic link
-// is followed: its target is replaced and the link stays. A file with
-// further hard links is copied into in place once complete, so that every
-// link sees the result. A device, FIFO or socket is written in place. An
-// existing file the user may not write, and a directory, are refused.
+// is followed: its target is replaced and the link stays; a loop of links
+// is refused. A file with further hard links is copied into in place once
+// complete, so that every link sees the result: the space for it is taken
+// before the old content is touched (a full disk leaves the old content),
+// the copy holds a lock on the file (two runs at once leave one whole
+// result) and signals wait until it is done. A device, FIFO or socket is
+// written in place. An existing file the user may not write, a directory
+// and an input of the run (by any name or link) are refused.
 //
 // Open checks all this and creates the temporary file; nothing is written
 // before Write.
@@ -111,6 +166,7 @@ class OutputFile {
  private:
   [[noreturn]] void Failed(int error) const;
   void Resolve();
+  void RefuseInput() const;
   void CreateTemporary();
   void Flush();
   void CopyInPlace();
@@ -123,7 +179,7 @@ class OutputFile {
   int fd_ = -1;            // the temporary file, the file in place, or 1
   bool in_place_ = false;  // not a regular file: written directly
   bool copy_back_ = false; // further hard links: copied into on Publish
-  int slot_ = -1;          // in the signal handler's list of temporaries
+  CleanupEntry cleanup_;   // the temporary, for the signal handlers
   std::string temporary_;
   std::string buffer_;
 };

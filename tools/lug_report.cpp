@@ -1,6 +1,7 @@
 // The text report and the JSON and CSV records.
 #include "lug_report.h"
 #include "units.h"
+#include "lug_text.h"
 
 #include "lug_check_output.h"
 #include "lug_number.h"
@@ -214,7 +215,7 @@ void Inputs(Out out, const Case& c) {
   }
 }
 
-void Load(Out out, const tarvex_lug_result& r) {
+void Load(Out out, const tarvex_lug_result& r, bool reversed) {
   Heading(out, "RESOLVED LOAD");
   Line(out, "load_axial", Short(r.load_axial), "axial component (load)");
   Line(out, "load_transverse", Short(r.load_transverse), "transverse component (load)");
@@ -224,7 +225,14 @@ void Load(Out out, const tarvex_lug_result& r) {
        quadrant && r.load_magnitude == 0.0
            ? "magnitude: 0, the load does not point strictly between +axial and +transverse"
            : "magnitude (load)");
-  Line(out, "load_angle", Short(r.load_angle), "angle from the lug axis (degrees)");
+  // A compression analysed as tension: the angle of the load as analysed,
+  // its axial component reversed.
+  Line(out, "load_angle", Short(r.load_angle),
+       r.load_mode != TARVEX_LUG_LOAD_BY_COMPONENTS ? "angle from the lug axis (degrees)"
+       : reversed ? "angle from the lug axis of the load as analysed, "
+                    "atan(load_transverse / -load_axial), -90 .. 90 (degrees)"
+                  : "angle from the lug axis, atan(load_transverse / load_axial), -90 .. 90 "
+                    "(degrees)");
 }
 
 void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in,
@@ -256,10 +264,19 @@ void Geometry(Out out, const tarvex_lug_result& r, const tarvex_lug_inputs& in,
   }
 }
 
-std::string FactorSource(bool overridden, std::string_view curve, double adjust_pct) {
+// Where a factor came from; a curve read beyond its chart says it was held
+// at the end ordinate.
+std::string FactorSource(bool overridden, std::string_view curve, double adjust_pct,
+                         const Tarvex::CurveReading* reading = nullptr) {
   if (overridden) return "caller's factor";
-  if (adjust_pct == 0.0) return fmt::format("from {}", curve);
-  return fmt::format("from {}, adjusted by {} %", curve, Short(adjust_pct));
+  std::string from = fmt::format("from {}", curve);
+  if (reading && reading->stretch == Tarvex::CurveStretch::kHeldAtLast) {
+    from += fmt::format(", held at its last point (beyond {})", Short(reading->x0));
+  } else if (reading && reading->stretch == Tarvex::CurveStretch::kHeldAtFirst) {
+    from += fmt::format(", held at its first point (at or below {})", Short(reading->x0));
+  }
+  if (adjust_pct == 0.0) return from;
+  return fmt::format("{}, adjusted by {} %", from, Short(adjust_pct));
 }
 
 // Under each allowable, unless raw: its value on both bases.
@@ -273,7 +290,7 @@ void Factors(Out out, const tarvex_lug_check_result& check, bool raw,
   Heading(out, "SHEAR-BEARING");
   Line(out, "kbr", Short(r.kbr),
        "bearing factor, " + FactorSource(readings.bearing.overridden, "the bearing curve at e/D",
-                                        r.kbr_adjust_pct));
+                                        r.kbr_adjust_pct, &readings.bearing.curve));
   Line(out, "kbr_ftu", Short(r.kbr_ftu), "effective bearing factor × ftu (strength)");
   Line(out, "p_bru", Short(r.p_bru), "shear-bearing allowable load");
   Bases(out, raw ? nullptr : &check.shear_bearing);
@@ -298,7 +315,10 @@ void Factors(Out out, const tarvex_lug_check_result& check, bool raw,
            FactorSource(readings.transverse.overridden,
                         r.ktr_basis == TARVEX_LUG_BASIS_YIELD ? "the yield curve at Aav/Abr"
                                                               : "the ultimate curve at Aav/Abr",
-                        r.ktr_adjust_pct));
+                        r.ktr_adjust_pct,
+                        r.ktr_basis == TARVEX_LUG_BASIS_YIELD
+                            ? &readings.transverse.yield_curve
+                            : &readings.transverse.ultimate_curve));
   Line(out, "ktr_ftu", Short(r.ktr_ftu), "ultimate-curve transverse factor × ftu (strength)");
   Line(out, "p_tru", Short(r.p_tru), "transverse allowable load");
   Bases(out, raw ? nullptr : &check.transverse);
@@ -314,9 +334,24 @@ void Margin(Out out, const tarvex_lug_check_result& check, bool raw) {
   Line(out, "axial_mode", Short(r.axial_mode),
        raw ? Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode)
            : "axial allowable: " + Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode));
-  Line(out, "r_axial", Short(r.r_axial), "axial load ratio, load_axial / p_axial");
+  // A component that is not tension loads nothing: its ratio is 0, no
+  // quotient. A load toward side 1 is taken on the mirror image, whose
+  // transverse component is -load_transverse.
+  const bool reversed =
+      !raw &&
+      tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION);
+  Line(out, "r_axial", Short(r.r_axial),
+       reversed ? "axial load ratio, -load_axial / p_axial (the compression taken as tension)"
+       : r.r_axial == 0 && r.load_axial != 0
+           ? "axial load ratio: 0, the axial component is not tension"
+           : "axial load ratio, load_axial / p_axial");
+  const bool mirrored =
+      !raw && tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_TRANSVERSE_TOWARD_SIDE_1);
   Line(out, "r_transverse", Short(r.r_transverse),
-       "transverse load ratio, load_transverse / p_tru");
+       mirrored ? "transverse load ratio, -load_transverse / p_tru (the mirror image)"
+       : r.r_transverse == 0 && r.load_transverse != 0
+           ? "transverse load ratio: 0, the transverse component loads nothing"
+           : "transverse load ratio, load_transverse / p_tru");
   Line(out, "margin_case", Short(r.margin_case),
        Words(TARVEX_LUG_CODE_MARGIN_CASE, r.margin_case));
   Line(out, "margin", Signed(r.margin),
@@ -341,27 +376,30 @@ void Margin(Out out, const tarvex_lug_check_result& check, bool raw) {
 }
 
 void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool raw,
-            std::string_view source, bool batch) {
+            std::string_view source, bool batch, const Tarvex::LugReadings* given) {
   const tarvex_lug_result& r = check.record;
   fmt::format_to(out, "tarvex-lug {}: static strength of a pin-loaded lug\n",
                  TARVEX_LUG_VERSION);
   if (!batch) {
-    fmt::format_to(out, "Lug: {}\n", source);
+    fmt::format_to(out, "Lug: {}\n", TerminalText(source));
   } else if (c.row != 0) {
-    fmt::format_to(out, "Lug: {}, case {} (row {})\n", source, c.number, c.row);
+    fmt::format_to(out, "Lug: {}, case {} (row {})\n", TerminalText(source), c.number, c.row);
   } else {
-    fmt::format_to(out, "Lug: {}, case {}\n", source, c.number);
+    fmt::format_to(out, "Lug: {}, case {}\n", TerminalText(source), c.number);
   }
   fmt::format_to(out, "{}", EdgeText(c));
   const ReportUnits units(c);
   if (!raw) fmt::format_to(out, "{}", FindingsText(check));
-  // How the factors were read, from the library: the record passed in is
-  // the same analysis, or that of its mirror image for a load toward side 1;
-  // what is taken from the readings here (a caller's factor, a degenerate
-  // outline) is the same for both.
-  const Tarvex::LugReadings readings = Tarvex::ReadLug(c.inputs);
+  // How the factors were read, from the library: of the analysis the
+  // record comes from (the mirror image for a load toward side 1; with
+  // --raw the inputs as given).
+  const Tarvex::LugReadings readings =
+      given != nullptr ? *given : Tarvex::ReadLug(raw ? c.inputs : check.analysed);
   Inputs(out, c);
-  Load(out, r);
+  const bool reversed =
+      !raw &&
+      tarvex_lug_has_finding(&check, TARVEX_LUG_FINDING_COMPRESSION_ANALYSED_AS_TENSION);
+  Load(out, r, reversed);
   Geometry(out, r, c.inputs, readings);
   Factors(out, check, raw, readings);
   Margin(out, check, raw);
@@ -423,7 +461,8 @@ bool ForcesShown(const Case& c, tarvex_lug_check_result& check, Case& shown) {
 }  // namespace
 
 void AppendCase(std::string& text, Format format, bool batch, const Case& case_given,
-                const tarvex_lug_check_result& check_given, bool raw, std::string_view source) {
+                const tarvex_lug_check_result& check_given, bool raw, std::string_view source,
+                const Tarvex::LugReadings* readings) {
   tarvex_lug_check_result converted;
   Case shown_case;
   bool forces = false;
@@ -495,7 +534,7 @@ void AppendCase(std::string& text, Format format, bool batch, const Case& case_g
       break;
     case Format::kText:
       if (batch && c.number > 1) fmt::format_to(out, "\n{:=<78}\n\n", "");
-      Report(out, c, check, raw, source, batch);
+      Report(out, c, check, raw, source, batch, readings);
       break;
   }
 }

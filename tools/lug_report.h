@@ -7,8 +7,10 @@
 #include <string_view>
 
 #include "lug_input.h"
+#include "lug_text.h"
 #include "tarvex/lug_c.h"
 #include "tarvex/lug_check.h"
+#include "tarvex/lug_readings.h"
 
 namespace tarvex_cli {
 
@@ -27,8 +29,21 @@ std::string JsonNumber(double value);
 inline void AppendJsonString(std::string& out, std::string_view text) {
   constexpr char kHex[] = "0123456789abcdef";
   out += '"';
-  for (const char ch : text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char ch = text[i];
     const auto u = static_cast<unsigned char>(ch);
+    if (u >= 0x80) {
+      // Well-formed UTF-8 as it is; a byte that starts none as U+FFFD, so
+      // that the document stays valid JSON.
+      const std::size_t n = Utf8Length(text.substr(i));
+      if (n == 0) {
+        out += "\\ufffd";
+      } else {
+        out.append(text.substr(i, n));
+        i += n - 1;
+      }
+      continue;
+    }
     if (ch == '"' || ch == '\\') {
       out += '\\';
       out += ch;
@@ -57,8 +72,12 @@ inline std::string JsonString(std::string_view text) {
 // analysis record of the inputs as given instead (`r.record` must hold it),
 // nothing added, as legacy hosts read it.
 void AppendPrologue(std::string& out, Format format, bool batch, bool raw);
+// `readings`, when given, are those of the analysis the record comes from
+// (Tarvex::CheckWithReadings), and the text report draws them instead of
+// reading the factors again.
 void AppendCase(std::string& out, Format format, bool batch, const Case& c,
-                const tarvex_lug_check_result& r, bool raw, std::string_view source);
+                const tarvex_lug_check_result& r, bool raw, std::string_view source,
+                const Tarvex::LugReadings* readings = nullptr);
 void AppendEpilogue(std::string& out, Format format, bool batch);
 
 // The result that AppendCase shows: the check, or with `raw` the check with

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <fmt/format.h>
@@ -16,8 +17,11 @@
 #include <cstring>
 #include <exception>
 #include <mutex>
+#include <optional>
+#include <vector>
 #include <thread>
 
+#include "lug_batch.h"
 #include "lug_check_output.h"
 #include "lug_files.h"
 #include "lug_sheet.h"
@@ -27,14 +31,22 @@ namespace tarvex_cli {
 
 namespace {
 
-// What the index says of one case.
+// The file that marks a directory as one this tool wrote, listing the files
+// it wrote there, one name a line after its first line.
+constexpr std::string_view kMarker = ".tarvex-lug-report";
+constexpr std::string_view kMarkerHeading =
+    "tarvex-lug report directory: these files are replaced by the next run\n";
+
+// What the index says of one case, kept for ordering: the row itself waits
+// in a spool file, so that a table of any length needs only this much per
+// case in memory.
 struct Entry {
+  std::int32_t status = 0;
+  double margin = 0.0;
   std::uint64_t number = 0;
-  std::uint64_t row = 0;
-  std::string name;  // the case's name, or "" when it has none
-  std::string lug;   // the lug it loads, or ""
-  std::string page;  // file name of its sheet
-  tarvex_lug_check_result check{};
+  std::uint64_t offset = 0;  // of its row in the spool
+  std::uint32_t length = 0;
+  bool strict_fails = false;  // FailsStrict
 };
 
 std::string Lower(std::string_view s) {
@@ -45,87 +57,217 @@ std::string Lower(std::string_view s) {
   return out;
 }
 
+// FNV-1a: the same on every build, so that the page names are too.
+std::uint64_t NameHash(std::string_view s) {
+  std::uint64_t h = 1469598103934665603ull;
+  for (const char ch : s) {
+    h ^= static_cast<unsigned char>(ch);
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
 [[noreturn]] void Failed(const std::string& what, int error) {
   throw IoFailure(fmt::format("cannot write {}: {}", what, std::strerror(error)));
 }
 
-void WriteFile(const std::string& path, std::string_view text) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) Failed(path, errno);
+bool WriteAllFd(int fd, std::string_view text) {
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = write(fd, text.data() + done, text.size() - done);
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
-      const int error = n < 0 ? errno : ENOSPC;
-      close(fd);
-      Failed(path, error);
+      if (n == 0) errno = ENOSPC;
+      return false;
     }
     done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+void WriteFile(const std::string& path, std::string_view text) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) Failed(path, errno);
+  if (!WriteAllFd(fd, text)) {
+    const int error = errno;
+    close(fd);
+    Failed(path, error);
   }
   if (close(fd) != 0) Failed(path, errno);
 }
 
-// Removes a directory of plain files (a report directory); quietly, since it
-// is only ever a temporary or a replaced copy.
-void RemoveTree(const std::string& path) {
+// The names of an earlier report directory's files, from its marker; false
+// when it has none.
+bool ReadMarker(const std::string& directory, std::unordered_set<std::uint64_t>& names) {
+  std::FILE* f = std::fopen((directory + "/" + std::string(kMarker)).c_str(), "re");
+  if (!f) return false;
+  std::string line;
+  bool first = true;
+  bool marked = false;
+  for (int ch = 0; (ch = std::fgetc(f)) != EOF;) {
+    if (ch != '\n') {
+      line += static_cast<char>(ch);
+      continue;
+    }
+    if (first) {
+      marked = line + "\n" == kMarkerHeading;
+      first = false;
+    } else {
+      names.insert(NameHash(line));
+    }
+    line.clear();
+  }
+  std::fclose(f);
+  return marked;
+}
+
+// Removes the files of a directory that `names` lists (all of them for a
+// temporary of this run, `names` null), then the directory. Quietly: it is
+// only ever a temporary or a replaced report directory; what it did not
+// write stays, and the directory with it.
+bool RemoveTree(const std::string& path, const std::unordered_set<std::uint64_t>* names) {
   if (DIR* dir = opendir(path.c_str())) {
     while (const dirent* e = readdir(dir)) {
       const std::string_view name = e->d_name;
       if (name == "." || name == "..") continue;
+      if (names && name != kMarker && !names->contains(NameHash(name))) continue;
       unlink((path + "/" + std::string(name)).c_str());
     }
     closedir(dir);
   }
-  rmdir(path.c_str());
+  return rmdir(path.c_str()) == 0;
 }
 
-// The temporary directory, removed unless published.
+// Where the report directory goes: the path without its trailing slashes,
+// a symbolic link followed to the directory it names (the link stays).
+std::string ReportTarget(const std::string& given) {
+  std::string target = given;
+  while (target.size() > 1 && target.back() == '/') target.pop_back();
+  return FollowLinks(target, "--report-dir " + given);
+}
+
+// An existing path is replaced only when it is a report directory this tool
+// wrote (it carries the marker) and holds nothing else: no file the marker
+// does not list, no directory, link or input of the run, and not the
+// directory the tool runs in. `names` takes the marker's list.
+void RefuseForeign(const std::string& given, const std::string& target,
+                   std::unordered_set<std::uint64_t>& names) {
+  struct stat info {};
+  if (lstat(target.c_str(), &info) != 0) return;
+  const std::string what = "--report-dir " + given;
+  if (!S_ISDIR(info.st_mode)) {
+    throw BadInput(fmt::format("{}: exists and is not a directory", what));
+  }
+  if (!ReadMarker(target, names)) {
+    throw BadInput(fmt::format(
+        "{}: exists and is not a report directory (no {} in it): refusing to replace it",
+        what, kMarker));
+  }
+  char* resolved = realpath(target.c_str(), nullptr);
+  char* here = getcwd(nullptr, 0);
+  const std::string full = resolved ? resolved : "";
+  const std::string cwd = here ? here : "";
+  std::free(resolved);
+  std::free(here);
+  if (!full.empty() && (cwd == full || cwd.starts_with(full + "/"))) {
+    throw BadInput(fmt::format("{}: is the current directory or holds it: refusing to "
+                               "replace it", what));
+  }
+  DIR* dir = opendir(target.c_str());
+  if (!dir) Failed(what, errno);
+  std::string foreign;
+  while (const dirent* e = readdir(dir)) {
+    const std::string_view name = e->d_name;
+    if (name == "." || name == "..") continue;
+    struct stat entry {};
+    const std::string path = target + "/" + std::string(name);
+    const bool regular = lstat(path.c_str(), &entry) == 0 && S_ISREG(entry.st_mode);
+    const std::string* input = regular ? ProtectedInput(entry.st_dev, entry.st_ino) : nullptr;
+    if (input) {
+      closedir(dir);
+      throw BadInput(fmt::format("{}: holds the input {}: refusing to replace it", what,
+                                 *input));
+    }
+    if (name != kMarker && (!regular || !names.contains(NameHash(name)))) {
+      foreign = name;
+      break;
+    }
+  }
+  closedir(dir);
+  if (!foreign.empty()) {
+    throw BadInput(fmt::format("{}: holds {}, which the report did not write: refusing to "
+                               "replace it", what, Quoted(foreign)));
+  }
+}
+
+// The temporary directory, removed unless published, also by a signal.
 class TemporaryDir {
  public:
   explicit TemporaryDir(const std::string& target) : target_(target) {
-    while (target_.size() > 1 && target_.back() == '/') target_.pop_back();
-    const auto slash = target_.rfind('/');
-    const std::string parent = slash == std::string::npos ? "" : target_.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    path_ = parent + "." + name + ".tarvex-lug-tmp-XXXXXX";
-    if (!mkdtemp(path_.data())) {
+    path_ = TemporaryTemplate(target_);
+    {
+      const HeldSignals held;
+      if (mkdtemp(path_.data())) cleanup_.Set(path_, true);
+    }
+    if (!cleanup_.active()) {
       const int error = errno;
+      if (!path_.empty()) rmdir(path_.c_str());
       path_.clear();
-      Failed(target_, error);
+      Failed(target_, error != 0 ? error : ENAMETOOLONG);
     }
     chmod(path_.c_str(), 0777 & ~CurrentMask());
   }
   TemporaryDir(const TemporaryDir&) = delete;
   TemporaryDir& operator=(const TemporaryDir&) = delete;
   ~TemporaryDir() {
-    if (!path_.empty()) RemoveTree(path_);
+    if (!path_.empty()) RemoveTree(path_, nullptr);
   }
 
   const std::string& path() const { return path_; }
 
-  // Into place: a new name, or in exchange for an earlier report directory.
-  void Publish() {
+  // Into place: a new name, or in exchange for an earlier report directory
+  // (whose files `old_names` lists), which then goes.
+  void Publish(const std::unordered_set<std::uint64_t>& old_names) {
+    if (Exchange()) {
+      cleanup_.Release();
+      path_.clear();
+      return;
+    }
+    if (!RemoveTree(path_, &old_names)) {
+      fmt::print(stderr, "tarvex-lug: note: the earlier report directory is kept as {}: it "
+                         "holds files the report did not write\n", path_);
+    }
+    cleanup_.Release();
+    path_.clear();
+  }
+
+ private:
+  // True when the target was new; else the earlier directory is now at the
+  // temporary's name.
+  bool Exchange() {
+    const HeldSignals held;
     struct stat info {};
     if (lstat(target_.c_str(), &info) != 0) {
       if (errno != ENOENT) Failed(target_, errno);
       if (rename(path_.c_str(), target_.c_str()) != 0) Failed(target_, errno);
-      path_.clear();
-      return;
+      return true;
     }
-    // The old directory takes the temporary's name, then goes.
-    const std::string old = path_ + ".old";
-    if (rename(target_.c_str(), old.c_str()) != 0) Failed(target_, errno);
-    if (rename(path_.c_str(), target_.c_str()) != 0) {
-      const int error = errno;
-      rename(old.c_str(), target_.c_str());
-      Failed(target_, error);
+    // One step: the old directory takes the temporary's name, where the
+    // signal handlers remove it as they would the temporary.
+    if (renameat2(AT_FDCWD, path_.c_str(), AT_FDCWD, target_.c_str(), RENAME_EXCHANGE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS) Failed(target_, errno);
+      const std::string old = path_ + ".old";
+      if (rename(target_.c_str(), old.c_str()) != 0) Failed(target_, errno);
+      if (rename(path_.c_str(), target_.c_str()) != 0) {
+        const int error = errno;
+        rename(old.c_str(), target_.c_str());
+        Failed(target_, error);
+      }
+      rename(old.c_str(), path_.c_str());
     }
-    path_.clear();
-    RemoveTree(old);
+    return false;
   }
 
- private:
   static mode_t CurrentMask() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -134,30 +276,15 @@ class TemporaryDir {
 
   std::string target_;
   std::string path_;
+  CleanupEntry cleanup_;
 };
-
-// An existing path is replaced only when it is a report directory.
-void RefuseForeign(const std::string& target) {
-  struct stat info {};
-  if (lstat(target.c_str(), &info) != 0) return;
-  if (!S_ISDIR(info.st_mode)) {
-    throw BadInput(fmt::format("--report-dir {}: exists and is not a directory", target));
-  }
-  struct stat index {};
-  if (stat((target + "/index.html").c_str(), &index) != 0) {
-    throw BadInput(fmt::format(
-        "--report-dir {}: exists and is not a report directory (no index.html): "
-        "refusing to replace it", target));
-  }
-}
 
 // Worst first: no margin claimed (invalid input, then outside the method),
 // then the smallest margin; input order on a tie.
 bool Worse(const Entry& a, const Entry& b) {
-  if (a.check.status != b.check.status) return a.check.status > b.check.status;
-  if (a.check.margin != b.check.margin && !std::isnan(a.check.margin) &&
-      !std::isnan(b.check.margin)) {
-    return a.check.margin < b.check.margin;
+  if (a.status != b.status) return a.status > b.status;
+  if (a.margin != b.margin && !std::isnan(a.margin) && !std::isnan(b.margin)) {
+    return a.margin < b.margin;
   }
   return a.number < b.number;
 }
@@ -174,57 +301,121 @@ std::string Plain(double v) {
   return fmt::format("{:.6g}", v);
 }
 
-std::string Index(std::vector<const Entry*>& order, const ReportDirOptions& options) {
-  // A column of lugs when the cases name theirs.
-  const bool lugs = std::any_of(order.begin(), order.end(),
-                                [](const Entry* e) { return !e->lug.empty(); });
-  std::string out;
+std::string IndexHead(std::uint64_t count, const ReportDirOptions& options, bool lugs) {
   const auto E = HtmlEscaped;
-  fmt::format_to(std::back_inserter(out),
-                 "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                 "<title>Lug cases: {}</title>\n<style>\n{}</style>\n</head>\n<body>\n"
-                 "<h1>Lug cases, worst margin first</h1>\n"
-                 "<table class=\"title-block\" id=\"title-block\">\n"
-                 "<tr><th>Input file</th><td>{}</td></tr>\n"
-                 "<tr><th>SHA-256 of the input</th><td>{}</td></tr>\n"
-                 "<tr><th>Date</th><td>{}</td></tr>\n"
-                 "<tr><th>Cases</th><td>{}</td></tr>\n</table>\n"
-                 "<table class=\"index\" id=\"cases\">\n<thead><tr><th>#</th><th>Case</th>{}"
-                 "<th>Status</th><th class=\"num\">Margin</th><th class=\"num\">RF</th>"
-                 "<th>Governing</th><th>Findings</th></tr></thead>\n<tbody>\n",
-                 E(options.source), SheetStyle(), E(options.source), options.sha256, SheetDate(),
-                 order.size(), lugs ? "<th>Lug</th>" : "");
-  for (const Entry* e : order) {
-    std::string findings;
-    for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
-      const auto f = static_cast<tarvex_lug_finding>(code);
-      if (!tarvex_lug_has_finding(&e->check, f)) continue;
-      if (!findings.empty()) findings += ", ";
-      findings += tarvex_lug_finding_name(f);
-    }
-    const std::string label = e->name.empty() ? fmt::format("case {}", e->number) : e->name;
-    const bool negative = e->check.status == TARVEX_LUG_STATUS_CHECKED && e->check.margin < 0;
-    fmt::format_to(std::back_inserter(out),
-                   "<tr class=\"{}\"><td>{}</td><td><a href=\"{}\">{}</a></td>{}<td>{}</td>"
-                   "<td class=\"num\">{}</td><td class=\"num\">{}</td><td>{}</td>"
-                   "<td>{}</td></tr>\n",
-                   e->check.status != TARVEX_LUG_STATUS_CHECKED ? "invalid_input"
-                   : negative                                   ? "warning"
-                                                                : "",
-                   e->number, E(e->page), E(label),
-                   lugs ? fmt::format("<td>{}</td>", E(e->lug)) : std::string(),
-                   tarvex_lug_status_name(e->check.status),
-                   Num(e->check.margin), Plain(e->check.reserve_factor),
-                   tarvex_lug_governing_name(e->check.governing), E(findings));
+  return fmt::format(
+      "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+      "<title>Lug cases: {}</title>\n<style>\n{}</style>\n</head>\n<body>\n"
+      "<h1>Lug cases, worst margin first</h1>\n"
+      "<table class=\"title-block\" id=\"title-block\">\n"
+      "<tr><th>Input file</th><td>{}</td></tr>\n"
+      "<tr><th>SHA-256 of the input</th><td>{}</td></tr>\n"
+      "<tr><th>Date</th><td>{}</td></tr>\n"
+      "<tr><th>Cases</th><td>{}</td></tr>\n</table>\n"
+      "<table class=\"index\" id=\"cases\">\n<thead><tr><th>#</th><th>Case</th>{}"
+      "<th>Status</th><th class=\"num\">Margin</th><th class=\"num\">RF</th>"
+      "<th>Governing</th><th>Findings</th></tr></thead>\n<tbody>\n",
+      E(options.source), SheetStyle(), E(options.source), options.sha256, SheetDate(), count,
+      lugs ? "<th>Lug</th>" : "");
+}
+
+constexpr std::string_view kNoLugCell = "</a></td><td></td>";
+
+std::string IndexRow(const Case& c, const std::string& page,
+                     const tarvex_lug_check_result& check) {
+  const auto E = HtmlEscaped;
+  std::string findings;
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    const auto f = static_cast<tarvex_lug_finding>(code);
+    if (!tarvex_lug_has_finding(&check, f)) continue;
+    if (!findings.empty()) findings += ", ";
+    findings += tarvex_lug_finding_name(f);
   }
-  out += "</tbody>\n</table>\n</body>\n</html>\n";
-  return out;
+  const std::string& name = c.edge.case_name;
+  const std::string label = name.empty() ? fmt::format("case {}", c.number) : name;
+  const bool negative = check.status == TARVEX_LUG_STATUS_CHECKED && check.margin < 0;
+  // The lug's cell, empty where the case names none (kNoLugCell), which the
+  // index drops when no case names its lug.
+  return fmt::format(
+      "<tr class=\"{}\"><td>{}</td><td><a href=\"{}\">{}</a></td><td>{}</td><td>{}</td>"
+      "<td class=\"num\">{}</td><td class=\"num\">{}</td><td>{}</td>"
+      "<td>{}</td></tr>\n",
+      check.status != TARVEX_LUG_STATUS_CHECKED ? "invalid_input"
+      : negative                                ? "warning"
+                                                : "",
+      c.number, E(page), E(label), E(c.edge.lug), tarvex_lug_status_name(check.status),
+      Num(check.margin),
+      Plain(check.reserve_factor), tarvex_lug_governing_name(check.governing), E(findings));
+}
+
+// A file being written in the temporary directory, in blocks.
+class Spool {
+ public:
+  explicit Spool(const std::string& path) : path_(path) {
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ < 0) Failed(path_, errno);
+  }
+  ~Spool() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Spool(const Spool&) = delete;
+  Spool& operator=(const Spool&) = delete;
+
+  std::uint64_t size() const { return size_ + buffer_.size(); }
+  void Write(std::string_view text) {
+    buffer_.append(text);
+    if (buffer_.size() >= (1u << 16)) Flush();
+  }
+  void Flush() {
+    if (!WriteAllFd(fd_, buffer_)) Failed(path_, errno);
+    size_ += buffer_.size();
+    buffer_.clear();
+  }
+  void Read(std::uint64_t offset, std::uint32_t length, std::string& out) {
+    out.resize(length);
+    std::size_t done = 0;
+    while (done < length) {
+      const ssize_t n = pread(fd_, out.data() + done, length - done,
+                              static_cast<off_t>(offset + done));
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) Failed(path_, n < 0 ? errno : EIO);
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  void Close() {
+    Flush();
+    const int fd = fd_;
+    fd_ = -1;
+    if (close(fd) != 0) Failed(path_, errno);
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+  std::uint64_t size_ = 0;
+  std::string buffer_;
+};
+
+// The free space where the directory goes, in bytes; nothing when unknown.
+std::optional<std::uint64_t> FreeSpace(const std::string& target) {
+  const auto slash = target.rfind('/');
+  const std::string parent = slash == std::string::npos ? "."
+                             : slash == 0                ? "/"
+                                                         : target.substr(0, slash);
+  struct statvfs fs {};
+  if (statvfs(parent.c_str(), &fs) != 0) return std::nullopt;
+  return static_cast<std::uint64_t>(fs.f_bavail) * fs.f_frsize;
+}
+
+std::string Megabytes(std::uint64_t bytes) {
+  return fmt::format("{:.1f} MB", static_cast<double>(bytes) / 1e6);
 }
 
 }  // namespace
 
-std::string PageName(std::string_view case_name, std::uint64_t number,
-                     std::unordered_set<std::string>& taken) {
+PageNames::PageNames() = default;
+
+std::string PageNames::Name(std::string_view case_name, std::uint64_t number) {
   std::string name;
   for (const char ch : case_name) {
     const bool keep = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
@@ -241,72 +432,152 @@ std::string PageName(std::string_view case_name, std::uint64_t number,
   if (name.size() > 80) name.resize(80);
   while (!name.empty() && trim(name.back())) name.pop_back();
   if (name.empty() || Lower(name) == "index") name = fmt::format("case-{}", number);
-  if (!taken.insert(Lower(name)).second) {
+  // A clash of the hashes of two different names only adds a suffix that
+  // was not needed: the names stay unique.
+  if (!taken_.insert(NameHash(Lower(name))).second) {
     name = fmt::format("{}-{}", name, number);
-    while (!taken.insert(Lower(name)).second) name += "_";
+    while (!taken_.insert(NameHash(Lower(name))).second) name += "_";
   }
   return name + ".html";
 }
 
-int WriteReportDir(CaseSource& cases, const ReportDirOptions& options) {
-  RefuseForeign(options.directory);
+int WriteReportDir(const std::function<std::unique_ptr<CaseSource>()>& open_cases,
+                   const ReportDirOptions& options) {
+  const std::string target = ReportTarget(options.directory);
+  std::unordered_set<std::uint64_t> old_names;
+  RefuseForeign(options.directory, target, old_names);
+  const unsigned jobs = std::max(1u, options.jobs);
+
   // Every case read and checked first: bad input leaves nothing behind.
-  std::vector<Case> all;
-  Chunk chunk;
-  while (cases.Read(chunk, 4096)) {
-    for (std::size_t i = 0; i < chunk.count; ++i) cases.Get(chunk, i, all.emplace_back());
+  Case first;
+  std::uint64_t total = 0;
+  {
+    const std::unique_ptr<CaseSource> cases = open_cases();
+    total = CheckCases(*cases, jobs, false, &first);
   }
-  std::vector<Entry> entries(all.size());
-  std::unordered_set<std::string> taken;
-  for (std::size_t i = 0; i < all.size(); ++i) {
-    entries[i].number = all[i].number;
-    entries[i].row = all[i].row;
-    entries[i].name = all[i].edge.case_name;
-    entries[i].lug = all[i].edge.lug;
-    entries[i].page = PageName(all[i].edge.case_name, all[i].number, taken);
-  }
-
-  TemporaryDir temporary(options.directory);
-  std::atomic<std::size_t> next{0};
-  std::atomic<bool> stop{false};
-  std::exception_ptr failure;
-  std::mutex failure_mutex;
-  const auto work = [&] {
-    try {
-      for (std::size_t i = next++; i < all.size() && !stop; i = next++) {
-        const Case& c = all[i];
-        Entry& e = entries[i];
-        e.check = CheckCase(c);
-        SheetInfo info = SheetFor(c, options.source, options.units);
-        info.source = c.row != 0 ? fmt::format("{}, row {}", options.source, c.row)
-                                 : fmt::format("{}, lug {}", options.source, c.number);
-        info.sha256 = options.sha256;
-        WriteFile(temporary.path() + "/" + e.page,
-                  CalculationSheet(SheetFormat::kHtml, c, e.check, info));
-      }
-    } catch (...) {
-      stop = true;
-      const std::lock_guard<std::mutex> lock(failure_mutex);
-      if (!failure) failure = std::current_exception();
-    }
+  const auto sheet_info = [&](const Case& c) {
+    SheetInfo info = SheetFor(c, options.source, options.units);
+    info.source = c.row != 0 ? fmt::format("{}, row {}", options.source, c.row)
+                             : fmt::format("{}, lug {}", options.source, c.number);
+    info.sha256 = options.sha256;
+    info.given_only = options.given_only;
+    return info;
   };
-  const unsigned jobs = std::max(1u, std::min<unsigned>(options.jobs, all.size()));
-  std::vector<std::thread> threads;
-  for (unsigned t = 1; t < jobs; ++t) threads.emplace_back(work);
-  work();
-  for (std::thread& t : threads) t.join();
-  if (failure) std::rethrow_exception(failure);
+  // The disk it will take, from the first page: plainly too little free
+  // space stops the run before a page is written.
+  if (total > 0) {
+    const tarvex_lug_check_options settings = CaseCheckOptions(first);
+    const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(first.inputs, &settings);
+    const std::uint64_t page =
+        CalculationSheet(SheetFormat::kHtml, first, readings, sheet_info(first)).size();
+    const std::uint64_t need = total * (page + 400);
+    const std::optional<std::uint64_t> free = FreeSpace(target);
+    if (free && need > *free) {
+      throw IoFailure(fmt::format(
+          "cannot write --report-dir {}: its {} pages take about {}, and {} is free there",
+          options.directory, total, Megabytes(need), Megabytes(*free)));
+    }
+  }
 
-  std::vector<const Entry*> order;
-  order.reserve(entries.size());
-  for (const Entry& e : entries) order.push_back(&e);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Entry* a, const Entry* b) { return Worse(*a, *b); });
-  WriteFile(temporary.path() + "/index.html", Index(order, options));
-  temporary.Publish();
+  TemporaryDir temporary(target);
+  Spool marker(temporary.path() + "/" + std::string(kMarker));
+  marker.Write(kMarkerHeading);
+  Spool rows(temporary.path() + "/.index-rows");
+  std::vector<Entry> entries;
+  entries.reserve(total);
+  PageNames names;
+
+  // The pages a chunk at a time: the cases of one chunk in memory, made on
+  // all threads, their index rows spooled in input order.
+  const std::unique_ptr<CaseSource> cases = open_cases();
+  const std::size_t chunk_size = std::size_t{64} * jobs;
+  Chunk chunk;
+  std::vector<Case> batch;
+  std::vector<std::string> pages;
+  std::vector<std::string> row_text;
+  std::vector<Entry> batch_entries;
+  bool lugs = false;  // a case names the lug it loads: a column of lugs
+  while (cases->Read(chunk, chunk_size)) {
+    const std::size_t n = chunk.count;
+    batch.assign(n, Case{});
+    pages.assign(n, std::string());
+    row_text.assign(n, std::string());
+    batch_entries.assign(n, Entry{});
+    for (std::size_t i = 0; i < n; ++i) {
+      cases->Get(chunk, i, batch[i]);
+      lugs = lugs || !batch[i].edge.lug.empty();
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      pages[i] = names.Name(batch[i].edge.case_name, batch[i].number);
+    }
+    std::atomic<std::size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::exception_ptr failure;
+    std::mutex failure_mutex;
+    const auto work = [&] {
+      try {
+        for (std::size_t i = next++; i < n && !stop; i = next++) {
+          const Case& c = batch[i];
+          const tarvex_lug_check_options settings = CaseCheckOptions(c);
+          const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(c.inputs, &settings);
+          const tarvex_lug_check_result& check = readings.check;
+          WriteFile(temporary.path() + "/" + pages[i],
+                    CalculationSheet(SheetFormat::kHtml, c, readings, sheet_info(c)));
+          row_text[i] = IndexRow(c, pages[i], check);
+          batch_entries[i].status = check.status;
+          batch_entries[i].margin = check.margin;
+          batch_entries[i].number = c.number;
+          batch_entries[i].strict_fails = FailsStrict(check);
+        }
+      } catch (...) {
+        stop = true;
+        const std::lock_guard<std::mutex> lock(failure_mutex);
+        if (!failure) failure = std::current_exception();
+      }
+    };
+    const unsigned threads_now = std::max(1u, std::min<unsigned>(jobs, n));
+    std::vector<std::thread> threads;
+    for (unsigned t = 1; t < threads_now; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    if (failure) std::rethrow_exception(failure);
+    for (std::size_t i = 0; i < n; ++i) {
+      Entry e = batch_entries[i];
+      e.offset = rows.size();
+      e.length = static_cast<std::uint32_t>(row_text[i].size());
+      rows.Write(row_text[i]);
+      entries.push_back(e);
+      marker.Write(pages[i]);
+      marker.Write("\n");
+    }
+  }
+  rows.Flush();
+
+  std::stable_sort(entries.begin(), entries.end(), Worse);
+  {
+    Spool index(temporary.path() + "/index.html");
+    index.Write(IndexHead(entries.size(), options, lugs));
+    std::string row;
+    for (const Entry& e : entries) {
+      rows.Read(e.offset, e.length, row);
+      if (!lugs) {
+        // The empty lug cell after the case's link; a name, escaped, holds no tag.
+        const std::size_t at = row.find(kNoLugCell);
+        if (at != std::string::npos) row.erase(at + 9, 9);
+      }
+      index.Write(row);
+    }
+    index.Write("</tbody>\n</table>\n</body>\n</html>\n");
+    index.Close();
+  }
+  rows.Close();
+  unlink((temporary.path() + "/.index-rows").c_str());
+  marker.Write("index.html\n");
+  marker.Close();
+  temporary.Publish(old_names);
 
   bool failed = false;
-  for (const Entry& e : entries) failed = failed || FailsStrict(e.check);
+  for (const Entry& e : entries) failed = failed || e.strict_fails;
   return options.strict && failed ? 3 : 0;
 }
 

@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <bit>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
@@ -12,7 +13,9 @@
 
 #include "lug_fields.h"
 #include "lug_svg.h"
+#include "lug_text.h"
 #include "tarvex/lug_codes.h"
+#include "tarvex/lug_check_readings.h"
 #include "tarvex/lug_readings.h"
 
 #ifndef TARVEX_LUG_VERSION
@@ -136,14 +139,16 @@ std::string Words(tarvex_lug_code_kind kind, double code) {
 
 // --- the readings of the analysis as performed -----------------------------------
 
-// The factors of the analysis as the check performed it (the mirror image
-// of the lug for a transverse component toward side 1).
-tarvex_lug_inputs ReadingInputs(const tarvex_lug_check_result& check) {
-  return check.analysed;
+// The chart a curve is read from: its abscissa and the range it covers.
+std::string CurveRange(const Tarvex::DesignCurve& curve, std::string_view x_name) {
+  return fmt::format(" (chart over {} from {} to {}, {} points; held at its ends beyond)",
+                     x_name, Num(curve.points.front().x), Num(curve.points.back().x),
+                     curve.points.size());
 }
 
 std::string CurveStep(const Tarvex::CurveReading& c, std::string_view curve,
-                      std::string_view x_name, Step& step) {
+                      std::string_view x_name, Step& step,
+                      const Tarvex::DesignCurve* chart = nullptr) {
   using Tarvex::CurveStretch;
   if (c.stretch == CurveStretch::kBetween) {
     step.equation = fmt::format("{} at {}, between its points (x0, y0) and (x1, y1): "
@@ -159,6 +164,7 @@ std::string CurveStep(const Tarvex::CurveReading& c, std::string_view curve,
                                c.stretch == CurveStretch::kHeldAtFirst ? "first" : "last",
                                Num(c.x0), Num(c.y0));
   }
+  if (chart != nullptr) step.equation += CurveRange(*chart, x_name);
   step.result = Num(c.value);
   return step.result;
 }
@@ -167,7 +173,8 @@ std::string CurveStep(const Tarvex::CurveReading& c, std::string_view curve,
 void BasisSteps(Section& s, const Units& u, std::string_view name, std::string_view factor_sym,
                 double factor_u, double factor_y, std::string_view section_sym,
                 double section, double ftu_mult, double fty_mult,
-                const tarvex_lug_inputs& in, const Tarvex::BasisAllowables& a) {
+                const tarvex_lug_inputs& in, const Tarvex::BasisAllowables& a,
+                double yield_basis_strength) {
   Step ult;
   ult.quantity = fmt::format("{}, ultimate basis", name);
   ult.equation = fmt::format("{} × ftu × f_u × {} × t", factor_sym, section_sym);
@@ -188,7 +195,8 @@ void BasisSteps(Section& s, const Units& u, std::string_view name, std::string_v
   Step basis;
   basis.quantity = fmt::format("{}, basis taken", name);
   basis.equation = "ultimate when ftu ≤ 1.304 × fty, else yield";
-  basis.numbers = fmt::format("ftu = {}, 1.304 × fty = {}", Num(in.ftu), Num(1.304 * in.fty));
+  basis.numbers =
+      fmt::format("ftu = {}, 1.304 × fty = {}", Num(in.ftu), Num(yield_basis_strength));
   basis.result = fmt::format("{}: {}", Words(TARVEX_LUG_CODE_BASIS, a.basis), u.Product(a.taken));
   s.steps.push_back(basis);
 }
@@ -197,7 +205,27 @@ std::string Adjusted(double pct) { return fmt::format("(1 + {}/100)", Term(pct))
 
 // --- the sections of the sheet ---------------------------------------------------
 
-Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, const Units& u) {
+// What the numbers below stand for: the load level, the two strength bases
+// and how the sections are taken.
+Section BasisSection() {
+  return {"Basis of the analysis",
+          "The loads are ultimate loads (limit load × the ultimate factor of safety), set "
+          "against ultimate allowable loads; the margin factors F1 (fitting) and F2 act on "
+          "the load ratio. Each allowable is formed on two bases and one is taken: the "
+          "ultimate basis on ftu, when ftu ≤ 1.304 × fty, else the yield basis on 1.304 × "
+          "fty. 1.304 stands for 1.5 / 1.15: at limit load (ultimate ÷ 1.5) the yield-basis "
+          "allowable leaves the lug at fty / 1.15, no yielding up to 1.15 × limit load. The "
+          "sections are taken perpendicular to the lug axis unless named otherwise: the "
+          "ligaments h1 and h2 at the hole station, from the hole edge to the outline of "
+          "each side; the 45° sections h45,1 and h45,2 from the hole-edge point 45° from "
+          "the axis on the base side to the flank line of that side; the head section h3 "
+          "from the hole edge toward the free end by the construction named beside it.",
+          {}};
+}
+
+Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, const Units& u,
+                    const Tarvex::CheckReadings& readings) {
+  // (The record's load is the load as given, also for a load toward side 1.)
   Section s{"1. Load", "", {}};
   const auto F = [&](double v) { return u.With(v, UnitKind::kForce); };
   const auto Fn = [&](double v) { return Term(u.Shown(v, UnitKind::kForce)); };
@@ -206,12 +234,29 @@ Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, con
              "component + toward the free end (tension), the transverse + toward side 2.";
     s.steps.push_back({"P_ax, axial component", "as given", "", F(r.load_axial)});
     s.steps.push_back({"P_tr, transverse component", "as given", "", F(r.load_transverse)});
-    s.steps.push_back({"P, magnitude", "√(P_ax² + P_tr²) (0 unless the load points strictly "
-                       "between +axial and +transverse)",
-                       fmt::format("√({}² + {}²)", Fn(r.load_axial), Fn(r.load_transverse)),
+    // The record holds a magnitude only for a load strictly between +axial
+    // and +transverse; otherwise its 0 is no square root of the components.
+    const bool magnitude_kept =
+        r.load_magnitude != 0 || (r.load_axial == 0 && r.load_transverse == 0);
+    s.steps.push_back({"P, magnitude",
+                       magnitude_kept ? "√(P_ax² + P_tr²)"
+                                      : "0: a magnitude is recorded only for a load strictly "
+                                        "between +axial and +transverse",
+                       magnitude_kept ? fmt::format("√({}² + {}²)", Fn(r.load_axial),
+                                                    Fn(r.load_transverse))
+                                      : "",
                        F(r.load_magnitude)});
-    s.steps.push_back({"θ, angle from the axis", "atan2(P_tr, P_ax)",
-                       fmt::format("atan2({}, {})", Fn(r.load_transverse), Fn(r.load_axial)),
+    // The principal arctangent of the quotient (−90° .. 90°), as the record
+    // holds it; a load toward the base reads as the opposite direction.
+    // A compression analysed as tension: the angle is of the load as
+    // analysed, its axial component reversed.
+    const bool reversed = readings.load.axial != r.load_axial && !std::isnan(r.load_axial);
+    s.steps.push_back({"θ, angle from the axis",
+                       reversed ? "atan(P_tr / P_ax,analysed), principal value, with the axial "
+                                  "component as analysed (compression taken as tension)"
+                                : "atan(P_tr / P_ax), principal value",
+                       fmt::format("atan({} / {})", Fn(r.load_transverse),
+                                   Fn(reversed ? readings.load.axial : r.load_axial)),
                        u.With(r.load_angle, UnitKind::kAngle)});
   } else if (in.load_mode == TARVEX_LUG_LOAD_BY_MAGNITUDE) {
     s.note = "Given as magnitude and angle from the lug axis (load_mode 0).";
@@ -231,7 +276,8 @@ Section LoadSection(const tarvex_lug_result& r, const tarvex_lug_inputs& in, con
 }
 
 Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
-                        const Units& u, bool degenerate) {
+                        const Units& u, const Tarvex::SectionsUsed& used) {
+  const bool degenerate = used.degenerate;
   const bool caller = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
   Section s{"2. Sections",
             caller ? "The section dimensions are the caller's (geometry_mode 1); only the "
@@ -251,20 +297,33 @@ Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
                      Words(TARVEX_LUG_CODE_FLANK, r.side1_flank), "", L(r.ligament_1)});
   s.steps.push_back({"h2, ligament of side 2", caller ? given :
                      Words(TARVEX_LUG_CODE_FLANK, r.side2_flank), "", L(r.ligament_2)});
-  s.steps.push_back({"h45,1, side 1 at the 45° point", given, "", L(r.section_45_1)});
-  s.steps.push_back({"h45,2, side 2 at the 45° point", given, "", L(r.section_45_2)});
+  // Across the axis from the hole-edge point at 45° on the base side
+  // (p + r·cos 45°, ∓q ± r·sin 45°) to the flank line of that side.
+  const auto at45 = [&](int side) {
+    return caller ? given
+                  : fmt::format("across the axis, from the hole-edge point at 45° toward the "
+                                "base to the flank line of side {}",
+                                side);
+  };
+  s.steps.push_back({"h45,1, side 1 at the 45° point", at45(1), "", L(r.section_45_1)});
+  s.steps.push_back({"h45,2, side 2 at the 45° point", at45(2), "", L(r.section_45_2)});
   s.steps.push_back({"h3, head section", caller ? given :
                      Words(TARVEX_LUG_CODE_HEAD_CASE, r.head_case), "", L(r.head_section)});
   if (degenerate) {
     s.steps.push_back({"h_av, average section", "a section is not positive: h_av and the "
                        "ratios are 0", "", L(r.h_av)});
   } else {
+    // The sections as the analysis used them: the loaded side, weighted
+    // three times at its 45° point, is side 2, or side 1 for a load toward
+    // side 1 (the analysis of the mirror image).
+    const Tarvex::SectionsUsed& h = used;
     s.steps.push_back({"h_av, average section",
-                       "6 / (1/h2 + 3/h45,2 + 1/h3 + 1/h45,1)",
-                       fmt::format("6 / (1/{} + 3/{} + 1/{} + 1/{})", Term(r.ligament_2),
-                                   Term(r.section_45_2), Term(r.head_section),
-                                   Term(r.section_45_1)),
-                       L(r.h_av)});
+                       h.mirrored ? "6 / (1/h1 + 3/h45,1 + 1/h3 + 1/h45,2) (the load toward "
+                                    "side 1: side 1 is the loaded side)"
+                                  : "6 / (1/h2 + 3/h45,2 + 1/h3 + 1/h45,1)",
+                       fmt::format("6 / (1/{} + 3/{} + 1/{} + 1/{})", Term(h.loaded_ligament),
+                                   Term(h.loaded_45), Term(h.head_section), Term(h.other_45)),
+                       L(h.h_av)});
   }
   const auto Ratio = [&](std::string q, std::string eq, double a, double b, double v) {
     s.steps.push_back({std::move(q), std::move(eq),
@@ -279,7 +338,7 @@ Section GeometrySection(const tarvex_lug_result& r, const tarvex_lug_inputs& in,
 }
 
 Section BearingSection(const Tarvex::BearingReading& b, const tarvex_lug_result& r,
-                       const tarvex_lug_inputs& in, const Units& u) {
+                       const tarvex_lug_inputs& in, const Units& u, double yield_basis) {
   Section s{"3. Shear-bearing", "", {}};
   if (b.overridden) {
     s.steps.push_back({"K_br, bearing factor", "caller's factor (k_override_mode 1)", "",
@@ -287,7 +346,7 @@ Section BearingSection(const Tarvex::BearingReading& b, const tarvex_lug_result&
   } else {
     Step k;
     k.quantity = "K_br, bearing factor";
-    CurveStep(b.curve, "bearing curve", "e/D", k);
+    CurveStep(b.curve, "bearing curve", "e/D", k, &Tarvex::BearingCurve());
     s.steps.push_back(k);
     if (in.kbr_adjust_pct != 0) {
       s.steps.push_back({"K_br, adjusted", "K_br × (1 + adjustment/100)",
@@ -303,12 +362,12 @@ Section BearingSection(const Tarvex::BearingReading& b, const tarvex_lug_result&
     s.steps.push_back({"K_br,eff", "K_br (e/D ≥ 1.5: not scaled)", "", Num(b.factor_effective)});
   }
   BasisSteps(s, u, "P_bru", "K_br,eff", b.factor_effective, b.factor_effective, "D", in.hole_dia,
-             in.ftu_factor_bearing, in.fty_factor_bearing, in, b.allowable);
+             in.ftu_factor_bearing, in.fty_factor_bearing, in, b.allowable, yield_basis);
   return s;
 }
 
 Section TensionSection(const Tarvex::TensionReading& t, const tarvex_lug_result& r,
-                       const tarvex_lug_inputs& in, const Units& u) {
+                       const tarvex_lug_inputs& in, const Units& u, double yield_basis) {
   Section s{"4. Net tension", "", {}};
   s.steps.push_back({"fty/ftu, yield ratio", "fty / ftu, held to 0.6 .. 1.0",
                      fmt::format("{} / {} = {}", Term(in.fty), Term(in.ftu),
@@ -331,7 +390,8 @@ Section TensionSection(const Tarvex::TensionReading& t, const tarvex_lug_result&
       Step k;
       k.quantity = fmt::format("K(fty/ftu {}, δ {})", Num(nodes_y[g.yield_node]),
                                Num(nodes_d[g.ductility_node]));
-      CurveStep(g.curve, "net-tension curve", "D/W", k);
+      CurveStep(g.curve, "net-tension curve", "D/W", k,
+                &Tarvex::TensionCurve(g.yield_node, g.ductility_node));
       s.steps.push_back(k);
     }
     const double dlo = nodes_d[t.ductility_low];
@@ -366,12 +426,12 @@ Section TensionSection(const Tarvex::TensionReading& t, const tarvex_lug_result&
                      fmt::format("{} − {}", Term(r.width), Term(in.hole_dia)),
                      u.With(t.net_width, UnitKind::kLength)});
   BasisSteps(s, u, "P_tu", "K_t", t.factor, t.factor, "(W − D)", t.net_width,
-             in.ftu_factor_tension, in.fty_factor_tension, in, t.allowable);
+             in.ftu_factor_tension, in.fty_factor_tension, in, t.allowable, yield_basis);
   return s;
 }
 
 Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_inputs& in,
-                          const Units& u) {
+                          const Units& u, double yield_basis) {
   Section s{"5. Transverse", "", {}};
   if (t.overridden) {
     s.steps.push_back({"K_tru = K_try, transverse factor", "caller's factor (k_override_mode 1)",
@@ -379,11 +439,13 @@ Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_i
   } else {
     Step ku;
     ku.quantity = "K_tru, ultimate curve";
-    CurveStep(t.ultimate_curve, "ultimate transverse curve", "Aav/Abr", ku);
+    CurveStep(t.ultimate_curve, "ultimate transverse curve", "Aav/Abr", ku,
+              &Tarvex::TransverseUltimateCurve());
     s.steps.push_back(ku);
     Step ky;
     ky.quantity = "K_try, yield curve";
-    CurveStep(t.yield_curve, "yield transverse curve", "Aav/Abr", ky);
+    CurveStep(t.yield_curve, "yield transverse curve", "Aav/Abr", ky,
+              &Tarvex::TransverseYieldCurve());
     s.steps.push_back(ky);
     if (in.ktr_adjust_pct != 0) {
       s.steps.push_back({"K_tru, adjusted", "K_tru × (1 + adjustment/100)",
@@ -397,7 +459,7 @@ Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_i
     }
   }
   BasisSteps(s, u, "P_tru", "K_tr", t.ultimate_factor, t.yield_factor, "D", in.hole_dia,
-             in.ftu_factor_bearing, in.fty_factor_bearing, in, t.allowable);
+             in.ftu_factor_bearing, in.fty_factor_bearing, in, t.allowable, yield_basis);
   // The yield basis uses K_try: say so in the equation.
   for (Step& step : s.steps) {
     if (step.quantity == "P_tru, ultimate basis") step.equation = "K_tru × ftu × f_u × D × t";
@@ -408,47 +470,80 @@ Section TransverseSection(const Tarvex::TransverseReading& t, const tarvex_lug_i
   return s;
 }
 
-Section RatioSection(const tarvex_lug_result& r, const Units& u) {
+Section RatioSection(const tarvex_lug_result& r, const Units& u,
+                     const Tarvex::CheckReadings& readings) {
+  const bool mirrored = readings.sections.mirrored;
   Section s{"6. Load ratios", "", {}};
   const auto F = [&](double v) { return Term(u.Shown(v, UnitKind::kForce)); };
   s.steps.push_back({"P_axial, axial allowable", "min(P_bru, P_tu)",
                      fmt::format("min({}, {})", F(r.p_bru), F(r.p_tu)),
                      fmt::format("{}: {}", u.With(r.p_axial, UnitKind::kForce),
                                  Words(TARVEX_LUG_CODE_AXIAL_MODE, r.axial_mode))});
-  s.steps.push_back({"R_a, axial ratio", "P_ax / P_axial",
-                     fmt::format("{} / {}", F(r.load_axial), F(r.p_axial)), Num(r.r_axial)});
-  s.steps.push_back({"R_tr, transverse ratio", "P_tr / P_tru",
-                     fmt::format("{} / {}", F(r.load_transverse), F(r.p_tru)),
-                     Num(r.r_transverse)});
+  // A component that loads nothing (not positive: toward the base, zero)
+  // has the ratio 0, which no quotient gives.
+  if (r.r_axial == 0 && r.load_axial != 0) {
+    s.steps.push_back({"R_a, axial ratio",
+                       fmt::format("0: the axial component {} is not tension",
+                                   u.With(r.load_axial, UnitKind::kForce)),
+                       "", Num(r.r_axial)});
+  } else if (readings.load.axial != r.load_axial && !std::isnan(r.load_axial)) {
+    s.steps.push_back({"R_a, axial ratio",
+                       "P_ax,analysed / P_axial (the compression taken as tension)",
+                       fmt::format("{} / {}", F(readings.load.axial), F(r.p_axial)),
+                       Num(r.r_axial)});
+  } else {
+    s.steps.push_back({"R_a, axial ratio", "P_ax / P_axial",
+                       fmt::format("{} / {}", F(r.load_axial), F(r.p_axial)), Num(r.r_axial)});
+  }
+  if (mirrored) {
+    // The mirror image carries the component toward side 2: −P_tr.
+    s.steps.push_back({"R_tr, transverse ratio",
+                       "P_tr,analysed / P_tru (the mirror image's component, −P_tr)",
+                       fmt::format("{} / {}", F(readings.load.transverse), F(r.p_tru)),
+                       Num(r.r_transverse)});
+  } else if (r.r_transverse == 0 && r.load_transverse != 0) {
+    s.steps.push_back({"R_tr, transverse ratio",
+                       fmt::format("0: the transverse component {} loads nothing",
+                                   u.With(r.load_transverse, UnitKind::kForce)),
+                       "", Num(r.r_transverse)});
+  } else {
+    s.steps.push_back({"R_tr, transverse ratio", "P_tr / P_tru",
+                       fmt::format("{} / {}", F(r.load_transverse), F(r.p_tru)),
+                       Num(r.r_transverse)});
+  }
   return s;
 }
 
-Section MarginSection(const tarvex_lug_check_result& check, const tarvex_lug_inputs& in) {
+Section MarginSection(const Tarvex::CheckReadings& readings, const tarvex_lug_inputs& in) {
+  const tarvex_lug_check_result& check = readings.check;
   const tarvex_lug_result& r = check.record;
   Section s{"7. Interaction and margin", "", {}};
-  double ratio = NAN;
+  // The ratio as the check formed the margin on it.
+  const double ratio = readings.margin.ratio;
   if (r.margin_case == TARVEX_LUG_MARGIN_COMBINED) {
-    ratio = std::pow(std::pow(r.r_axial, 1.6) + std::pow(r.r_transverse, 1.6), 0.625);
     s.steps.push_back({"R, combined ratio", "(R_a^1.6 + R_tr^1.6)^0.625",
                        fmt::format("({}^1.6 + {}^1.6)^0.625", Term(r.r_axial),
                                    Term(r.r_transverse)),
                        Num(ratio)});
   } else if (r.margin_case == TARVEX_LUG_MARGIN_AXIAL_ONLY) {
-    ratio = r.r_axial;
     s.steps.push_back({"R, ratio", "R_a (axial load only)", "", Num(ratio)});
   } else if (r.margin_case == TARVEX_LUG_MARGIN_TRANSVERSE_ONLY) {
-    ratio = r.r_transverse;
     s.steps.push_back({"R, ratio", "R_tr (transverse load only)", "", Num(ratio)});
   } else {
     s.steps.push_back({"R, ratio", Words(TARVEX_LUG_CODE_MARGIN_CASE, r.margin_case), "", ""});
   }
   const bool claimed = check.status == TARVEX_LUG_STATUS_CHECKED;
-  s.steps.push_back({"MS, margin of safety", "1 / (F1 × F2 × R) − 1",
-                     fmt::format("1 / ({} × {} × {}) − 1", Term(in.margin_factor_1),
-                                 Term(in.margin_factor_2), Term(ratio)),
-                     claimed ? fmt::format("{}{}", check.margin >= 0 ? "+" : "",
-                                           Num(check.margin))
-                             : "NaN: no margin is claimed"});
+  if (claimed) {
+    s.steps.push_back({"MS, margin of safety", "1 / (F1 × F2 × R) − 1",
+                       fmt::format("1 / ({} × {} × {}) − 1", Term(in.margin_factor_1),
+                                   Term(in.margin_factor_2), Term(ratio)),
+                       fmt::format("{}{}", check.margin >= 0 ? "+" : "", Num(check.margin))});
+  } else {
+    s.steps.push_back({"MS, margin of safety",
+                       fmt::format("none: the check claims no margin (status {})",
+                                   tarvex_lug_status_name(check.status)),
+                       "", "NaN: no margin is claimed"});
+  }
   s.steps.push_back({"RF, reserve factor", "1 + MS",
                      claimed ? fmt::format("1 + {}", Term(check.margin)) : "",
                      Num(check.reserve_factor)});
@@ -476,12 +571,13 @@ bool Shown(const tarvex_lug_inputs& in, std::size_t i) {
   return true;
 }
 
-Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo& info) {
+Sheet Build(const Case& c, const Tarvex::CheckReadings& readings, const SheetInfo& info) {
+  const tarvex_lug_check_result& check = readings.check;
   const Units u(info.own_units.length ? &info.own_units : info.units);
   const UnitSystem* system = info.own_units.length ? &info.own_units : info.units;
   const tarvex_lug_inputs& in = check.inputs;
   const tarvex_lug_result& r = check.record;
-  const Tarvex::LugReadings rd = Tarvex::ReadLug(ReadingInputs(check));
+  const Tarvex::LugReadings& rd = readings.analysis;
   Sheet sheet;
   const auto OrNone = [](const std::string& s) { return s.empty() ? std::string("—") : s; };
   sheet.title_block = {
@@ -509,9 +605,17 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
   sheet.notes = info.identity.notes;
   sheet.adverse = !claimed || check.margin < 0;
 
+  std::string defaults;  // the inputs left at their defaults, with given_only
   for (std::size_t i = 0; i < kInputs.size(); ++i) {
     if (!Shown(in, i)) continue;
     const InputField& f = kInputs[i];
+    const bool derived = c.edge.straight && (f.name == "head_radius" ||
+                                             f.name == "hole_offset_axial");
+    if (info.given_only && !c.given[i] && i != kLoadMode && !derived) {
+      defaults += defaults.empty() ? "" : ", ";
+      defaults += f.name;
+      continue;
+    }
     const UnitKind kind = InputUnitKind(i);
     InputRow row{std::string(f.name), std::string(f.meaning),
                  f.IsSwitch() ? fmt::format("{}", in.*f.integer)
@@ -531,9 +635,14 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
     if (c.edge.straight && f.name == "hole_offset_axial") row.source = "derived: p = e − W/2";
     sheet.inputs.push_back(std::move(row));
   }
+  if (!defaults.empty()) {
+    sheet.inputs.push_back({"(the others)", "at their defaults: " + defaults, "", "", "default"});
+  }
 
-  sheet.sections.push_back(LoadSection(r, in, u));
-  sheet.sections.push_back(GeometrySection(r, in, u, rd.degenerate_sections));
+  sheet.sections.push_back(BasisSection());
+
+  sheet.sections.push_back(LoadSection(r, in, u, readings));
+  sheet.sections.push_back(GeometrySection(r, in, u, readings.sections));
   // The readings are those of the analysis the record comes from; should
   // they ever differ, the sheet shows the record alone rather than steps
   // that do not lead to it.
@@ -544,12 +653,13 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
                           std::bit_cast<std::uint64_t>(rd.record.ktr) ==
                               std::bit_cast<std::uint64_t>(r.ktr);
   if (consistent || std::isnan(r.kbr) || std::isnan(r.kt) || std::isnan(r.ktr)) {
-    sheet.sections.push_back(BearingSection(rd.bearing, r, in, u));
-    sheet.sections.push_back(TensionSection(rd.tension, r, in, u));
-    sheet.sections.push_back(TransverseSection(rd.transverse, in, u));
+    const double yield_basis = readings.yield_basis_strength;
+    sheet.sections.push_back(BearingSection(rd.bearing, r, in, u, yield_basis));
+    sheet.sections.push_back(TensionSection(rd.tension, r, in, u, yield_basis));
+    sheet.sections.push_back(TransverseSection(rd.transverse, in, u, yield_basis));
   }
-  sheet.sections.push_back(RatioSection(r, u));
-  sheet.sections.push_back(MarginSection(check, in));
+  sheet.sections.push_back(RatioSection(r, u, readings));
+  sheet.sections.push_back(MarginSection(readings, in));
 
   static constexpr tarvex_lug_severity kOrder[] = {
       TARVEX_LUG_SEVERITY_INVALID_INPUT, TARVEX_LUG_SEVERITY_OUTSIDE_METHOD,
@@ -569,6 +679,7 @@ Sheet Build(const Case& c, const tarvex_lug_check_result& check, const SheetInfo
     options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
     options.caption = info.identity.case_name.empty() ? "Lug: " + info.source
                                                       : "Case: " + info.identity.case_name;
+    options.units = PictureUnits(system);
     std::string svg = tarvex_svg::LugReportSvg(
         std::bit_cast<Tarvex::LugBearTarvex::lug_data>(r), options);
     const auto start = svg.find("<svg");
@@ -670,10 +781,10 @@ std::string MdCell(std::string_view text) {
 void Markdown(Out out, const Sheet& s) {
   fmt::format_to(out, "# Pin-loaded lug: static strength\n\n| | |\n|---|---|\n");
   for (const auto& [k, v] : s.title_block) {
-    fmt::format_to(out, "| **{}** | {} |\n", MdCell(k), MdCell(v));
+    fmt::format_to(out, "| **{}** | {} |\n", MdCell(k), MarkdownText(v));
   }
   fmt::format_to(out, "| **Checked by** | |\n\n**{}**\n\n", MdCell(s.verdict));
-  if (!s.notes.empty()) fmt::format_to(out, "Notes: {}\n\n", MdCell(s.notes));
+  if (!s.notes.empty()) fmt::format_to(out, "Notes: {}\n\n", MarkdownText(s.notes));
   fmt::format_to(out, "## Inputs\n\n| Input | Meaning | Value | Unit | Source |\n"
                       "|---|---|--:|---|---|\n");
   for (const InputRow& row : s.inputs) {
@@ -759,40 +870,52 @@ SHEET
   --report-dir DIR writes such a page per case of a table or array, named by
   its case (made safe for a file name, unique), and index.html listing every
   case with status, margin, reserve factor, governing mode and findings,
-  worst margin first. The directory appears complete or not at all; an
-  earlier report directory there is replaced, anything else is refused.
+  worst margin first. The directory appears complete or not at all. It
+  carries a file .tarvex-lug-report listing what it holds: only such a
+  directory, holding nothing else, is replaced; anything else (also the
+  current directory) is refused and left as it was. A link to a directory
+  is followed. A table too large for the free space is refused before the
+  first page.
 )";
+}
+
+namespace {
+
+// SOURCE_DATE_EPOCH as a date the sheet can print: whole seconds from 1970
+// to the end of year 9999.
+bool SourceDate(std::time_t& when) {
+  const char* epoch = std::getenv("SOURCE_DATE_EPOCH");
+  if (epoch == nullptr) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(epoch, &end, 10);
+  if (end == epoch || *end != '\0' || errno != 0 || value < 0 || value > 253402300799LL) {
+    throw BadInput(fmt::format("SOURCE_DATE_EPOCH {}: not a date (whole seconds since "
+                               "1970-01-01, up to the year 9999)",
+                               Quoted(epoch)));
+  }
+  when = static_cast<std::time_t>(value);
+  return true;
+}
+
+}  // namespace
+
+void CheckSourceDateEpoch() {
+  std::time_t when = 0;
+  SourceDate(when);
 }
 
 std::string SheetDate() {
   std::time_t now = std::time(nullptr);
-  if (const char* epoch = std::getenv("SOURCE_DATE_EPOCH")) {
-    char* end = nullptr;
-    const long long value = std::strtoll(epoch, &end, 10);
-    if (end != epoch && *end == '\0') now = static_cast<std::time_t>(value);
-  }
+  SourceDate(now);
   std::tm utc{};
-  gmtime_r(&now, &utc);
+  if (gmtime_r(&now, &utc) == nullptr) return "unknown";
   char text[16];
-  std::strftime(text, sizeof text, "%Y-%m-%d", &utc);
+  if (std::strftime(text, sizeof text, "%Y-%m-%d", &utc) == 0) return "unknown";
   return text;
 }
 
-std::string HtmlEscaped(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
+std::string HtmlEscaped(std::string_view text) { return HtmlText(text); }
 
 std::string_view SheetStyle() {
   return R"(body { font-family: "DejaVu Sans", Arial, Helvetica, sans-serif; font-size: 10pt;
@@ -825,15 +948,31 @@ tr.warning td { background: #fdf3d8; }
   thead { display: table-header-group; }
   tr, .verdict, table.title-block { break-inside: avoid; }
   h2 { break-after: avoid; }
-  .picture { break-before: page; }
-  .picture svg { border: none; max-height: 250mm; }
+  .picture { break-before: page; break-inside: avoid; }
+  /* The heading and the picture on one page: A4 less its margins, with
+     room for the heading (Letter is shorter still). */
+  .picture svg { display: block; border: none; max-height: 215mm; }
 }
 )";
 }
 
+std::string PictureUnits(const UnitSystem* system) {
+  if (system == nullptr) {
+    return "Units: not declared, any consistent set (loads in strength × length²), "
+           "angles in degrees";
+  }
+  const std::string length(system->Symbol(UnitKind::kLength));
+  const std::string stress(system->Symbol(UnitKind::kStress));
+  const std::string loads = ForceFromAnalysis(1.0, *system) == 1.0
+                                ? std::string(system->Symbol(UnitKind::kForce))
+                                : fmt::format("{}·{}²", stress, length);
+  return fmt::format("Units: length {}, strength {}, loads {}, angles in degrees", length,
+                     stress, loads);
+}
+
 std::string CalculationSheet(SheetFormat format, const Case& c,
-                             const tarvex_lug_check_result& check, const SheetInfo& info) {
-  const Sheet sheet = Build(c, check, info);
+                             const Tarvex::CheckReadings& readings, const SheetInfo& info) {
+  const Sheet sheet = Build(c, readings, info);
   std::string text;
   Out out(text);
   if (format == SheetFormat::kHtml) {

@@ -14,6 +14,7 @@
 
 #include "lug_input.h"
 #include "tarvex/lug_check.h"
+#include "tarvex/lug_check_readings.h"
 #include "units.h"
 
 namespace tarvex_cli {
@@ -36,23 +37,35 @@ struct SheetInfo {
   const UnitSystem* units = nullptr;  // null: no unit system declared
   UnitSystem own_units;               // the case's own "units", when it has them
   bool with_picture = true;           // the SVG page inline (HTML only)
+  bool given_only = false;            // the inputs given listed, the defaults named
 };
 
 enum class SheetFormat { kHtml, kMarkdown };
+
+// The units of a picture's numbers, as the analysis holds them: lengths and
+// strengths in the system's units, loads in strength × length² (named as the
+// force unit when that is the same), or a consistent set when none is
+// declared.
+std::string PictureUnits(const UnitSystem* system);
 
 // The identity, date and units of a case's sheet (no SHA-256): the case's
 // own names and units, else `declared`.
 SheetInfo SheetFor(const Case& c, const std::string& source, const UnitSystem* declared);
 
-// The sheet of one case. `c.inputs` and `check` are in the units the
-// analysis ran in (the declared length and stress, force as stress x
-// length^2); values are shown in the declared units.
+// The sheet of one case, drawn from the check with its readings
+// (Tarvex::CheckWithReadings of c.inputs) alone. `c.inputs` and the
+// readings are in the units the analysis ran in (the declared length and
+// stress, force as stress x length^2); values are shown in the declared
+// units.
 std::string CalculationSheet(SheetFormat format, const Case& c,
-                             const tarvex_lug_check_result& check, const SheetInfo& info);
+                             const Tarvex::CheckReadings& readings, const SheetInfo& info);
 
 // Today's date (UTC) as YYYY-MM-DD, or that of SOURCE_DATE_EPOCH when it is
 // set, so that a sheet can be made again byte for byte.
 std::string SheetDate();
+// Refuses (BadInput) a SOURCE_DATE_EPOCH that is set but not a date the
+// sheet can print, before anything is written.
+void CheckSourceDateEpoch();
 
 // For --help: units, the case's identity, the straight-lug form, the sheet
 // and the report directory.

@@ -1,5 +1,6 @@
 // tarvex-lug solve, and the command line of the studies.
 #include "lug_solve.h"
+#include "lug_text.h"
 
 #include "lug_check_output.h"
 
@@ -586,15 +587,7 @@ bool IsStudy(int argc, char** argv) {
 
 }  // namespace
 
-std::string CsvCell(std::string_view s) {
-  if (s.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(s);
-  std::string out = "\"";
-  for (const char ch : s) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  return out + "\"";
-}
+std::string CsvCell(std::string_view s) { return CsvTextCell(s); }
 
 std::string TextNumber(double v) { return ShortNumber(v); }
 

@@ -23,7 +23,7 @@ std::optional<int> RunStudy(int argc, char** argv);
 // --- Shared by the studies' writers ---
 
 // (JSON numbers and strings as the records write them: lug_report.h.)
-// A CSV cell, quoted when it holds a comma, a quote or a line break.
+// A CSV cell of text, formula-safe and quoted as needed (CsvTextCell).
 std::string CsvCell(std::string_view s);
 // A number in a report: the shortest text that reads back to it.
 std::string TextNumber(double v);

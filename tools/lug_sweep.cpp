@@ -18,6 +18,7 @@
 #include "lug_input.h"
 #include "lug_report.h"
 #include "lug_solve.h"
+#include "lug_text.h"
 
 namespace tarvex_cli {
 namespace {
@@ -36,43 +37,51 @@ std::string_view Unit(const SweepRequest& request, std::size_t k) {
   return k < request.units.size() ? std::string_view(request.units[k]) : std::string_view();
 }
 
-std::string GoverningName(std::int32_t governing) {
-  const char* name = tarvex_lug_governing_name(governing);
-  return name != nullptr ? name : "none";
-}
-
-// The grid in contiguous blocks, one thread each.
-std::vector<tarvex_lug_sweep_point> RunGrid(const tarvex_lug_inputs& lug,
-                                            const SweepRequest& request) {
+// The axes in the units the analysis runs in (a load in kN is run in the
+// consistent force unit).
+std::vector<tarvex_lug_sweep_axis> AnalysisAxes(const SweepRequest& request) {
   std::vector<tarvex_lug_sweep_axis> axes = request.axes;
   for (std::size_t k = 0; k < axes.size(); ++k) {
     axes[k].lo = request.to_analysis(k, axes[k].lo);
     axes[k].hi = request.to_analysis(k, axes[k].hi);
   }
+  return axes;
+}
+
+std::string GoverningName(std::int32_t governing) {
+  const char* name = tarvex_lug_governing_name(governing);
+  return name != nullptr ? name : "none";
+}
+
+// Points [first, first + count) of the grid, in contiguous blocks, one
+// thread each.
+// The points come back with their inputs in the declared units.
+void RunBlock(const tarvex_lug_inputs& lug, const SweepRequest& request,
+              const std::vector<tarvex_lug_sweep_axis>& axes, std::size_t first,
+              std::size_t count, tarvex_lug_sweep_point* out) {
   const tarvex_lug_sweep_axis* x = &axes[0];
   const tarvex_lug_sweep_axis* y = axes.size() > 1 ? &axes[1] : nullptr;
-  const std::size_t n = tarvex_lug_sweep_size(&lug, x, y);
-  if (n == 0) throw BadInput("--sweep: the grid is empty");
-  std::vector<tarvex_lug_sweep_point> points(n);
   unsigned jobs = request.jobs != 0 ? request.jobs
                                     : std::max(1u, std::thread::hardware_concurrency());
-  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, (n + 63) / 64));
-  const std::size_t block = (n + jobs - 1) / jobs;
+  jobs = static_cast<unsigned>(std::min<std::size_t>(jobs, (count + 63) / 64));
+  jobs = std::max(1u, jobs);
+  const std::size_t block = (count + jobs - 1) / jobs;
   std::vector<std::thread> threads;
   for (unsigned j = 1; j < jobs; ++j) {
-    const std::size_t first = j * block;
-    if (first >= n) break;
-    threads.emplace_back([&, first] {
-      tarvex_lug_sweep_with(&lug, x, y, first, block, &points[first], &request.check_options);
+    const std::size_t at = j * block;
+    if (at >= count) break;
+    threads.emplace_back([&, at] {
+      tarvex_lug_sweep_with(&lug, x, y, first + at, std::min(block, count - at), out + at,
+                            &request.check_options);
     });
   }
-  tarvex_lug_sweep_with(&lug, x, y, 0, std::min(block, n), points.data(), &request.check_options);
+  tarvex_lug_sweep_with(&lug, x, y, first, std::min(block, count), out,
+                        &request.check_options);
   for (std::thread& t : threads) t.join();
-  for (tarvex_lug_sweep_point& p : points) {
-    p.x = request.to_shown(0, p.x);
-    if (y) p.y = request.to_shown(1, p.y);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i].x = request.to_shown(0, out[i].x);
+    if (y) out[i].y = request.to_shown(1, out[i].y);
   }
-  return points;
 }
 
 std::string FindingsArray(std::uint64_t findings) {
@@ -88,48 +97,46 @@ std::string FindingsArray(std::uint64_t findings) {
   return out + "]";
 }
 
-std::string Table(const SweepRequest& request,
-                  const std::vector<tarvex_lug_sweep_point>& points, bool json) {
+// A CSV column of an axis: its name, with its unit under --units
+// ("load_axial_in [kN]").
+std::string Column(const SweepRequest& request, std::size_t k) {
+  const std::string name = Name(request.axes[k].input);
+  const std::string_view unit = Unit(request, k);
+  return unit.empty() ? name : fmt::format("{} [{}]", name, unit);
+}
+
+std::string TableHead(const SweepRequest& request, bool json) {
+  if (json) return "[\n";
   const bool two = request.axes.size() > 1;
-  auto column = [&](std::size_t k) {
-    const std::string name = Name(request.axes[k].input);
-    return k < request.units.size() && !request.units[k].empty()
-               ? fmt::format("{} [{}]", name, request.units[k])
-               : name;
-  };
-  const std::string xname = json ? Name(request.axes[0].input) : column(0);
-  const std::string yname = !two ? "" : json ? Name(request.axes[1].input) : column(1);
-  std::string out;
+  return fmt::format("{}{}{},margin,status,governing,findings\n", Column(request, 0),
+                     two ? "," : "", two ? Column(request, 1) : "");
+}
+
+// One row of the table; `last` ends a JSON array without a comma.
+void AppendRow(std::string& out, const SweepRequest& request, const tarvex_lug_sweep_point& p,
+               bool json, bool last) {
+  const bool two = request.axes.size() > 1;
   if (json) {
-    out += "[\n";
-    for (std::size_t i = 0; i < points.size(); ++i) {
-      const tarvex_lug_sweep_point& p = points[i];
-      out += fmt::format("  {{{}: {}, ", JsonString(xname), JsonNumber(p.x));
-      if (two) out += fmt::format("{}: {}, ", JsonString(yname), JsonNumber(p.y));
-      // Each axis's unit beside it, under --units: "load_axial_in_unit": "kN".
-      for (std::size_t k = 0; k < request.units.size() && k < request.axes.size(); ++k) {
-        if (request.units[k].empty()) continue;
-        out += fmt::format("\"{}_unit\": {}, ", Name(request.axes[k].input),
-                           JsonString(request.units[k]));
-      }
-      out += fmt::format(
-          "\"margin\": {}, \"status\": {}, \"governing\": {}, \"findings\": {}}}{}\n",
-          JsonNumber(p.margin), JsonString(tarvex_lug_status_name(p.status)),
-          JsonString(GoverningName(p.governing)), FindingsArray(p.findings),
-          i + 1 < points.size() ? "," : "");
+    out += fmt::format("  {{{}: {}, ", JsonString(Name(request.axes[0].input)),
+                       JsonNumber(p.x));
+    if (two) out += fmt::format("{}: {}, ", JsonString(Name(request.axes[1].input)),
+                                JsonNumber(p.y));
+    // Each axis's unit beside it, under --units: "load_axial_in_unit": "kN".
+    for (std::size_t k = 0; k < request.axes.size(); ++k) {
+      if (Unit(request, k).empty()) continue;
+      out += fmt::format("\"{}_unit\": {}, ", Name(request.axes[k].input),
+                         JsonString(Unit(request, k)));
     }
-    out += "]\n";
-    return out;
+    out += fmt::format(
+        "\"margin\": {}, \"status\": {}, \"governing\": {}, \"findings\": {}}}{}\n",
+        JsonNumber(p.margin), JsonString(tarvex_lug_status_name(p.status)),
+        JsonString(GoverningName(p.governing)), FindingsArray(p.findings), last ? "" : ",");
+    return;
   }
-  out += fmt::format("{}{}{},margin,status,governing,findings\n", xname, two ? "," : "",
-                     yname);
-  for (const tarvex_lug_sweep_point& p : points) {
-    out += fmt::format("{}{}{},{},{},{},{}\n", RoundTrip(p.x), two ? "," : "",
-                       two ? RoundTrip(p.y) : "", RoundTrip(p.margin),
-                       tarvex_lug_status_name(p.status), GoverningName(p.governing),
-                       FindingCodes(p.findings));
-  }
-  return out;
+  out += fmt::format("{}{}{},{},{},{},{}\n", RoundTrip(p.x), two ? "," : "",
+                     two ? RoundTrip(p.y) : "", RoundTrip(p.margin),
+                     tarvex_lug_status_name(p.status), GoverningName(p.governing),
+                     FindingCodes(p.findings));
 }
 
 bool WantJson(const SweepRequest& request) {
@@ -153,19 +160,7 @@ struct Frame {
 
 std::string Px(double v) { return fmt::format("{:.2f}", v); }
 
-std::string Escape(std::string_view s) {
-  std::string out;
-  for (const char ch : s) {
-    switch (ch) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += ch;
-    }
-  }
-  return out;
-}
+std::string Escape(std::string_view s) { return HtmlText(s); }
 
 // Tick values at a step of 1, 2 or 5 times a power of ten, about `count`
 // of them over [lo, hi].
@@ -180,9 +175,22 @@ std::vector<double> Ticks(double lo, double hi, int count) {
     step = k * power;
     if (step >= raw) break;
   }
-  for (double t = std::ceil(lo / step) * step; t <= hi + step * 1e-9; t += step) {
+  // Counted in whole steps, never by adding a step to a value (which over
+  // a range of a few ulps does not advance).
+  const double first = std::ceil(lo / step);
+  const double last = std::floor(hi / step + 1e-9);
+  // Beyond 2^52 steps from zero the steps are no longer whole numbers
+  // apart: only the ends are marked.
+  if (!(last - first >= 0.0) || last - first > 4.0 * count ||
+      std::fabs(first) > 0x1p52 || std::fabs(last) > 0x1p52) {
+    return {lo, hi};
+  }
+  const int steps = static_cast<int>(last - first);
+  for (int i = 0; i <= steps; ++i) {
+    const double t = (first + i) * step;
     ticks.push_back(std::fabs(t) < step * 1e-9 ? 0.0 : t);
   }
+  if (ticks.empty()) ticks = {lo, hi};
   return ticks;
 }
 
@@ -519,18 +527,47 @@ int RunSweep(const tarvex_lug_inputs& lug, const SweepRequest& request) {
   if (picture && picture->SameTarget(report)) {
     throw BadInput(fmt::format("--svg and -o name the same file, {}", picture->name()));
   }
-  const std::vector<tarvex_lug_sweep_point> points = RunGrid(lug, request);
+  const std::vector<tarvex_lug_sweep_axis> axes = AnalysisAxes(request);
+  const tarvex_lug_sweep_axis* x = &axes[0];
+  const tarvex_lug_sweep_axis* y = axes.size() > 1 ? &axes[1] : nullptr;
+  const std::size_t n = tarvex_lug_sweep_size(&lug, x, y);
+  if (n == 0) throw BadInput("--sweep: the grid is empty");
+  const std::size_t limit = picture ? kSweepPlotPoints : kSweepPoints;
+  if (n > limit) {
+    throw BadInput(fmt::format("--sweep: the grid has {} points; at most {} are swept{}", n,
+                               limit, picture ? " with --svg" : ""));
+  }
   report.Open();
   if (picture) picture->Open();
-  report.Write(Table(request, points, WantJson(request)));
+  // The table a block at a time: only the plot keeps every point.
+  const bool json = WantJson(request);
+  constexpr std::size_t kBlock = std::size_t{1} << 14;
+  std::vector<tarvex_lug_sweep_point> block(std::min(n, kBlock));
+  std::vector<tarvex_lug_sweep_point> points;
+  if (picture) points.reserve(n);
+  std::string text = TableHead(request, json);
+  bool fails = false;  // a point not checked or with a warning (--strict)
+  for (std::size_t first = 0; first < n; first += kBlock) {
+    const std::size_t count = std::min(kBlock, n - first);
+    RunBlock(lug, request, axes, first, count, block.data());
+    for (std::size_t i = 0; i < count; ++i) {
+      AppendRow(text, request, block[i], json, first + i + 1 == n);
+    }
+    report.Write(text);
+    text.clear();
+    if (picture) points.insert(points.end(), block.begin(), block.begin() + count);
+    fails = fails || std::any_of(block.begin(), block.begin() + count,
+                                 [](const tarvex_lug_sweep_point& p) {
+                                   return p.status != TARVEX_LUG_STATUS_CHECKED ||
+                                          HasWarning(p.findings);
+                                 });
+  }
+  if (json) report.Write("]\n");
   if (picture) picture->Write(SweepSvg(lug, request, points));
   report.Finish();
   if (picture) picture->Finish();
   if (picture) picture->Publish();
   report.Publish();
-  const bool fails = std::any_of(points.begin(), points.end(), [](const tarvex_lug_sweep_point& p) {
-    return p.status != TARVEX_LUG_STATUS_CHECKED || HasWarning(p.findings);
-  });
   return request.strict && fails ? 3 : 0;
 }
 

@@ -4,6 +4,7 @@
 #define TARVEX_TOOLS_LUG_SWEEP_H
 
 #include <functional>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct SweepRequest {
   std::function<double(std::size_t, double)> to_shown = [](std::size_t, double v) { return v; };
   std::vector<std::string> units;
 };
+
+// The largest grid a sweep takes (usage error beyond it): its table is
+// written a block at a time, in bounded memory; a plot holds every point,
+// and takes fewer.
+inline constexpr std::size_t kSweepPoints = 100'000'000;
+inline constexpr std::size_t kSweepPlotPoints = 1'000'000;
 
 // Runs the sweep of `lug`; the outputs appear complete or not at all.
 // Throws BadInput, IoFailure.

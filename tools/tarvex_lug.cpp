@@ -28,6 +28,7 @@
 #include "lug_sheet.h"
 #include "lug_solve.h"
 #include "lug_svg.h"
+#include "tarvex/lug_check_readings.h"
 #include "sha256.h"
 #include "units.h"
 
@@ -89,8 +90,13 @@ OUTPUT
   complete or not at all: it is written to .NAME.tarvex-lug-tmp-XXXXXX beside
   it and renamed over it at the end (a run killed with SIGKILL leaves that
   file behind; delete it). An existing file keeps its mode, a symbolic link
-  its target; a device or FIFO is written in place. The input itself, or a
-  file you may not write, is refused.
+  its target (a loop of links is refused); a file with further hard links
+  is copied into once complete, with its space taken first and under a
+  lock, so that a full disk or a second run leaves one whole content; a
+  device or FIFO is written in place. The input itself, by any name or
+  link, or a file you may not write, is refused; so it is by solve, a
+  sweep and --envelope. A signal that stops the run (INT, TERM, HUP, QUIT,
+  PIPE, XFSZ, ALRM, USR1, USR2) leaves the old file and no temporary.
 
 SPLIT
   --split N with -o DIR/results.csv writes the table as DIR/results.part1.csv
@@ -144,6 +150,7 @@ struct Options {
   bool allow_empty = false;
   std::string pick;                // --case
   std::vector<std::string> keep;   // --keep
+  bool given_only = false;
 };
 
 Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
@@ -223,19 +230,19 @@ std::unique_ptr<CaseSource> OpenCases(InputFile& input, bool json, bool& batch) 
   return std::make_unique<NotEmpty>(std::move(source), input.name(), g_allow_empty);
 }
 
-// The picture of one lug.
-std::string Svg(const Case& lug, const std::string& source) {
+// The picture of one lug, drawn from its check: the record of the analysis
+// as performed, as every output shows it (the load as given, no margin
+// where the method does not cover the case) and the findings in the notes.
+std::string Svg(const Case& lug, const std::string& source, const UnitSystem* declared,
+                const tarvex_lug_check_result& check) {
   const tarvex_lug_inputs& in = lug.inputs;
-  // The record of the analysis as performed, as every output shows it: the
-  // load as given, no margin where the method does not cover the case, and
-  // the findings in the notes.
-  tarvex_lug_check_result check = CheckCase(lug);
   // Its forces in the declared force unit, which the caption names (the
   // findings' numbers too).
+  tarvex_lug_check_result shown_check = check;
   UnitSystem storage;
   const UnitSystem* shown = ShownUnits(lug, storage);
-  ForcesInDeclaredUnit(shown, check);
-  const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(check.record);
+  ForcesInDeclaredUnit(shown, shown_check);
+  const auto record = std::bit_cast<Tarvex::LugBearTarvex::lug_data>(shown_check.record);
   tarvex_svg::LugSvgOptions svg_options;
   svg_options.caller_sections = in.geometry_mode == TARVEX_LUG_GEOMETRY_FROM_CALLER;
   svg_options.caller_factors = in.k_override_mode == TARVEX_LUG_FACTORS_FROM_CALLER;
@@ -245,7 +252,9 @@ std::string Svg(const Case& lug, const std::string& source) {
                                        shown->length->symbol, shown->force->symbol,
                                        shown->stress->symbol);
   }
-  svg_options.findings = FindingLines(check);
+  const SheetInfo info = SheetFor(lug, source, declared);
+  svg_options.units = PictureUnits(info.own_units.length ? &info.own_units : info.units);
+  svg_options.findings = FindingLines(shown_check);
   return tarvex_svg::LugReportSvg(record, svg_options);
 }
 
@@ -260,10 +269,12 @@ bool IsSheetFormat(const Options& options) {
 // The bytes of the whole input, for its SHA-256 in the title block.
 std::string InputSha256(InputFile& input) {
   input.Rewind();
-  std::string bytes;
+  Sha256 sha;
   char buffer[1 << 16];
-  for (std::size_t n = 0; (n = input.Read(buffer, sizeof buffer)) > 0;) bytes.append(buffer, n);
-  return Sha256Hex(bytes);
+  for (std::size_t n = 0; (n = input.Read(buffer, sizeof buffer)) > 0;) {
+    sha.Update(std::string_view(buffer, n));
+  }
+  return sha.Hex();
 }
 
 // The sheet of one lug, checked before anything is written. Returns the
@@ -285,13 +296,46 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
     }
     CheckCases(*cases, 1, false, &lug);
   }
-  if (picture) picture->Write(Svg(lug, input.name()));
+  // Checked once: the sheet and the picture draw the same result.
+  const tarvex_lug_check_options options_of_case = CaseCheckOptions(lug);
+  const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(lug.inputs, &options_of_case);
+  if (picture) picture->Write(Svg(lug, input.name(), units, readings.check));
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
+  info.given_only = options.given_only;
   const std::string name = options.format.empty() ? Extension(options.output) : options.format;
-  const tarvex_lug_check_result check = CheckCase(lug);
   report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml, lug,
-                                check, info));
+                                readings, info));
+  return options.strict && FailsStrict(readings.check) ? 3 : 0;
+}
+
+// One lug with its picture: checked once, the report and the picture drawn
+// from that one result. Returns the exit status (3 with --strict when the
+// check fails it).
+int WriteOneWithPicture(const Options& options, InputFile& input, OutputFile& report,
+                        OutputFile& picture, const UnitSystem* units) {
+  bool batch = false;
+  const auto cases = OpenCases(input, true, batch);
+  if (batch) {
+    throw BadInput(fmt::format("--svg draws one lug; {} holds an array of lugs",
+                               input.name()));
+  }
+  Case lug;
+  CheckCases(*cases, 1, false, &lug);
+  const tarvex_lug_check_options options_of_case = CaseCheckOptions(lug);
+  const Tarvex::CheckReadings readings = Tarvex::CheckWithReadings(lug.inputs, &options_of_case);
+  const tarvex_lug_check_result& check = readings.check;
+  picture.Write(Svg(lug, input.name(), units, check));
+  // --raw: the report shows the analysis of the inputs as given instead.
+  tarvex_lug_check_result shown = check;
+  if (options.raw) shown.record = tarvex_lug_analyze_inputs(&lug.inputs);
+  const Format format = ChooseFormat(options, false, false);
+  std::string text;
+  AppendPrologue(text, format, false, options.raw);
+  AppendCase(text, format, false, lug, shown, options.raw, input.name(),
+             options.raw ? nullptr : &readings.analysis);
+  AppendEpilogue(text, format, false);
+  report.Write(text);
   return options.strict && FailsStrict(check) ? 3 : 0;
 }
 
@@ -299,7 +343,8 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
 // a single lug (to its temporary file). Returns the options of the run;
 // without check_first, only those.
 BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
-                      std::optional<OutputFile>& picture, bool check_first) {
+                      std::optional<OutputFile>& picture, bool check_first,
+                      const UnitSystem* units) {
   BatchOptions batch;
   batch.source = input.name();
   batch.progress = !options.no_progress && isatty(STDERR_FILENO);
@@ -315,7 +360,7 @@ BatchOptions CheckAll(const Options& options, InputFile& input, bool json,
   if (check_first) {
     Case first;
     batch.total = CheckCases(*cases, batch.jobs, batch.progress, &first);
-    if (picture) picture->Write(Svg(first, input.name()));
+    if (picture) picture->Write(Svg(first, input.name(), units, CheckLug(first.inputs)));
   }
   batch.format = ChooseFormat(options, batch.batch, !json);
   return batch;
@@ -389,7 +434,7 @@ int WriteSplit(const Options& options, InputFile& input, bool json) {
                                input.name()));
   }
   std::optional<OutputFile> unused;
-  BatchOptions batch = CheckAll(options, input, json, unused, false);
+  BatchOptions batch = CheckAll(options, input, json, unused, false, DeclaredUnits());
   if (!batch.batch) {
     throw BadInput(fmt::format("--split writes a table in parts; {} holds one lug", input.name()));
   }
@@ -520,6 +565,16 @@ int Run(const Options& options) {
     run.compression = CheckOptions().compression;
     return RunJoints(input, report, run, picture ? &*picture : nullptr);
   }
+  if (options.raw && (IsSheetFormat(options) || !options.report_dir.empty())) {
+    throw BadInput("--raw writes the analysis record alone; the calculation sheet and "
+                   "--report-dir show the check: give --raw without --format html or md, "
+                   "an .html or .md output and --report-dir");
+  }
+  if (options.given_only && !IsSheetFormat(options) && options.report_dir.empty()) {
+    throw BadInput("--given-only sets what a calculation sheet lists: give it with "
+                   "--format html or md, an .html or .md output, or --report-dir");
+  }
+  if (IsSheetFormat(options) || !options.report_dir.empty()) CheckSourceDateEpoch();
   SetCompression(options.compression, "--compression");
   SetKeptColumns(options.keep);
   g_allow_empty = options.allow_empty;
@@ -540,10 +595,14 @@ int Run(const Options& options) {
                                  : std::max(1u, std::thread::hardware_concurrency());
     dir.units = declared;
     dir.strict = options.strict;
-    input.Rewind();
-    bool batch = false;
-    const auto cases = OpenCases(input, json, batch);
-    return WriteReportDir(*cases, dir);
+    dir.given_only = options.given_only;
+    return WriteReportDir(
+        [&] {
+          input.Rewind();
+          bool batch = false;
+          return OpenCases(input, json, batch);
+        },
+        dir);
   }
   if (!json && picture && options.pick.empty()) {
     throw BadInput(fmt::format("--svg draws one lug; {} is a table of load cases",
@@ -556,9 +615,11 @@ int Run(const Options& options) {
   int status = 0;
   if (IsSheetFormat(options)) {
     status = WriteSheet(options, input, json, report, picture, declared);
+  } else if (picture) {
+    status = WriteOneWithPicture(options, input, report, *picture, declared);
   } else {
     const bool check_first = !CheckedWhileWritten(options);
-    BatchOptions batch = CheckAll(options, input, json, picture, check_first);
+    BatchOptions batch = CheckAll(options, input, json, picture, check_first, declared);
     std::atomic<bool> strict_failed{false};
     batch.raw = options.raw;
     // Only --strict reads the check's status: without it a --raw table
@@ -630,6 +691,9 @@ int main(int argc, char** argv) {
                  "unchanged (repeatable)");
   app.add_flag("--allow-empty", options.allow_empty,
                "a table of no cases is not bad input (it is, exit 2, without it)");
+  app.add_flag("--given-only", options.given_only,
+               "the calculation sheet lists only the inputs given, and names the\n"
+               "others, left at their defaults, in one line");
   app.add_flag("--strict", options.strict,
                "exit with 3 when a case has a status other than checked or any\n"
                "warning (see FINDINGS)");

@@ -76,4 +76,26 @@ sweep_plots() {
   [ "$(wc -l < one.csv)" -eq 48 ] && [ "$(grep -c '"margin"' two.json)" -eq 323 ]
 }
 
+sweep_streamed() {
+  "$TOOL" "$EXAMPLES/worked_lug.json" --sweep thickness=0.1:1:200 \
+    --sweep hole_dia=0.5:1.2:100 -o grid.json || return 1
+  "$TOOL" "$EXAMPLES/worked_lug.json" --sweep thickness=0.1:1:200 \
+    --sweep hole_dia=0.5:1.2:100 -o grid.csv || return 1
+  python3 - <<'PY' || return 1
+import csv, json
+rows = json.load(open("grid.json"))
+table = list(csv.DictReader(open("grid.csv")))
+assert len(rows) == len(table) == 20000, (len(rows), len(table))
+for r, t in zip(rows, table):
+    assert float(t["thickness"]) == r["thickness"] and float(t["hole_dia"]) == r["hole_dia"]
+PY
+  timeout 60 "$TOOL" "$EXAMPLES/worked_lug.json" --sweep thickness=0.5:0.5000000000000001:3 \
+    --svg one.svg -o one.csv || return 1
+  timeout 60 "$TOOL" "$EXAMPLES/worked_lug.json" --sweep thickness=0.5:0.5000000000000001:3 \
+    --sweep hole_dia=1:1.0000000000000002:3 --svg two.svg -o two.csv || return 1
+  for f in one.svg two.svg; do
+    python3 -c 'import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])' "$f" || return 1
+  done
+}
+
 "$@"

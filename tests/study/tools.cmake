@@ -137,6 +137,20 @@ tarvex_study_test(bad_sweep_same_input
   "ARGS=${tarvex_study_worked}|--sweep|thickness=0.1:1:3|--sweep|thickness=0.2:1:3"
   EXIT=2 "STDERR=the same input twice" QUIET=1)
 
+# The grid is written a block at a time: a 2-D grid of more than one block
+# is one valid JSON array, row for row as the CSV; a range one ulp wide
+# plots (ticks counted in whole steps); a grid beyond the stated limit, or
+# beyond the plot's, is a usage error before anything is swept.
+tarvex_study_test(sweep_streamed "SHELL=bash '${tarvex_study_cases}' sweep_streamed")
+tarvex_study_test(bad_sweep_too_large
+  "ARGS=${tarvex_study_worked}|--sweep|thickness=0.1:1:100000|--sweep|hole_dia=0.5:1.2:100000|-o|<work>/out"
+  EXIT=2 "STDERR=--sweep: the grid has 10000000000 points[;] at most 100000000 are swept\n"
+  QUIET=1 ABSENT=<work>/out)
+tarvex_study_test(bad_sweep_plot_too_large
+  "ARGS=${tarvex_study_worked}|--sweep|thickness=0.1:1:2000|--sweep|hole_dia=0.5:1.2:1000|--svg|<work>/p.svg"
+  EXIT=2 "STDERR=the grid has 2000000 points[;] at most 1000000 are swept with --svg"
+  QUIET=1 ABSENT=<work>/p.svg)
+
 # --- envelope ------------------------------------------------------------------
 tarvex_study_test(envelope_million
   "SHELL=${tarvex_study_sanitized}bash '${tarvex_study_cases}' envelope_million")

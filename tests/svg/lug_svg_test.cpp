@@ -632,3 +632,75 @@ TEST(LugSvgPage, MarginTableSaysWhichAllowableGovernsInWords) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each axis tick's label of a plot sits at the pixel its value maps to, and
+// the ticks step evenly; the design points' readouts name the reading.
+struct Tick {
+  double x, y, value;
+  bool on_x;  // centred under the x axis, else right-aligned at the y axis
+};
+
+std::vector<Tick> PlotTicks(const std::string& svg, const std::string& id) {
+  const std::size_t begin = svg.find("<g id=\"" + id + "\"");
+  std::size_t end = svg.find("<g id=\"plot-", begin + 1);
+  if (end == std::string::npos) end = svg.size();
+  const std::string part = svg.substr(begin, end - begin);
+  std::vector<Tick> ticks;
+  const std::string open = "<text ";
+  for (std::size_t at = part.find(open); at != std::string::npos; at = part.find(open, at + 1)) {
+    const std::size_t close = part.find('>', at);
+    const Attributes a = ParseAttributes(part.substr(at, close - at));
+    const auto cls = a.find("class");
+    if (cls == a.end() || cls->second.find("tick-text") == std::string::npos) continue;
+    const std::string text = part.substr(close + 1, part.find('<', close) - close - 1);
+    ticks.push_back({Number(a, "x"), Number(a, "y"), std::stod(text),
+                     a.at("text-anchor") == "middle"});
+  }
+  return ticks;
+}
+
+}  // namespace
+
+TEST(LugSvgPage, AxisTicksSitAtTheirValuesAndReadoutsNameTheReading) {
+  const Record r = Analyze(WorkedLug());
+  const std::string svg = LugReportSvg(r);
+  for (const char* id : {"plot-bearing", "plot-transverse", "plot-tension"}) {
+    SCOPED_TRACE(id);
+    const std::optional<Attributes> g = ElementById(svg, id);
+    ASSERT_TRUE(g.has_value());
+    const double left = Number(*g, "data-left"), top = Number(*g, "data-top");
+    const double width = Number(*g, "data-width"), height = Number(*g, "data-height");
+    const double x0 = Number(*g, "data-x-min"), x1 = Number(*g, "data-x-max");
+    const double y0 = Number(*g, "data-y-min"), y1 = Number(*g, "data-y-max");
+    const std::vector<Tick> ticks = PlotTicks(svg, id);
+    int on_x = 0, on_y = 0;
+    std::vector<double> xs, ys;
+    for (const Tick& t : ticks) {
+      if (t.on_x) {
+        ++on_x;
+        xs.push_back(t.value);
+        EXPECT_NEAR(t.x, left + (t.value - x0) / (x1 - x0) * width, 0.01) << t.value;
+      } else {
+        ++on_y;
+        ys.push_back(t.value);
+        // The label's baseline 4 px below the tick.
+        EXPECT_NEAR(t.y - 4, top + height - (t.value - y0) / (y1 - y0) * height, 0.01)
+            << t.value;
+      }
+    }
+    EXPECT_GE(on_x, 4);
+    EXPECT_GE(on_y, 4);
+    EXPECT_EQ(xs.front(), x0);
+    EXPECT_EQ(xs.back(), x1);
+    for (std::size_t i = 2; i < xs.size(); ++i) {
+      EXPECT_NEAR(xs[i] - xs[i - 1], xs[1] - xs[0], 1e-9);
+    }
+  }
+  for (const char* readout : {">K = 1.38802 at e/D = 1.37<", ">short edge: K · a/D = 1.20758<",
+                              ">K = 0.958694 (yield curve)<",
+                              ">K = 0.680397 at D/W = 0.400485<"}) {
+    EXPECT_NE(svg.find(readout), std::string::npos) << readout;
+  }
+}

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Renders pages of the tool in headless Chromium, to PDF and to PNG, and
 checks what a reader sees: the page is self-contained, the browser logs no
-console message, the PNG is not blank, and the PDF's text (pdftotext) holds
-the title block, the margin and every finding.
+console message, the PNG is not blank, every printed page holds content, and
+the PDF's text (pdftotext) holds the title block, the margin and every
+finding.
 
 usage: browser_test.py CHROMIUM PDFTOTEXT WORK PAGE [--png-to FILE]
                        [--expect TEXT]...
@@ -19,7 +20,9 @@ import zlib
 
 def chromium(browser, page, work, *args):
     profile = os.path.join(work, "profile")
-    cmd = [browser, "--headless", "--no-sandbox", "--disable-gpu",
+    # Chromium's sandbox does not run as root; anyone else keeps it.
+    sandbox = ["--no-sandbox"] if os.geteuid() == 0 else []
+    cmd = [browser, "--headless", *sandbox, "--disable-gpu",
            "--no-first-run", "--no-default-browser-check",
            f"--user-data-dir={profile}", "--enable-logging=stderr", "--v=0",
            *args, "file://" + os.path.abspath(page)]
@@ -116,14 +119,21 @@ def main():
 
     text = subprocess.run([args.pdftotext, "-layout", pdf, "-"], capture_output=True,
                           text=True, check=True).stdout
+    # No page without content: a heading alone (the picture's, pushed off
+    # its page) is an empty page to the reader.
+    pages = text.rstrip("\f").split("\f")
+    for number, page in enumerate(pages, 1):
+        lines = [line for line in page.splitlines() if line.strip()]
+        if len(lines) < 3:
+            sys.exit(f"{pdf}: page {number} of {len(pages)} holds only {lines!r}")
     flat = " ".join(text.split())
     missing = [e for e in args.expect if " ".join(e.split()) not in flat]
     if missing:
         sys.exit(f"{pdf}: text lacks {missing!r}\n--- text ---\n{text[:4000]}")
     if args.png_to:
         shutil.copyfile(png, args.png_to)
-    print(f"{args.page}: {width}x{height} PNG, {share:.2%} dark; PDF holds "
-          f"{len(args.expect)} expected texts")
+    print(f"{args.page}: {width}x{height} PNG, {share:.2%} dark; PDF of {len(pages)} pages "
+          f"holds {len(args.expect)} expected texts")
 
 
 if __name__ == "__main__":

@@ -129,7 +129,6 @@ json_byte_order_mark() {
   { printf '\357\273\277' && cat "$EXAMPLES/worked_lug.json"; } | "$TOOL" -
 }
 
-
 # One table of 40 cases on three lugs, with lug, case and part columns, the
 # straight-lug form, a units column, cells with their own units and empty
 # cells, run unchanged through every command: the plain run (CSV and JSON
@@ -192,6 +191,347 @@ report_dir_pipe() {
     { echo "pages: $(ls piped | wc -l) from the pipe, $(ls filed | wc -l) from the file"; return 1; }
   grep -q "$(sha256sum t.csv | cut -d' ' -f1)" piped/index.html ||
     { echo "the digest is not that of the whole input"; return 1; }
+}
+
+
+# --- File faults: each leaves the old content and no temporary ----------------
+
+# Fails the case with a message on stderr.
+fault() { echo "$*" >&2; exit 1; }
+
+# No temporary file or directory of the tool under the current directory.
+no_temporaries() {
+  local left
+  left=$(find . -name '.*.tarvex-lug-tmp-*' | head -3)
+  test -z "$left" || fault "temporaries left: $left"
+}
+
+# A table long enough that its result is some 200 kB.
+big_table() {
+  head -1 "$EXAMPLES/load_cases.csv" >big.csv
+  local i
+  for i in $(seq 20); do tail -n +2 "$EXAMPLES/load_cases.csv"; done >>big.csv
+}
+
+# Runs "$@" in a private mount namespace with a tmpfs of $size at ./small,
+# or says why not.
+on_small_disk() {
+  local size=$1
+  shift
+  unshare -m true 2>/dev/null || { echo "skipped: cannot make a mount namespace"; exit 0; }
+  mkdir -p small
+  SIZE=$size unshare -m bash -c 'mount -t tmpfs -o size=$SIZE tmpfs small && cd small && "$@"' \
+    run "$@"
+}
+
+# Fills the file system of the current directory but for $1 bytes.
+fill_but() {
+  dd if=/dev/zero of=.fill bs=4096 2>/dev/null
+  local size
+  size=$(stat -c %s .fill)
+  truncate -s $((size > $1 ? size - $1 : 0)) .fill
+}
+
+# A hard-linked -o target on a disk with room for the result once but not
+# twice: the run fails and both links keep the old content.
+full_disk_hard_link() {
+  big_table
+  local need
+  need=$("$TOOL" big.csv | wc -c)
+  on_small_disk 2m bash -c '
+    echo old >a.csv && ln a.csv b.csv && fill_but '$((need + 8192))'
+    "$TOOL" ../big.csv -o a.csv; status=$?
+    rm -f .fill
+    test $status = 1 || fault "exit status $status"
+    test "$(cat a.csv)" = old && test "$(cat b.csv)" = old || fault "old content lost"
+    test "$(stat -c %h a.csv)" = 2 || fault "the hard link was broken"
+    no_temporaries'
+}
+export -f fault no_temporaries fill_but
+
+# A plain -o target on a full disk keeps its old content.
+full_disk_plain() {
+  big_table
+  on_small_disk 64k bash -c '
+    echo old >out.csv && fill_but 0
+    "$TOOL" ../big.csv -o out.csv; status=$?
+    rm -f .fill
+    test $status = 1 || fault "exit status $status"
+    test "$(cat out.csv)" = old || fault "old content lost"
+    no_temporaries'
+}
+
+# Two runs at once onto one hard-linked file leave one whole result, never
+# a mix of the two.
+concurrent_hard_link() {
+  big_table
+  "$TOOL" big.csv -f csv -o expect.csv && "$TOOL" big.csv -f json -o expect.json || return
+  echo old >h.out && ln h.out h2.out
+  local i
+  for i in 1 2 3 4 5 6; do
+    "$TOOL" big.csv -f csv -o h.out &
+    "$TOOL" big.csv -f json -o h2.out &
+    wait
+    cmp -s h.out expect.csv || cmp -s h.out expect.json || fault "run $i: a mix of both results"
+  done
+  no_temporaries
+}
+
+# A loop of links at -o, of one link or two: refused, the links kept.
+symlink_loop() {
+  ln -s loop loop && ln -s b a && ln -s a b
+  "$TOOL" "$EXAMPLES/worked_lug.json" -o loop && fault "loop written"
+  "$TOOL" "$EXAMPLES/worked_lug.json" -o a && fault "a written"
+  test -L loop -a -L a -a -L b || fault "a link was replaced"
+}
+
+# Each signal that stops a run leaves the old file and no temporary.
+signals_keep_old() {
+  # Job control on: a background job of a shell without it starts with
+  # SIGINT and SIGQUIT ignored, which the tool keeps.
+  set -m
+  local sig status problems=0
+  for sig in INT TERM HUP QUIT PIPE ALRM USR1 USR2; do
+    rm -f in && echo old >out.csv
+    start_on_fifo 2>/dev/null || return 1
+    kill -s "$sig" "$pid"
+    wait "$pid" 2>/dev/null
+    status=$?
+    exec 3>&-
+    test "$status" -gt 128 || { echo "$sig: exit status $status" >&2; problems=1; }
+    test "$(cat out.csv)" = old || { echo "$sig: old content lost" >&2; problems=1; }
+    no_temporaries || problems=1
+  done
+  return $problems
+}
+
+# A file size limit (ulimit -f) stops the run with SIGXFSZ: the old file
+# and no temporary.
+file_size_limit() {
+  big_table
+  echo old >out.csv
+  (ulimit -f 64 && exec "$TOOL" big.csv -o out.csv) 2>/dev/null
+  local status=$?
+  test $status = $((128 + 25)) || fault "exit status $status"
+  test "$(cat out.csv)" = old || fault "old content lost"
+  no_temporaries
+}
+
+# Names of 234 to 255 bytes are written, over an old file too.
+long_names() {
+  local n name
+  for n in 234 240 250 255; do
+    name=$(head -c $((n - 4)) /dev/zero | tr '\0' n).txt
+    echo old >"$name"
+    "$TOOL" "$EXAMPLES/worked_lug.json" -o "$name" || fault "$n bytes: failed"
+    grep -q 'Margin of safety' "$name" || fault "$n bytes: not written"
+  done
+  name=$(head -c 250 /dev/zero | tr '\0' d)
+  "$TOOL" "$DATA/report_cases.csv" --report-dir "$name" && test -f "$name/index.html" ||
+    fault "a report directory of 250 bytes not written"
+  no_temporaries
+}
+
+# The report directory under a file size limit: the earlier one stays whole
+# and no temporary directory is left.
+report_dir_size_limit() {
+  "$TOOL" "$DATA/report_cases.csv" --report-dir rd || return
+  local before
+  before=$(cat rd/index.html | sha256sum)
+  (ulimit -f 8 && exec "$TOOL" "$DATA/report_cases.csv" --report-dir rd) 2>/dev/null
+  local status=$?
+  test $status = $((128 + 25)) || fault "exit status $status"
+  test "$(cat rd/index.html | sha256sum)" = "$before" || fault "the earlier directory changed"
+  no_temporaries
+}
+
+# A signal in the middle of the pages: the temporary directory goes with
+# the run. (A run that ends before the signal reaches it is no fault.)
+report_dir_signal() {
+  head -1 "$WORK/../batch_report_dir_generate/generated.csv" >many.csv
+  local i
+  for i in $(seq 10); do tail -n +2 "$WORK/../batch_report_dir_generate/generated.csv"; done \
+    >>many.csv
+  "$TOOL" many.csv --report-dir rd --jobs 1 &
+  pid=$!
+  for i in $(seq 400); do
+    ls -d .rd.tarvex-lug-tmp-* >/dev/null 2>&1 && break
+    sleep 0.01
+  done
+  kill -TERM "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  sleep 0.2
+  test -e rd || no_temporaries
+}
+
+# Too little room for the pages: refused before a page is written.
+report_dir_no_room() {
+  on_small_disk 256k bash -c '
+    "$TOOL" "$WORK/../batch_report_dir_generate/generated.csv" --report-dir rd; status=$?
+    test $status = 1 || fault "exit status $status"
+    test ! -e rd || fault "rd was made"
+    no_temporaries'
+}
+export -f big_table
+
+# The report of one lug with and without its picture: the same bytes and
+# exit status, in text, JSON, --raw and --strict.
+svg_same_report() {
+  local f s1 s2
+  for f in "" "-f json" "--raw" "--strict"; do
+    "$TOOL" "$DATA/thin_lug.json" $f -o a.txt; s1=$?
+    "$TOOL" "$DATA/thin_lug.json" $f --svg p.svg -o b.txt; s2=$?
+    test $s1 = $s2 && cmp a.txt b.txt && test -s p.svg || fault "$f: not the same"
+  done
+}
+
+# --- Text written out: no field raw ---------------------------------------------
+
+# A lug of the worked example with identity fields added (JSON members).
+lug_with() {
+  sed '$d' "$EXAMPLES/worked_lug.json" | sed '$s/$/,/'
+  printf '%s\n}\n' "$1"
+}
+
+# Escape sequences and a line break in the notes reach the terminal shown,
+# not acted on, and forge no closing line.
+terminal_text() {
+  lug_with '"title": "\u001b]0;PWNED\u0007T", "notes": "n\nMargin of safety +9.99 (status checked)"' >l.json
+  "$TOOL" l.json >out.txt || return
+  ! grep -q $'\x1b' out.txt || fault "an escape byte reached the output"
+  test "$(grep -c '^Margin of safety' out.txt)" = 1 || fault "a line was forged"
+  grep -q '^Title: \\x1b\]0;PWNED\\x07T$' out.txt || fault "the title is not shown escaped"
+  grep -q '^Notes: n\\x0aMargin of safety +9.99' out.txt || fault "the notes are not on one line"
+}
+
+# A file name with an escape sequence in an error message is shown escaped.
+terminal_error() {
+  "$TOOL" $'no\x1b]0;PWNED\x07.json' 2>err.txt
+  test $? = 2 || fault "exit status"
+  ! grep -q $'\x1b' err.txt || fault "an escape byte reached the terminal"
+  grep -q 'no\\x1b\]0;PWNED\\x07.json' err.txt || fault "the name is not shown"
+}
+
+# A case name that is not UTF-8 still gives valid JSON (U+FFFD for the
+# stray byte) and a well-formed sheet.
+json_utf8() {
+  { printf 'case,'; head -1 "$EXAMPLES/load_cases.csv"
+    printf 'caf\xc3\xa9 end,'; sed -n 2p "$EXAMPLES/load_cases.csv"; } >u.csv
+  "$TOOL" u.csv -f json -o u.json || return
+  python3 -c 'import json, sys; d = json.load(open(sys.argv[1], encoding="utf-8")); assert d[0]["case"] == "caf\u00e9 end", d[0]["case"]' u.json ||
+    fault "not valid JSON"
+  # A cell that is not UTF-8 is bad input naming the cell, never copied.
+  { printf 'case,'; head -1 "$EXAMPLES/load_cases.csv"
+    printf 'caf\xc3\xa9 \xff end,'; sed -n 2p "$EXAMPLES/load_cases.csv"; } >bad.csv
+  "$TOOL" bad.csv -f json -o bad.json 2>err && fault "ill-formed UTF-8 accepted"
+  grep -q 'row 2, column 1 (case): the text is not valid UTF-8' err || fault "the cell not named"
+  [ ! -e bad.json ] || fault "an output was written"
+}
+
+# The Markdown sheet passes no HTML and no image or link markup through.
+markdown_text() {
+  lug_with '"title": "<script>alert(1)</script>", "notes": "![x](http://example.com/x.png) [a](http://e)"' >l.json
+  "$TOOL" l.json --format md >out.md || return
+  ! grep -q '<script' out.md || fault "a script tag passed"
+  ! grep -q '!\[x\](' out.md || fault "an image passed"
+  grep -q '&lt;script&gt;alert(1)&lt;/script&gt;' out.md || fault "the title is not shown"
+}
+
+# The envelope's lug names are written formula-safe.
+csv_formula() {
+  { echo "lug,case,$(head -1 "$EXAMPLES/load_cases.csv")"
+    echo "\"=HYPERLINK(\"\"http://x\"\")\",c1,$(sed -n 2p "$EXAMPLES/load_cases.csv")"
+    echo "@SUM(A1),c2,$(sed -n 3p "$EXAMPLES/load_cases.csv")"
+    echo "-2+3,c3,$(sed -n 4p "$EXAMPLES/load_cases.csv")"; } >env.csv
+  "$TOOL" env.csv --envelope -o out.csv || return
+  ! grep -q '^=\|^"=\|^@\|^-' out.csv || fault "a formula cell"
+  grep -q "^\"'=HYPERLINK(\"\"http://x\"\")\",c1," out.csv && grep -q "^'@SUM(A1),c2," out.csv &&
+    grep -q "^'-2+3,c3," out.csv || fault "a name lost"
+}
+
+# Control bytes and a stray byte in the input's file name: the sweep's SVG is
+# well formed all the same.
+svg_file_name() {
+  local name=$'w\x01\x1b\xff<&.json'
+  cp "$EXAMPLES/worked_lug.json" "$name"
+  "$TOOL" "$name" --sweep thickness=0.2:1:5 --svg p.svg -o p.csv || return
+  python3 -c 'import sys, xml.etree.ElementTree as e; e.parse(sys.argv[1])' p.svg ||
+    fault "the plot is not well formed"
+}
+
+# --- What a person reads, pinned -------------------------------------------------
+
+# Every number written to JSON and CSV reads back to the same double, with
+# exponents of +-100 and +-300 among the echoed inputs and the results; one
+# lug with -o x.json or x.csv gets that format.
+round_trip() {
+  python3 - "$EXAMPLES/worked_lug.json" <<'PY' || return
+import json, sys
+lug = json.load(open(sys.argv[1]))
+lug.update(kbr_adjust_pct=1.2345678901234567e-100, kt_adjust_pct=-9.87654321e-300,
+           ktr_adjust_pct=3.3e100, hole_offset_lateral=-4.9e-300, ftu_factor_bearing=1e300,
+           side_angle_2=2.5e-100)
+json.dump(lug, open("l.json", "w"))
+PY
+  "$TOOL" l.json -o x.json && "$TOOL" l.json -o x.csv || return
+  head -c 1 x.json | grep -q '{' || fault "x.json is not JSON"
+  head -1 x.csv | grep -q '^case,ftu,' || fault "x.csv is not CSV"
+  python3 - <<'PY'
+import csv, json, math
+lug = json.load(open("l.json"))
+j = json.load(open("x.json"))
+row = next(csv.DictReader(open("x.csv")))
+def value(v):
+    return float(v) if not isinstance(v, str) else float({"NaN": "nan", "Infinity": "inf", "-Infinity": "-inf"}.get(v, v))
+echoed = [k for k in lug if k in j]
+assert len(echoed) >= 15, echoed
+for k in echoed:
+    v = lug[k]
+    assert value(j[k]) == v and float(row[k]) == v, (k, v, j[k], row[k])
+for k, v in j.items():
+    if isinstance(v, (int, float)) and k in row:
+        c = float(row[k])
+        assert (math.isnan(c) and math.isnan(v)) or c == v, (k, v, row[k])
+PY
+}
+
+# A negative margin is marked adverse on the sheet and in the picture; a
+# positive one is not.
+adverse_margin() {
+  sed 's/"thickness": 0.5/"thickness": 0.1/' "$EXAMPLES/worked_lug.json" >thin.json
+  "$TOOL" thin.json --format html --svg thin.svg >thin.html || return
+  "$TOOL" "$EXAMPLES/worked_lug.json" --format html --svg ok.svg >ok.html || return
+  grep -q 'class="verdict adverse"' thin.html || fault "the sheet does not mark it"
+  ! grep -q 'class="verdict adverse"' ok.html || fault "the sheet marks a positive margin"
+  test "$(grep -o 'class="halo governs adverse">[^<]*' thin.svg | wc -l)" = 3 &&
+    grep -q 'class="halo governs adverse">-0\.' thin.svg || fault "the picture does not mark it"
+  ! grep -q 'adverse">' ok.svg || fault "the picture marks a positive margin"
+}
+
+# The words beside a number: the magnitude a load off the quadrant does not
+# record, a curve read beyond its chart, the source of each input.
+words_beside_numbers() {
+  sed 's/"load_transverse_in": 8/"load_transverse_in": 0/' "$EXAMPLES/worked_lug.json" >axial.json
+  sed 's/"head_radius": 1.2/"head_radius": 3.2/' "$EXAMPLES/worked_lug.json" >far.json
+  "$TOOL" axial.json | grep -q '^    load_magnitude       0              magnitude: 0, the load does not point strictly between +axial and +transverse$' ||
+    fault "the magnitude line"
+  "$TOOL" far.json | grep -q '^    kbr                  1.94352        bearing factor, from the bearing curve at e/D, held at its last point (beyond 2.4)$' ||
+    fault "the held curve end in the report"
+  "$TOOL" far.json -f md | grep -q '^| K_br, bearing factor | bearing curve at e/D, held at its last point .* | e/D = 3.37 is beyond the chart.s last 2.4: y = 1.94352 | 1.94352 |$' ||
+    fault "the held curve end on the sheet"
+  "$TOOL" "$DATA/minimal.json" -f md >m.md || return
+  grep -q '^| `hole_offset_lateral` | .* | 0 |  | default |$' m.md && grep -q '^| `thickness` | .* | given |$' m.md ||
+    fault "the source column"
+}
+
+# A CRLF inside a quoted CSV cell is read as part of the cell (the table has
+# CRLF line ends too), and shown escaped in the text report.
+crlf_quoted_cell() {
+  { printf 'case,'; head -1 "$EXAMPLES/load_cases.csv" | tr -d '\n'
+    printf '\r\n"a\r\nb",'; sed -n 2p "$EXAMPLES/load_cases.csv" | tr -d '\n'; printf '\r\n'
+  } >crlf.csv
+  "$TOOL" crlf.csv -f json | grep -q '"case": "a\\u000d\\u000ab"' || fault "the cell in JSON"
+  "$TOOL" crlf.csv -f text | grep -q '^Case: a\\x0d\\x0ab$' || fault "the cell in the report"
 }
 
 "$@"

@@ -10,6 +10,7 @@ add_executable(tool_units_test
   ${PROJECT_SOURCE_DIR}/tools/units.cpp
   ${PROJECT_SOURCE_DIR}/tools/sha256.cpp
   ${PROJECT_SOURCE_DIR}/tools/lug_edge.cpp
+  ${PROJECT_SOURCE_DIR}/tools/lug_text.cpp
   ${PROJECT_SOURCE_DIR}/tools/lug_input.cpp)
 target_include_directories(tool_units_test PRIVATE ${PROJECT_SOURCE_DIR}/tools)
 target_link_libraries(tool_units_test PRIVATE Tarvex::lug fmt::fmt GTest::gtest_main)
@@ -24,6 +25,18 @@ tarvex_tool_test(sheet_worked_file
 set_tests_properties(tool_sheet_worked_file PROPERTIES FIXTURES_SETUP tarvex_sheet_worked)
 tarvex_tool_test(sheet_worked_md "ARGS=--format|md|${worked}"
   "STDOUT=^# Pin-loaded lug: static strength\n.*[|] `hole_dia` [|] hole diameter D[^|]*[|] 1 [|]  [|] given [|].*[|] MS, margin of safety [|] 1 / [(]F1 × F2 × R[)] − 1 [|] 1 / [(]1[.]15 × 1[.]1 × 0[.]481923[)] − 1 [|] [+]0[.]640334 [|]")
+# What the numbers stand for: ultimate loads, both strength bases and
+# what 1.304 is, how the sections are taken, each curve's chart; with
+# --given-only the inputs given alone, the defaults named in one row.
+tarvex_tool_test(sheet_basis "ARGS=--format|md|${worked}"
+  "STDOUT=## Basis of the analysis\n\nThe loads are ultimate loads .*1[.]304 stands for 1[.]5 / 1[.]15.*the 45° sections h45,1 and h45,2 from the hole-edge point.*[|] K_br, bearing factor [|] [^|]*[(]chart over e/D from 0[.]5 to 2[.]4, 40 points[;] held at its ends beyond[)] [|]")
+tarvex_tool_test(sheet_given_only "ARGS=--format|md|--given-only|${worked}"
+  "STDOUT=[|] `load_transverse_in` [|][^\n]*[|] given [|]\n[|] `[(]the others[)]` [|] at their defaults: ftu_factor_bearing, ftu_factor_tension, fty_factor_bearing, fty_factor_tension, hole_offset_lateral, kbr_adjust_pct, kt_adjust_pct, ktr_adjust_pct, geometry_mode, k_override_mode [|]  [|]  [|] default [|]\n\n")
+tarvex_tool_bad(given_only_text ${worked}|--given-only
+  "--given-only sets what a calculation sheet lists")
+tarvex_tool_test(report_dir_given_only
+  "SHELL=\"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd --given-only && cat rd/B_thin.html"
+  "STDOUT=<td><code>[(]the others[)]</code></td><td>at their defaults: ")
 tarvex_tool_bad(sheet_table ${cases}|--format|html
   "a calculation sheet is of one lug[;] .*load_cases.csv is a table of load cases")
 tarvex_tool_bad(units_unknown ${worked}|--units|SI "--units: unknown unit system \"SI\"")
@@ -71,6 +84,16 @@ else()
                  "pdftotext (poppler-utils) and python3")
 endif()
 
+# Every "with the numbers" line of the sheet gives the result beside it,
+# over a table of lugs (all nine head sections, every load quadrant, both
+# sides, pure and compressive loads, invalid input, overrides, units).
+if(Python3_Interpreter_FOUND)
+  add_test(NAME tool_sheet_lines_evaluate
+    COMMAND ${Python3_EXECUTABLE} ${tarvex_tool_tests}/sheet_lines_test.py
+            $<TARGET_FILE:tarvex-lug> ${tarvex_examples} ${tarvex_tool_data}
+            ${tarvex_tool_work}/sheet_lines_evaluate)
+endif()
+
 # Units in the input: the worked lug in mm-N-MPa with its values given in
 # inches, ksi and kip has the worked lug's margin to the bit, and its sheet
 # labels every value in mm, N and MPa.
@@ -116,12 +139,41 @@ tarvex_tool_test(report_dir_names
 # An earlier report directory is replaced whole; anything else is refused
 # and left as it was; a bad row leaves no directory.
 tarvex_tool_test(report_dir_replaced
-  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir rd && \"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd && ls -a rd ."
-  "STDOUT=^[.]:\n[.]\n[.][.]\nrd\n\nrd:\n[.]\n[.][.]\nB_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\n$")
-tarvex_tool_test(report_dir_foreign "SETUP=mkdir rd && echo mine >rd/notes.txt"
-  "SHELL=\"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd" EXIT=2
-  "STDERR=--report-dir rd: exists and is not a report directory [(]no index.html[)]"
-  "INTACT=<work>/rd/notes.txt")
+  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir rd && \"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd && ls -a rd . && cat rd/.tarvex-lug-report"
+  "STDOUT=^[.]:\n[.]\n[.][.]\nrd\n\nrd:\n[.]\n[.][.]\n[.]tarvex-lug-report\nB_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\ntarvex-lug report directory[^\n]*\nstraight_A.html\nB_thin.html\nC_heavy.html\nindex.html\n$")
+# A directory the tool did not write is never emptied: one with an
+# index.html of its own, the same through a link with a trailing slash, the
+# current directory, a report directory with a file added to it, or one
+# holding the input; a link to a report directory is followed, not replaced.
+set(report_cases_cmd "\"$TOOL\" \"$DATA/report_cases.csv\"")
+set(make_report "${report_cases_cmd} --report-dir rd")
+foreach(fault
+    "foreign|mkdir rd && echo mine >rd/notes.txt|${report_cases_cmd} --report-dir rd|no [.]tarvex-lug-report in it|notes.txt"
+    "foreign_index|mkdir rd && echo mine >rd/index.html && echo mine >rd/notes.txt|${report_cases_cmd} --report-dir rd|no [.]tarvex-lug-report in it|notes.txt"
+    "foreign_link_slash|mkdir rd && echo mine >rd/index.html && echo mine >rd/notes.txt && ln -s rd lnk|${report_cases_cmd} --report-dir lnk/|--report-dir lnk/: exists and is not a report directory|notes.txt"
+    "foreign_current|mkdir rd && echo mine >rd/index.html && echo mine >rd/notes.txt|cd rd && ${report_cases_cmd} --report-dir .|not a report directory|notes.txt"
+    "current|${make_report} && echo mine >rd/notes.txt && rm rd/notes.txt|cd rd && ${report_cases_cmd} --report-dir .|is the current directory or holds it|index.html"
+    "added_file|${make_report} && echo mine >rd/notes.txt|${make_report}|holds \"notes.txt\", which the report did not write|index.html"
+    "holds_input|${make_report} && cp \"$DATA/report_cases.csv\" rd/B_thin.html|\"$TOOL\" rd/B_thin.html --report-dir rd|holds the input rd/B_thin.html|index.html")
+  string(REPLACE "|" ";" fault "${fault}")
+  list(GET fault 0 how)
+  list(GET fault 1 setup)
+  list(GET fault 2 command)
+  list(GET fault 3 message)
+  list(GET fault 4 kept)
+  tarvex_tool_test(report_dir_refuses_${how} "SETUP=${setup}" "SHELL=${command}" EXIT=2
+    "STDERR=${message}" QUIET=1 "INTACT=<work>/rd/${kept}")
+endforeach()
+tarvex_tool_test(report_dir_through_link "SETUP=${make_report} && ln -s rd lnk"
+  "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir lnk/ && test -L lnk && ls rd"
+  "STDOUT=^case-3.html\ncase-4.html\ndup-2.html\ndup.html\nindex.html\nx.html\n$")
+tarvex_tool_test(report_dir_size_limit CASE=report_dir_size_limit STDERR=.*)
+tarvex_tool_test(report_dir_signal CASE=report_dir_signal)
+tarvex_tool_test(report_dir_no_room CASE=report_dir_no_room
+  "STDERR=cannot write --report-dir rd: its 300 pages take about [0-9.]+ MB, and [0-9.]+ MB is free there")
+foreach(name report_dir_signal report_dir_no_room)
+  set_tests_properties(tool_${name} PROPERTIES FIXTURES_REQUIRED tarvex_report_generated)
+endforeach()
 tarvex_tool_test(report_dir_bad_row
   "SHELL=\"$TOOL\" \"$DATA/bad_last_row.csv\" --report-dir rd" EXIT=2
   "STDERR=row 6, column 10 [(]load_angle_in[)]: empty cell" ABSENT=<work>/rd)

@@ -156,5 +156,19 @@ TEST(Sha256, PublishedVectors) {
             "ffe054fe7ae0cb6dc65c3af9b61d5209f439851db43d0ba5997337df154668eb");
 }
 
+// Given in pieces of 1, 44, 87 and 130 bytes, a million 'a's hash as
+// given whole.
+TEST(Sha256, InPieces) {
+  for (std::size_t piece = 1; piece <= 130; piece += 43) {
+    Sha256 sha;
+    const std::string bytes(1000000, 'a');
+    for (std::size_t at = 0; at < bytes.size(); at += piece) {
+      sha.Update(std::string_view(bytes).substr(at, piece));
+    }
+    EXPECT_EQ(sha.Hex(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0")
+        << piece;
+  }
+}
+
 }  // namespace
 }  // namespace tarvex_cli

@@ -298,6 +298,19 @@ void PointLabel(SvgWriter& w, const Plot& plot, Pt at,
   const Pt first = at + Pt{spots[best].dx, spots[best].dy};
   for (const TextBox& box : boxes(first, spots[best].anchor)) {
     room.AddBox(box, kLabelWeight);
+    // Where no spot is clear (a dense chart), a plate under the text keeps
+    // the lines that pass it from striking it through.
+    if (least > 0) {
+      double x0 = box.corner[0].x, x1 = x0, y0 = box.corner[0].y, y1 = y0;
+      for (const Pt& c : box.corner) {
+        x0 = std::min(x0, c.x);
+        x1 = std::max(x1, c.x);
+        y0 = std::min(y0, c.y);
+        y1 = std::max(y1, c.y);
+      }
+      w.Leaf("rect", {{"x", x0}, {"y", y0}, {"width", x1 - x0}, {"height", y1 - y0},
+                      {"class", "label-plate"}});
+    }
   }
   for (std::size_t k = 0; k < lines.size(); ++k) {
     Label(w, first + Pt{0, kLinePx * static_cast<double>(k)}, lines[k],
@@ -658,6 +671,7 @@ void DrawTensionCurves(SvgWriter& w, const Plot& plot,
     for (int i = 0; i < 4; ++i) {
       const Points c = GridCurve(t, i).points;
       plot.DrawCurve(w, c, UsedClass(t, i));
+      plot.KeepClear(c);  // the design point's label is placed off them
       for (const auto& point : c) {
         DrawShape(w, plot.At(point.x, point.y), NodeShape(t, i));
       }

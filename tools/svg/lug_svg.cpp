@@ -253,7 +253,9 @@ double DrawMarginTable(SvgWriter& w, const Record& r, const Factors& f,
                       {"height", kRow},
                       {"class", "table-shade"}});
     }
-    const std::string_view cls = row.strong ? "governs" : "";
+    // A margin that is negative, or none at all, is marked adverse.
+    const bool adverse = row.what == "Margin of safety" && !(r.margin >= 0.0);
+    const std::string_view cls = adverse ? "governs adverse" : row.strong ? "governs" : "";
     Label(w, {b.left + 12, y}, row.what, Anchor::kStart, cls);
     Label(w, {b.left + 410, y}, row.value, Anchor::kEnd, cls);
     Label(w, {b.left + 430, y}, row.words, Anchor::kStart, cls);
@@ -323,9 +325,11 @@ double DrawPageBody(SvgWriter& body, const Record& r, const Factors& f,
 
   Label(body, {20, 34}, "Pin-loaded lug: outline, design curves and margin",
         Anchor::kStart, "page-title");
-  if (!options.caption.empty()) {
-    Label(body, {20, 56}, options.caption, Anchor::kStart, "subtitle");
+  std::string subtitle = options.caption;
+  if (!options.units.empty()) {
+    subtitle += subtitle.empty() ? options.units : "  \u00b7  " + options.units;
   }
+  if (!subtitle.empty()) Label(body, {20, 56}, subtitle, Anchor::kStart, "subtitle");
 
   PanelFrame(body, kLugPanel);
   Label(body, {kLugPanel.left + 12, kLugPanel.top + 20},

@@ -38,6 +38,9 @@ struct LugSvgOptions {
   bool caller_factors = false;
   // A line under the page title, e.g. the case name; empty for none.
   std::string caption;
+  // The units of the page's numbers, shown after the caption ("Units:
+  // length in, ..."); empty for none.
+  std::string units;
   // The findings of the engineering check (lug_check.h), one sentence each,
   // most severe first; listed first under "Notes".
   std::vector<std::string> findings;

@@ -148,6 +148,7 @@ std::string_view StyleSheet() {
   return R"(
 text { font-family: 'DejaVu Sans', Verdana, Arial, Helvetica, sans-serif; font-size: 11.5px; fill: #111111; }
 .halo { paint-order: stroke; stroke: #ffffff; stroke-width: 3px; stroke-linejoin: round; }
+.label-plate { fill: #ffffff; fill-opacity: 0.88; stroke: none; }
 .page-title { font-size: 19px; font-weight: bold; }
 .panel-title { font-size: 14px; font-weight: bold; }
 .subtitle { font-size: 11px; fill: #333333; }
@@ -199,6 +200,7 @@ text { font-family: 'DejaVu Sans', Verdana, Arial, Helvetica, sans-serif; font-s
 .table-shade { fill: #f1f1f1; stroke: none; }
 .table-head { font-weight: bold; }
 .governs { font-weight: bold; }
+.adverse { fill: #a00000; }
 )";
 }
 
