@@ -560,6 +560,10 @@ TEST(Solve, ScanPointsBelowZeroAreGeometricToo) {
   const tarvex_lug_solve_result geometric = tarvex_lug_solve(&lug, &q);
   EXPECT_EQ(geometric.status, TARVEX_LUG_SOLVE_NO_SOLUTION);
   EXPECT_EQ(geometric.crossings, 0);
+  // A factor of 890, the ends' product below 16: the middle point at -2.98.
+  q.hi = -0.1;
+  EXPECT_EQ(tarvex_lug_solve(&lug, &q).crossings, 0);
+  q.hi = -5.0;
   q.hi = -30.0;
   const tarvex_lug_solve_result even = tarvex_lug_solve(&lug, &q);
   ASSERT_EQ(even.status, TARVEX_LUG_SOLVE_SOLVED);
