@@ -125,6 +125,8 @@ class InputFile;
 // its first character that is not white space (after a byte-order mark)
 // opens an object or an array.
 bool IsJsonInput(const std::string& path, InputFile& input);
+// A path's extension in lower case ("json" of "Cases.JSON"), "" for none.
+std::string LowerExtension(const std::string& path);
 
 // The cases of `input` as every command reads them: JSON or CSV as
 // IsJsonInput tells; `batch` is false for one JSON lug.

@@ -12,8 +12,6 @@
 
 namespace tarvex_cli {
 
-namespace {
-
 std::string LowerExtension(const std::string& path) {
   const auto dot = path.rfind('.');
   const auto slash = path.rfind('/');
@@ -23,8 +21,6 @@ std::string LowerExtension(const std::string& path) {
                  [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
   return ext;
 }
-
-}  // namespace
 
 bool IsJsonInput(const std::string& path, InputFile& input) {
   const std::string ext = LowerExtension(path);

@@ -121,24 +121,12 @@ struct StudyOptions {
   std::vector<std::string> keep;  // --keep: columns read and not used
 };
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-  return s;
-}
-
-std::string Extension(const std::string& path) {
-  const auto dot = path.rfind('.');
-  const auto slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  return Lower(path.substr(dot + 1));
-}
 
 Format ChooseFormat(const std::string& format, const std::string& output,
                     Format fallback) {
   std::string name = format;
   if (name.empty()) {
-    const std::string ext = Extension(output);
+    const std::string ext = LowerExtension(output);
     if (ext == "json" || ext == "csv") name = ext;
     if (ext == "txt") name = "text";
   }

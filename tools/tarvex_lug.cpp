@@ -124,15 +124,6 @@ EXIT STATUS
   than checked, or a warning (the output is written in full all the same).
 )";
 
-std::string Extension(const std::string& path) {
-  const auto dot = path.rfind('.');
-  const auto slash = path.rfind('/');
-  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
-  std::string ext = path.substr(dot + 1);
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
-  return ext;
-}
 
 struct Options {
   std::string input;
@@ -156,7 +147,7 @@ struct Options {
 Format ChooseFormat(const Options& options, bool batch, bool csv_input) {
   std::string name = options.format;
   if (name.empty()) {
-    const std::string ext = Extension(options.output);
+    const std::string ext = LowerExtension(options.output);
     if (ext == "json" || ext == "csv") name = ext;
     if (ext == "txt") name = "text";
     if (ext == "html" || ext == "htm") name = "html";
@@ -262,7 +253,7 @@ std::string Svg(const Case& lug, const std::string& source, const UnitSystem* de
 // ending in .html or .md.
 bool IsSheetFormat(const Options& options) {
   std::string name = options.format;
-  if (name.empty()) name = Extension(options.output);
+  if (name.empty()) name = LowerExtension(options.output);
   return name == "html" || name == "htm" || name == "md";
 }
 
@@ -303,7 +294,7 @@ int WriteSheet(const Options& options, InputFile& input, bool json, OutputFile& 
   SheetInfo info = SheetFor(lug, input.name(), units);
   info.sha256 = InputSha256(input);
   info.given_only = options.given_only;
-  const std::string name = options.format.empty() ? Extension(options.output) : options.format;
+  const std::string name = options.format.empty() ? LowerExtension(options.output) : options.format;
   report.Write(CalculationSheet(name == "md" ? SheetFormat::kMarkdown : SheetFormat::kHtml, lug,
                                 readings, info));
   return options.strict && FailsStrict(readings.check) ? 3 : 0;
@@ -396,7 +387,7 @@ struct SplitNames {
 };
 
 SplitNames SplitNamesFor(const std::string& output, unsigned n) {
-  const std::string ext = Extension(output);
+  const std::string ext = LowerExtension(output);
   const std::string stem = ext.empty() ? output : output.substr(0, output.size() - ext.size() - 1);
   const std::string suffix = ext.empty() ? "" : output.substr(output.size() - ext.size() - 1);
   const int width = static_cast<int>(std::to_string(n).size());
