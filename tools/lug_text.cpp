@@ -107,10 +107,10 @@ std::string MarkdownText(std::string_view text) {
 }
 
 std::string CsvTextCell(std::string_view text) {
-  std::string cell;
-  if (!text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos) {
-    cell = "'";
-  }
+  // A leading quote keeps a spreadsheet from reading the cell as a formula.
+  const bool formula =
+      !text.empty() && std::string_view("=+-@\t\r").find(text[0]) != std::string_view::npos;
+  std::string cell(formula ? 1 : 0, '\'');
   cell.append(text);
   if (cell.find_first_of(",\"\r\n") == std::string::npos) return cell;
   std::string out = "\"";
