@@ -564,6 +564,14 @@ TEST(Solve, ScanPointsBelowZeroAreGeometricToo) {
   q.hi = -0.1;
   EXPECT_EQ(tarvex_lug_solve(&lug, &q).crossings, 0);
   q.hi = -5.0;
+  // A target of 0.65 puts -21.1 (0.647) below it and both ends above: the
+  // geometric middle point sees both crossings.
+  q.target_margin = 0.65;
+  const tarvex_lug_solve_result both = tarvex_lug_solve(&lug, &q);
+  ASSERT_EQ(both.status, TARVEX_LUG_SOLVE_SOLVED);
+  EXPECT_EQ(both.crossings, 2);
+  EXPECT_LT(both.value, -80.0);
+  q.target_margin = 0.58;
   q.hi = -30.0;
   const tarvex_lug_solve_result even = tarvex_lug_solve(&lug, &q);
   ASSERT_EQ(even.status, TARVEX_LUG_SOLVE_SOLVED);
