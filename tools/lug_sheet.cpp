@@ -598,10 +598,23 @@ Sheet Build(const Case& c, const Tarvex::CheckReadings& readings, const SheetInf
   const bool claimed = check.status == TARVEX_LUG_STATUS_CHECKED;
   std::string why = GoverningMessage(check);
   if (!why.empty() && why[0] >= 'a' && why[0] <= 'z') why[0] = static_cast<char>(why[0] - 32);
+  // The warnings a margin rests on, counted where the reader looks first.
+  int warnings = 0;
+  for (int code = 0; code < TARVEX_LUG_FINDING_COUNT; ++code) {
+    const auto f = static_cast<tarvex_lug_finding>(code);
+    if (tarvex_lug_has_finding(&check, f) &&
+        tarvex_lug_finding_severity(f) == TARVEX_LUG_SEVERITY_WARNING) {
+      ++warnings;
+    }
+  }
   sheet.verdict = fmt::format(
-      "Status {}: margin of safety {}, reserve factor {}. {}.", tarvex_lug_status_name(check.status),
+      "Status {}: margin of safety {}, reserve factor {}. {}.{}",
+      tarvex_lug_status_name(check.status),
       claimed ? fmt::format("{}{}", check.margin >= 0 ? "+" : "", Num(check.margin)) : "NaN",
-      Num(check.reserve_factor), why);
+      Num(check.reserve_factor), why,
+      warnings == 0 ? std::string()
+                    : fmt::format(" With {} warning{}: see Findings.", warnings,
+                                  warnings == 1 ? "" : "s"));
   sheet.notes = info.identity.notes;
   sheet.adverse = !claimed || check.margin < 0;
 

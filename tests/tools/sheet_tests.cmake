@@ -20,6 +20,12 @@ gtest_discover_tests(tool_units_test DISCOVERY_TIMEOUT 60)
 # margin, in the declared units.
 tarvex_tool_test(sheet_worked_html "ARGS=--format|html|--units|in-kip-ksi|${worked}"
   "STDOUT=<th>SHA-256 of the input</th><td>[0-9a-f]+</td>.*P_bru, ultimate basis.*60[.]3789 kip.*class=\"governs\"><td>P_bru, yield basis</td>.*56[.]6885 kip.*P_tu, yield basis.*47[.]8142 kip.*P_tru, yield basis.*45[.]0049 kip.*MS, margin of safety</td><td class=\"eq\">1 / [(]F1 × F2 × R[)] − 1</td><td class=\"eq\">1 / [(]1[.]15 × 1[.]1 × 0[.]481923[)] − 1</td><td class=\"num\">[+]0[.]640334<.*<svg")
+# The verdict counts the warnings the margin rests on; none, no count.
+tarvex_tool_test(sheet_verdict_warnings
+  "ARGS=--format|html|--compression|as_tension|${PROJECT_SOURCE_DIR}/tests/study/data/compressed_lug.json"
+  "STDOUT=id=\"verdict\">Status checked: margin of safety [+]0[.]640334, [^<]*[.] With 1 warning: see Findings[.]</p>")
+tarvex_tool_test(sheet_verdict_no_warning "ARGS=--format|html|${worked}"
+  "STDOUT=id=\"verdict\">Status checked: [^<]*transverse 0[.]178[.]</p>")
 tarvex_tool_test(sheet_worked_file
   "ARGS=--units|in-kip-ksi|${worked}|-o|<work>/worked.html")
 set_tests_properties(tool_sheet_worked_file PROPERTIES FIXTURES_SETUP tarvex_sheet_worked)
