@@ -506,16 +506,22 @@ std::string UnitsLine(const JointCase& c) {
                      c.units->Symbol(UnitKind::kStress));
 }
 
-int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options,
-              OutputFile* picture) {
+std::vector<JointCase> ReadJointsAs(InputFile& input, bool table, const std::string& units,
+                                    const std::string& pick) {
   std::optional<UnitSystem> declared;
-  if (!options.units.empty()) declared = JointUnits(options.units, "--units");
-  std::vector<JointCase> joints =
-      ReadJoints(input, options.table, declared ? &*declared : nullptr);
-  if (!options.pick.empty()) {
-    JointCase picked = PickJoint(joints, options.pick, input.name());
+  if (!units.empty()) declared = JointUnits(units, "--units");
+  std::vector<JointCase> joints = ReadJoints(input, table, declared ? &*declared : nullptr);
+  if (!pick.empty()) {
+    JointCase picked = PickJoint(joints, pick, input.name());
     joints.assign(1, std::move(picked));
   }
+  return joints;
+}
+
+int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options,
+              OutputFile* picture) {
+  std::vector<JointCase> joints =
+      ReadJointsAs(input, options.table, options.units, options.pick);
   for (JointCase& c : joints) c.inputs.check_options.compression = options.compression;
   if (picture != nullptr && joints.size() != 1) {
     throw BadInput(fmt::format("--svg draws one joint; {} holds {}", input.name(),

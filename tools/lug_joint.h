@@ -58,6 +58,11 @@ std::vector<JointCase> ReadJoints(InputFile& input, bool table,
 JointCase PickJoint(std::vector<JointCase>& joints, const std::string& name,
                     const std::string& input);
 
+// ReadJoints with --units (may be "") and --case (may be ""): the one joint
+// of that case alone.
+std::vector<JointCase> ReadJointsAs(InputFile& input, bool table, const std::string& units,
+                                    const std::string& pick);
+
 // "mm-N-MPa: length mm, force N, stress MPa", "" without units.
 std::string UnitsLine(const JointCase& c);
 
@@ -92,6 +97,8 @@ struct JointStudyOptions {
   std::string for_input, range, sweep;
   double target = 0.0;
   std::int32_t compression = TARVEX_LUG_COMPRESSION_REFUSE;  // --compression
+  std::string units;  // --units: the system the values are read in
+  std::string pick;   // --case: the one joint of a table studied
 };
 int RunJointStudy(const JointStudyOptions& options);
 // Whether the file at `path` is a joint or a table of joints.

@@ -420,7 +420,10 @@ JOINT
   "gap" (default 0), "peaking": "one" (default), "chart", "chart_or_one" or a
   number, "fitting_factor" (default 1.15, on every check), "ultimate_factor"
   (default 1.5), the load keys of a lug (the inner lug takes P, each outer
-  P/2) and case, title, part, analyst, notes. An array of such objects is
+  P/2), "units" (a consistent system: in-lbf-psi, in-kip-ksi, mm-N-MPa,
+  m-N-Pa; or --units), with which a value may carry its own unit ("12.7 mm"),
+  and case, title, part, analyst, notes (--case NAME picks one joint of a
+  table for the sheet, solve or a sweep). An array of such objects is
   several joints; a CSV table takes the keys joined by dots (inner.thickness,
   inner.bushing.fcy, pin.diameter). Text (default for one), JSON (default for
   several), CSV (default for a table), md or html (the sheet of one joint),

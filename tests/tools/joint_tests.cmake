@@ -77,3 +77,7 @@ tarvex_tool_test(joint_case_sheet "ARGS=--case|gamma one|--format|md|joint_table
   "STDOUT=^# gamma one\n\nCase: gamma one\n")
 tarvex_tool_bad(joint_case_missing joint_table.csv "--case \"nope\": joint_table.csv holds no joint of that case"
   "ARGS=--case|nope|joint_table.csv")
+tarvex_tool_test(joint_case_solve "ARGS=solve|joint_table.csv|--case|gamma one|--for|load_magnitude_in|--target-margin|0"
+  "STDOUT=load_magnitude_in = 14.2351046698872[0-9]* [(]margin [-0-9.e]+, governing pin_bending[)]")
+tarvex_tool_test(joint_units_sweep "ARGS=joint_units.json|--sweep|gap=0:0.1:3"
+  "STDOUT=^gap,status,margin,governing,inner_lug,.*\n0,checked,0.4334650856389987[0-9]*,pin_bending,")
