@@ -29,11 +29,22 @@ bool IsJointKey(std::string_view key) {
   return false;
 }
 
-// A number: a JSON number, or a string that ParseReal reads ("NaN").
-double Real(const json& value, const std::string& where) {
+// The units of the joint being read (NULL: none declared).
+thread_local const UnitSystem* g_system = nullptr;
+
+// A number: a JSON number, or a string that ParseReal reads ("NaN"), or one
+// written with its unit ("12.7 mm", "66 ksi") when the joint declares units:
+// converted into the declared unit of `kind`.
+double Real(const json& value, const std::string& where,
+            UnitKind kind = UnitKind::kDimensionless) {
   if (value.is_number()) return value.get<double>();
   double real = 0.0;
   if (value.is_string() && ParseReal(value.get<std::string>(), real)) return real;
+  if (value.is_string()) {
+    const std::optional<double> with_unit =
+        ParseValueWithUnit(value.get<std::string>(), kind, g_system, where, ParseReal);
+    if (with_unit) return *with_unit;
+  }
   throw BadInput(fmt::format("{}: {} is not a number", where, value.dump()));
 }
 
@@ -59,15 +70,15 @@ tarvex_lug_bushing Bushing(const json& object, const std::string& where) {
   for (const auto& [key, value] : Object(object, where).items()) {
     const std::string at = where + "." + key;
     if (key == "outside_dia") {
-      b.outside_dia = Real(value, at);
+      b.outside_dia = Real(value, at, UnitKind::kLength);
       outside_given = true;
     } else if (key == "fcy") {
-      b.fcy = Real(value, at);
+      b.fcy = Real(value, at, UnitKind::kStress);
       fcy_given = true;
     } else if (key == "length_on_pin") {
-      b.length_on_pin = Real(value, at);
+      b.length_on_pin = Real(value, at, UnitKind::kLength);
     } else if (key == "length_on_lug") {
-      b.length_on_lug = Real(value, at);
+      b.length_on_lug = Real(value, at, UnitKind::kLength);
     } else {
       throw BadInput(fmt::format("{}: unknown key {} (a bushing has outside_dia, fcy, "
                                  "length_on_pin, length_on_lug)",
@@ -112,7 +123,7 @@ tarvex_lug_inputs Lug(const json& object, const std::string& where,
     if (f.IsSwitch()) {
       in.*f.integer = Switch(value, at);
     } else {
-      in.*f.real = Real(value, at);
+      in.*f.real = Real(value, at, InputUnitKind(i));
     }
     given[i] = true;
   }
@@ -132,13 +143,13 @@ void Pin(const json& object, tarvex_lug_joint_inputs& j, const std::string& wher
   for (const auto& [key, value] : Object(object, where).items()) {
     const std::string at = where + "." + key;
     if (key == "diameter") {
-      j.pin_dia = Real(value, at);
+      j.pin_dia = Real(value, at, UnitKind::kLength);
       diameter = true;
     } else if (key == "fsu") {
-      j.pin_fsu = Real(value, at);
+      j.pin_fsu = Real(value, at, UnitKind::kStress);
       fsu = true;
     } else if (key == "ftu") {
-      j.pin_ftu = Real(value, at);
+      j.pin_ftu = Real(value, at, UnitKind::kStress);
     } else if (key == "moment_ultimate") {
       j.pin_moment_ultimate = Real(value, at);
       moment = true;
@@ -193,9 +204,34 @@ void Peaking(const json& value, tarvex_lug_joint_inputs& j, const std::string& w
                              where, value.dump()));
 }
 
-JointCase Joint(const json& object, const std::string& where, std::uint64_t number) {
+// A joint's units: consistent, so that every number read and shown is the
+// analysis's own (no load is converted on its way in or out).
+UnitSystem JointUnits(std::string_view text, std::string_view where) {
+  UnitSystem system = ParseUnitSystem(text, where);
+  if (ForceToAnalysis(1.0, system) != 1.0) {
+    throw BadInput(fmt::format("{}: a joint's units are consistent (force = stress x "
+                               "length^2, as in-lbf-psi, in-kip-ksi, mm-N-MPa, m-N-Pa); "
+                               "{} is not",
+                               where, system.name));
+  }
+  return system;
+}
+
+JointCase Joint(const json& object, const std::string& where, std::uint64_t number,
+                const UnitSystem* declared) {
   JointCase c;
   c.number = number;
+  // The units first: every value is read in them.
+  if (Object(object, where).contains("units")) {
+    const json& units = object["units"];
+    if (!units.is_string()) {
+      throw BadInput(fmt::format("{}: units: a text, not {}", where, units.dump()));
+    }
+    c.units = JointUnits(units.get<std::string>(), where + ": key \"units\"");
+  } else if (declared != nullptr) {
+    c.units = *declared;
+  }
+  g_system = c.units ? &*c.units : nullptr;
   tarvex_lug_joint_inputs& j = c.inputs;
   j = tarvex_lug_joint_default_inputs();
   bool inner = false, outer = false, pin = false;
@@ -212,7 +248,7 @@ JointCase Joint(const json& object, const std::string& where, std::uint64_t numb
       Pin(value, j, where + ": pin");
       pin = true;
     } else if (key == "gap") {
-      j.gap = Real(value, at);
+      j.gap = Real(value, at, UnitKind::kLength);
     } else if (key == "peaking") {
       Peaking(value, j, at);
     } else if (key == "fitting_factor") {
@@ -223,17 +259,19 @@ JointCase Joint(const json& object, const std::string& where, std::uint64_t numb
       j.load_mode = Switch(value, at);
       mode_given = true;
     } else if (key == "load_magnitude_in") {
-      j.load_magnitude_in = Real(value, at);
+      j.load_magnitude_in = Real(value, at, UnitKind::kForce);
       polar = true;
     } else if (key == "load_angle_in") {
-      j.load_angle_in = Real(value, at);
+      j.load_angle_in = Real(value, at, UnitKind::kAngle);
       polar = true;
     } else if (key == "load_axial_in") {
-      j.load_axial_in = Real(value, at);
+      j.load_axial_in = Real(value, at, UnitKind::kForce);
       components = true;
     } else if (key == "load_transverse_in") {
-      j.load_transverse_in = Real(value, at);
+      j.load_transverse_in = Real(value, at, UnitKind::kForce);
       components = true;
+    } else if (key == "units") {
+      // Read above.
     } else if (key == "case" || key == "title" || key == "part" || key == "analyst" ||
                key == "notes") {
       if (!value.is_string()) throw BadInput(fmt::format("{}: a text, not {}", at, value.dump()));
@@ -246,7 +284,7 @@ JointCase Joint(const json& object, const std::string& where, std::uint64_t numb
     } else {
       throw BadInput(fmt::format(
           "{}: unknown key {} (a joint has inner, outer, pin, gap, peaking, fitting_factor, "
-          "ultimate_factor, the load keys and case, title, part, analyst, notes)",
+          "ultimate_factor, the load keys, units and case, title, part, analyst, notes)",
           where, Quoted(key)));
     }
   }
@@ -415,7 +453,7 @@ bool LooksLikeJoint(InputFile& input) {
   }
 }
 
-std::vector<JointCase> ReadJoints(InputFile& input, bool table) {
+std::vector<JointCase> ReadJoints(InputFile& input, bool table, const UnitSystem* units) {
   const std::string text = WholeInput(input);
   json document;
   if (table) {
@@ -435,17 +473,55 @@ std::vector<JointCase> ReadJoints(InputFile& input, bool table) {
       joints.push_back(Joint(item,
                              fmt::format("{}: {} {}", input.name(), table ? "row" : "joint",
                                          table ? n + 1 : n),
-                             n));
+                             n, units));
     }
   } else {
-    joints.push_back(Joint(document, input.name(), 1));
+    joints.push_back(Joint(document, input.name(), 1, units));
+  }
+  return joints;
+}
+
+JointCase PickJoint(std::vector<JointCase>& joints, const std::string& name,
+                    const std::string& input) {
+  JointCase* found = nullptr;
+  for (JointCase& c : joints) {
+    if (c.case_name != name) continue;
+    if (found != nullptr) {
+      throw BadInput(fmt::format("--case {}: {} holds more than one joint of that case",
+                                 Quoted(name), input));
+    }
+    found = &c;
+  }
+  if (found == nullptr) {
+    throw BadInput(fmt::format("--case {}: {} holds no joint of that case", Quoted(name),
+                               input));
+  }
+  return *found;
+}
+
+std::string UnitsLine(const JointCase& c) {
+  if (!c.units) return "";
+  return fmt::format("{}: length {}, force {}, stress {}", c.units->name,
+                     c.units->Symbol(UnitKind::kLength), c.units->Symbol(UnitKind::kForce),
+                     c.units->Symbol(UnitKind::kStress));
+}
+
+std::vector<JointCase> ReadJointsAs(InputFile& input, bool table, const std::string& units,
+                                    const std::string& pick) {
+  std::optional<UnitSystem> declared;
+  if (!units.empty()) declared = JointUnits(units, "--units");
+  std::vector<JointCase> joints = ReadJoints(input, table, declared ? &*declared : nullptr);
+  if (!pick.empty()) {
+    JointCase picked = PickJoint(joints, pick, input.name());
+    joints.assign(1, std::move(picked));
   }
   return joints;
 }
 
 int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& options,
               OutputFile* picture) {
-  std::vector<JointCase> joints = ReadJoints(input, options.table);
+  std::vector<JointCase> joints =
+      ReadJointsAs(input, options.table, options.units, options.pick);
   for (JointCase& c : joints) c.inputs.check_options.compression = options.compression;
   if (picture != nullptr && joints.size() != 1) {
     throw BadInput(fmt::format("--svg draws one joint; {} holds {}", input.name(),
@@ -469,12 +545,25 @@ int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& optio
   if (picture != nullptr) {
     picture->Open();
     const tarvex_lug_joint_result r = tarvex_lug_joint_check(&joints[0].inputs);
-    picture->Write(JointSvg(r, joints[0].case_name.empty() ? input.name()
-                                                           : joints[0].case_name));
+    std::string caption = joints[0].case_name.empty() ? input.name() : joints[0].case_name;
+    if (joints[0].units) caption += fmt::format("; units {}", UnitsLine(joints[0]));
+    picture->Write(JointSvg(r, caption));
   }
   bool strict_failed = false;
   std::string out;
-  if (format == "csv") out += JointCsvHeader();
+  if (format == "csv") {
+    // One header for every row: one system of units in the table.
+    const JointCase first = joints.empty() ? JointCase{} : joints.front();
+    for (const JointCase& c : joints) {
+      if (c.units.has_value() != first.units.has_value() ||
+          (c.units && c.units->name != first.units->name)) {
+        throw BadInput(fmt::format("{}: joint {} is in other units than joint 1; a CSV of "
+                                   "joints has one system (give --units)",
+                                   input.name(), c.number));
+      }
+    }
+    out += JointCsvHeader(first.units ? &*first.units : nullptr);
+  }
   if (format == "json" && joints.size() > 1) out += "[\n";
   for (std::size_t i = 0; i < joints.size(); ++i) {
     const tarvex_lug_joint_result r = tarvex_lug_joint_check(&joints[i].inputs);

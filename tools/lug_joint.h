@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "lug_files.h"
+#include "units.h"
 #include "tarvex/lug_joint.h"
 
 namespace tarvex_cli {
@@ -19,6 +20,10 @@ struct JointCase {
   tarvex_lug_joint_inputs inputs;
   std::string case_name, title, part, analyst, notes;
   std::uint64_t number = 0;  // 1-based position in the input
+  // The declared units (--units or the key "units"): the values are read in
+  // them and every output is labelled with them. A joint's system is
+  // consistent (force = stress x length^2): its numbers are the analysis's.
+  std::optional<UnitSystem> units;
 };
 
 // The joint's part of the command line.
@@ -28,6 +33,8 @@ struct JointRunOptions {
   bool strict = false;
   bool table = false;  // a CSV table of joints, not JSON
   std::int32_t compression = TARVEX_LUG_COMPRESSION_REFUSE;  // --compression
+  std::string units;  // --units, "" for none
+  std::string pick;   // --case: the one joint of that case name
 };
 
 // Whether the input is a joint (its first object holds "inner", "outer" or
@@ -42,7 +49,22 @@ bool LooksLikeJointTable(InputFile& input);
 // Reads the joints of `input` (whole), or throws BadInput naming the key:
 // JSON, or with `table` a CSV table whose columns are the JSON keys joined
 // by dots ("inner.thickness", "inner.bushing.fcy", "pin.diameter", "gap").
-std::vector<JointCase> ReadJoints(InputFile& input, bool table);
+// `units` (--units, may be NULL) is the system of every joint without a key
+// "units" of its own.
+std::vector<JointCase> ReadJoints(InputFile& input, bool table,
+                                  const UnitSystem* units = nullptr);
+
+// The one joint of `joints` whose case is `name`, or throws BadInput.
+JointCase PickJoint(std::vector<JointCase>& joints, const std::string& name,
+                    const std::string& input);
+
+// ReadJoints with --units (may be "") and --case (may be ""): the one joint
+// of that case alone.
+std::vector<JointCase> ReadJointsAs(InputFile& input, bool table, const std::string& units,
+                                    const std::string& pick);
+
+// "mm-N-MPa: length mm, force N, stress MPa", "" without units.
+std::string UnitsLine(const JointCase& c);
 
 // Every joint checked, then written to `report` (opened, finished and
 // published here). Returns the exit status: 3 with --strict when a joint
@@ -55,7 +77,8 @@ int RunJoints(InputFile& input, OutputFile& report, const JointRunOptions& optio
 // The outputs of checked joints (lug_joint_output.cpp).
 std::string JointText(const JointCase& c, const tarvex_lug_joint_result& r);
 std::string JointJson(const JointCase& c, const tarvex_lug_joint_result& r);
-std::string JointCsvHeader();
+// The header, the loads labelled with the force unit of `units` (may be NULL).
+std::string JointCsvHeader(const UnitSystem* units = nullptr);
 std::string JointCsvRow(const JointCase& c, const tarvex_lug_joint_result& r);
 // The calculation sheet of one joint: a section per check with its
 // equations and their numbers, as Markdown or as a self-contained HTML page.
@@ -74,6 +97,8 @@ struct JointStudyOptions {
   std::string for_input, range, sweep;
   double target = 0.0;
   std::int32_t compression = TARVEX_LUG_COMPRESSION_REFUSE;  // --compression
+  std::string units;  // --units: the system the values are read in
+  std::string pick;   // --case: the one joint of a table studied
 };
 int RunJointStudy(const JointStudyOptions& options);
 // Whether the file at `path` is a joint or a table of joints.

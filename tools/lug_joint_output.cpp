@@ -125,7 +125,13 @@ std::string JointTitle(const JointCase& c) {
   if (!c.part.empty()) out += "Part: " + c.part + "\n";
   if (!c.analyst.empty()) out += "Analyst: " + c.analyst + "\n";
   if (!c.notes.empty()) out += "Notes: " + c.notes + "\n";
+  if (c.units) out += fmt::format("Units: {}\n", UnitsLine(c));
   return out;
+}
+
+// " N" after a force, "" without units.
+std::string ForceUnit(const JointCase& c) {
+  return c.units ? fmt::format(" {}", c.units->Symbol(UnitKind::kForce)) : std::string();
 }
 
 std::string Finding(const tarvex_lug_joint_result& r, tarvex_lug_joint_finding f) {
@@ -224,6 +230,10 @@ std::string JointText(const JointCase& c, const tarvex_lug_joint_result& r) {
   MarginLines(out, m[TARVEX_LUG_JOINT_PIN_BENDING], "M");
 
   out += "\nMARGINS, worst first\n";
+  if (c.units) {
+    out += fmt::format("  (allowable and load in {0}; pin_bending's in {0} {1})\n",
+                       c.units->Symbol(UnitKind::kForce), c.units->Symbol(UnitKind::kLength));
+  }
   out += fmt::format("  {:<16} {:>12} {:>12} {:>8} {:>10}  {}\n", "check", "allowable", "load",
                      "factor", "margin", "status");
   for (const int id : WorstFirst(r)) {
@@ -231,9 +241,9 @@ std::string JointText(const JointCase& c, const tarvex_lug_joint_result& r) {
                        Num(m[id].allowable), Num(m[id].load), Num(m[id].factor),
                        Ms(m[id].margin), Status(m[id].status));
   }
-  out += fmt::format("\nJoint: {}, margin {}, governing {}, allowable load {}\n",
+  out += fmt::format("\nJoint: {}, margin {}, governing {}, allowable load {}{}\n",
                      Status(r.status), Ms(r.margin), Name(r.governing),
-                     Num(r.allowable_load));
+                     Num(r.allowable_load), ForceUnit(c));
   return out;
 }
 
@@ -253,6 +263,19 @@ std::string JointJson(const JointCase& c, const tarvex_lug_joint_result& r) {
   text_member("part", c.part);
   text_member("analyst", c.analyst);
   text_member("notes", c.notes);
+  if (c.units) {
+    out += first ? "" : ",";
+    first = false;
+    out += "\"units\":{\"system\":";
+    AppendJsonString(out, c.units->name);
+    for (const auto& [key, kind] : {std::pair{"length", UnitKind::kLength},
+                                    std::pair{"force", UnitKind::kForce},
+                                    std::pair{"stress", UnitKind::kStress}}) {
+      out += fmt::format(",\"{}\":", key);
+      AppendJsonString(out, std::string(c.units->Symbol(kind)));
+    }
+    out += "}";
+  }
   out += first ? "" : ",";
   out += "\"joint\":{\"status\":";
   AppendJsonString(out, Status(r.status));
@@ -342,8 +365,12 @@ std::string JointJson(const JointCase& c, const tarvex_lug_joint_result& r) {
   return out;
 }
 
-std::string JointCsvHeader() {
+std::string JointCsvHeader(const UnitSystem* units) {
   std::string out = "case,status,margin,governing,allowable_load,load";
+  if (units != nullptr) {
+    out = fmt::format("case,status,margin,governing,allowable_load [{0}],load [{0}]",
+                      units->Symbol(UnitKind::kForce));
+  }
   for (const int id : kChecks) out += fmt::format(",{}", Name(id));
   out += ",findings\n";
   return out;
@@ -393,7 +420,10 @@ JOINT
   "gap" (default 0), "peaking": "one" (default), "chart", "chart_or_one" or a
   number, "fitting_factor" (default 1.15, on every check), "ultimate_factor"
   (default 1.5), the load keys of a lug (the inner lug takes P, each outer
-  P/2) and case, title, part, analyst, notes. An array of such objects is
+  P/2), "units" (a consistent system: in-lbf-psi, in-kip-ksi, mm-N-MPa,
+  m-N-Pa; or --units), with which a value may carry its own unit ("12.7 mm"),
+  and case, title, part, analyst, notes (--case NAME picks one joint of a
+  table for the sheet, solve or a sweep). An array of such objects is
   several joints; a CSV table takes the keys joined by dots (inner.thickness,
   inner.bushing.fcy, pin.diameter). Text (default for one), JSON (default for
   several), CSV (default for a table), md or html (the sheet of one joint),
@@ -539,8 +569,8 @@ std::string JointSheet(const JointCase& c, const tarvex_lug_joint_result& r, boo
                                    tarvex_lug_joint_finding_name(f), Message(f, r)));
   }
   const std::string verdict =
-      fmt::format("{}: margin {}, governing {}, allowable load {}", Status(r.status),
-                  Ms(r.margin), Name(r.governing), Num(r.allowable_load));
+      fmt::format("{}: margin {}, governing {}, allowable load {}{}", Status(r.status),
+                  Ms(r.margin), Name(r.governing), Num(r.allowable_load), ForceUnit(c));
   std::string out;
   if (!html) {
     out += "# " + title + "\n\n" + JointTitle(c) + "\n**" + verdict + "**\n";
@@ -567,8 +597,11 @@ std::string JointSheet(const JointCase& c, const tarvex_lug_joint_result& r, boo
          "td,th{padding:0.2em 0.8em;text-align:right}td:first-child{text-align:left}"
          "</style></head><body>\n<h1>" +
          HtmlEscaped(title) + "</h1>\n<p><b>" + HtmlEscaped(verdict) + "</b></p>\n";
+  if (c.units) out += fmt::format("<p>{}</p>\n", HtmlEscaped(fmt::format("Units: {}", UnitsLine(c))));
   // The side view, inline: the page stays one self-contained file.
-  out += JointSvg(r, c.case_name.empty() ? title : c.case_name);
+  std::string caption = c.case_name.empty() ? title : c.case_name;
+  if (c.units) caption += fmt::format("; units {}", UnitsLine(c));
+  out += JointSvg(r, caption);
   out += "\n";
   if (!findings.empty()) {
     out += "<h2>Findings</h2>\n<ul>\n";

@@ -245,7 +245,7 @@ std::string Envelope(const std::vector<JointCase>& joints, const std::string& so
 int RunJointStudy(const JointStudyOptions& o) {
   InputFile input(o.input);
   const bool table = !LooksLikeJoint(input) && LooksLikeJointTable(input);
-  std::vector<JointCase> joints = ReadJoints(input, table);
+  std::vector<JointCase> joints = ReadJointsAs(input, table, o.units, o.pick);
   for (JointCase& c : joints) c.inputs.check_options.compression = o.compression;
   OutputFile report(o.output);
   report.Open();

@@ -681,7 +681,8 @@ int Study(int argc, char** argv) {
                      "--within-method (those are for a lug)");
     }
     JointStudyOptions joint{solve, o.envelope, o.input, o.output, o.format, o.for_input,
-                            o.range, o.sweeps.empty() ? "" : o.sweeps[0], o.target};
+                            o.range, o.sweeps.empty() ? "" : o.sweeps[0], o.target,
+                            TARVEX_LUG_COMPRESSION_REFUSE, o.units, o.pick};
     SetCompression(o.compression, "--compression");
     joint.compression = CheckOptions().compression;
     return RunJointStudy(joint);

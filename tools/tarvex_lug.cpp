@@ -547,11 +547,12 @@ int Run(const Options& options) {
   SetDeclaredUnits(declared);
   // A double-shear joint (lug_joint.h): its own reader and writers.
   if (json ? LooksLikeJoint(input) : LooksLikeJointTable(input)) {
-    if (!options.report_dir.empty() || options.raw || units || !options.pick.empty()) {
-      throw BadInput("a joint is written as text, json or csv (and --svg): --report-dir, "
-                     "--raw, --units and --case are for a lug");
+    if (!options.report_dir.empty() || options.raw) {
+      throw BadInput("a joint is written as text, json, csv, md or html (and --svg): "
+                     "--report-dir and --raw are for a lug");
     }
-    JointRunOptions run{options.format, options.output, options.strict, !json};
+    JointRunOptions run{options.format, options.output, options.strict, !json,
+                        TARVEX_LUG_COMPRESSION_REFUSE, options.units, options.pick};
     SetCompression(options.compression, "--compression");
     run.compression = CheckOptions().compression;
     return RunJoints(input, report, run, picture ? &*picture : nullptr);

@@ -55,3 +55,29 @@ tarvex_tool_test(joint_compression_refused "ARGS=--format|csv|${joint}|--sweep|l
 # A lug whose notes say "pin" is a lug: a joint is known by its keys only.
 tarvex_tool_test(joint_keys_only "ARGS=--format|csv|lug_notes_pin.json"
   "STDOUT=^case,ftu,fty,.*\n1,100,72,10000,0.03,")
+# Units: declared by the key "units" or --units, a value with its own unit
+# converted into them (12.7 mm is 0.5 in), the margins those of the same
+# joint in plain numbers, every output labelled; a joint's system is
+# consistent, so no load is converted on the way.
+tarvex_tool_test(joint_units_text "ARGS=joint_units.json"
+  "STDOUT=^Case: clevis example\nUnits: in-kip-ksi: length in, force kip, stress ksi\nDOUBLE-SHEAR JOINT\n.*pin D 0.5\n.*[(]allowable and load in kip. pin_bending's in kip in[)]\n.*\nJoint: checked, margin 0.2892, governing pin_bending, allowable load 19.3383 kip\n$")
+tarvex_tool_test(joint_units_json "ARGS=--format|json|joint_units.json"
+  "STDOUT=^[{]\"case\":\"clevis example\",\"units\":[{]\"system\":\"in-kip-ksi\",\"length\":\"in\",\"force\":\"kip\",\"stress\":\"ksi\"[}],\"joint\":[{]\"status\":\"checked\",\"margin\":0.28921702670677263,")
+tarvex_tool_test(joint_units_csv "ARGS=--units|mm-N-MPa|--format|csv|${joint}"
+  "STDOUT=^case,status,margin,governing,allowable_load [[]N[]],load [[]N[]],inner_lug,.*\nclevis example,checked,0.28921702670677263,pin_bending,19.33825540060159,15,")
+tarvex_tool_test(joint_units_svg "ARGS=joint_units.json|--svg|<work>/joint.svg|-o|<work>/joint.txt"
+  "THEN=grep|-q|units in-kip-ksi: length in, force kip, stress ksi|<work>/joint.svg")
+tarvex_tool_bad(joint_units_inconsistent joint_example.json
+  "--units: a joint's units are consistent .*length=mm,force=kN,stress=MPa is not"
+  "ARGS=--units|length=mm,force=kN,stress=MPa|joint_example.json")
+# --case: the one joint of that name in a table, for the sheet as for a row.
+tarvex_tool_test(joint_case "ARGS=--case|gamma one|joint_table.csv"
+  "STDOUT=^case,.*\ngamma one,checked,-0.05099302200751488,pin_bending,[^\n]*\n$")
+tarvex_tool_test(joint_case_sheet "ARGS=--case|gamma one|--format|md|joint_table.csv"
+  "STDOUT=^# gamma one\n\nCase: gamma one\n")
+tarvex_tool_bad(joint_case_missing joint_table.csv "--case \"nope\": joint_table.csv holds no joint of that case"
+  "ARGS=--case|nope|joint_table.csv")
+tarvex_tool_test(joint_case_solve "ARGS=solve|joint_table.csv|--case|gamma one|--for|load_magnitude_in|--target-margin|0"
+  "STDOUT=load_magnitude_in = 14.2351046698872[0-9]* [(]margin [-0-9.e]+, governing pin_bending[)]")
+tarvex_tool_test(joint_units_sweep "ARGS=joint_units.json|--sweep|gap=0:0.1:3"
+  "STDOUT=^gap,status,margin,governing,inner_lug,.*\n0,checked,0.4334650856389987[0-9]*,pin_bending,")
