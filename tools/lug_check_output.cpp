@@ -75,16 +75,8 @@ std::string SeverityWords(tarvex_lug_severity s) {
   }
 }
 
-std::string Short(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
-  return fmt::format("{:.6g}", value);
-}
-
-std::string Signed(double value) {
-  if (std::isnan(value)) return "NaN";
-  return fmt::format("{}{}", value >= 0 ? "+" : "", Short(value));
-}
+constexpr auto Short = TextNumber;
+constexpr auto Signed = SignedTextNumber;
 
 }  // namespace
 
@@ -256,7 +248,6 @@ tarvex_lug_check_result CheckCase(const Case& c) {
   return tarvex_lug_check_with(&c.inputs, &options);
 }
 
-std::string ShortNumber(double value) { return Short(value); }
 
 bool FailsStrict(const tarvex_lug_check_result& r) {
   return r.status != TARVEX_LUG_STATUS_CHECKED || HasWarning(r.findings);

@@ -68,10 +68,6 @@ void SetCompression(std::string_view name, std::string_view where);
 tarvex_lug_check_options CaseCheckOptions(const Case& c);
 tarvex_lug_check_result CheckCase(const Case& c);
 
-// Six significant digits, as the report writes a value; NaN and the
-// infinities as words.
-std::string ShortNumber(double value);
-
 // For --help: how loads of each sign are treated and every finding code.
 std::string CheckHelp();
 

@@ -76,7 +76,7 @@ std::string Report(Tarvex::LugEnvelope& envelope, const EnvelopeRequest& request
   out += fmt::format("tarvex-lug envelope: {}, {} case{} on {} lug{}, target margin {}\n",
                      request.input == "-" ? "standard input" : TerminalText(request.input), cases,
                      cases == 1 ? "" : "s", lugs, lugs == 1 ? "" : "s",
-                     ShortNumber(request.target));
+                     TextNumber(request.target));
   out += "worst lug first\n\n";
   for (std::size_t r = 0; r < lugs; ++r) {
     const tarvex_lug_envelope_row row = envelope.Row(r);
@@ -85,7 +85,7 @@ std::string Report(Tarvex::LugEnvelope& envelope, const EnvelopeRequest& request
       std::string mode = GoverningName(row.governing);
       std::replace(mode.begin(), mode.end(), '_', mode == "shear_bearing" ? '-' : ' ');
       out += fmt::format("  critical case {}: margin {}, {} governs\n",
-                         TerminalText(row.critical_case), ShortNumber(row.margin), mode);
+                         TerminalText(row.critical_case), TextNumber(row.margin), mode);
     } else {
       out += "  no case checked: no margin claimed for this lug\n";
     }

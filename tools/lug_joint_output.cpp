@@ -25,7 +25,7 @@ constexpr std::array<int, 8> kChecks = {
     TARVEX_LUG_JOINT_INNER_BUSHING,  TARVEX_LUG_JOINT_OUTER_BUSHING,
     TARVEX_LUG_JOINT_PIN_SHEAR,      TARVEX_LUG_JOINT_PIN_BENDING};
 
-std::string Num(double v) { return fmt::format("{:.6g}", v); }
+constexpr auto Num = TextNumber;
 std::string Ms(double v) { return std::isnan(v) ? "none" : fmt::format("{:.4f}", v); }
 
 const char* Name(int id) { return tarvex_lug_joint_check_name(id); }

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "lug_joint.h"
+#include "lug_text.h"
 #include "svg_writer.h"
 #include "tarvex/lug_check.h"
 
@@ -23,7 +24,7 @@ constexpr double kHeight = 560;
 constexpr const char* kMarked = "#c0392b";
 constexpr const char* kPlain = "#34495e";
 
-std::string Num(double v) { return fmt::format("{:.6g}", v); }
+constexpr auto Num = PageNumber;
 std::string Ms(double v) { return std::isnan(v) ? "none" : fmt::format("{:+.4f}", v); }
 
 struct View {

@@ -107,16 +107,9 @@ class RowWriter {
   char* p_;
 };
 
-// Six significant digits for the report.
-std::string Short(double value) {
-  if (!std::isfinite(value)) return NonFinite(value);
-  return fmt::format("{:.6g}", value);
-}
-
-std::string Signed(double value) {
-  if (std::isnan(value)) return "NaN";
-  return fmt::format("{}{}", value >= 0 ? "+" : "", Short(value));
-}
+// Six significant digits for the report, signed for a margin.
+constexpr auto Short = TextNumber;
+constexpr auto Signed = SignedTextNumber;
 
 // --- the words for the codes -------------------------------------------------
 
@@ -406,17 +399,6 @@ void Report(Out out, const Case& c, const tarvex_lug_check_result& check, bool r
 }
 
 }  // namespace
-
-std::string RoundTrip(double value) {
-  char buffer[32];
-  return std::string(buffer, WriteRoundTrip(buffer, value));
-}
-
-std::string JsonNumber(double value) {
-  if (!std::isfinite(value)) return fmt::format("\"{}\"", RoundTrip(value));
-  if (value == 0 && std::signbit(value)) return "-0.0";
-  return RoundTrip(value);
-}
 
 tarvex_lug_check_result CaseResult(const Case& c, bool raw) {
   tarvex_lug_check_result r = CheckCase(c);

@@ -16,13 +16,7 @@ namespace tarvex_cli {
 
 enum class Format { kText, kJson, kCsv };
 
-// A double in JSON and CSV: the shortest text that reads back to the same
-// value, or NaN, Infinity, -Infinity (any NaN is written NaN).
-std::string RoundTrip(double value);
-
-// A number in JSON: as RoundTrip, with NaN and the infinities as the strings
-// "NaN", "Infinity", "-Infinity" and a negative zero as -0.0.
-std::string JsonNumber(double value);
+// (Numbers in JSON and CSV, RoundTrip and JsonNumber: lug_text.h.)
 
 // A text as a JSON string, in quotes, with a quote, a backslash or a control
 // character escaped (\u00XX); appended to `out`, or returned.

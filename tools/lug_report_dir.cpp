@@ -25,6 +25,7 @@
 #include "lug_check_output.h"
 #include "lug_files.h"
 #include "lug_sheet.h"
+#include "lug_text.h"
 #include "tarvex/lug_check.h"
 
 namespace tarvex_cli {
@@ -289,17 +290,8 @@ bool Worse(const Entry& a, const Entry& b) {
   return a.number < b.number;
 }
 
-std::string Num(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "+∞" : "−∞";
-  return fmt::format("{:+.6g}", v);
-}
-
-std::string Plain(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "∞" : "−∞";
-  return fmt::format("{:.6g}", v);
-}
+constexpr auto Num = SignedPageNumber;
+constexpr auto Plain = PageNumber;
 
 std::string IndexHead(std::uint64_t count, const ReportDirOptions& options, bool lugs) {
   const auto E = HtmlEscaped;

@@ -71,13 +71,7 @@ struct Sheet {
 
 // --- numbers with units --------------------------------------------------------
 
-std::string Num(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "∞" : "−∞";
-  std::string s = fmt::format("{:.6g}", v);
-  if (!s.empty() && s[0] == '-') s = "−" + s.substr(1);
-  return s;
-}
+constexpr auto Num = PageNumber;
 
 // A number inside an equation: negative values in parentheses.
 std::string Term(double v) {

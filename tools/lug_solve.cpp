@@ -577,7 +577,6 @@ bool IsStudy(int argc, char** argv) {
 
 std::string CsvCell(std::string_view s) { return CsvTextCell(s); }
 
-std::string TextNumber(double v) { return ShortNumber(v); }
 
 
 std::string_view UnitWords(std::int32_t input) {

@@ -25,8 +25,7 @@ std::optional<int> RunStudy(int argc, char** argv);
 // (JSON numbers and strings as the records write them: lug_report.h.)
 // A CSV cell of text, formula-safe and quoted as needed (CsvTextCell).
 std::string CsvCell(std::string_view s);
-// A number in a report: the shortest text that reads back to it.
-std::string TextNumber(double v);
+// (A number in a report, TextNumber: lug_text.h.)
 // (The findings' codes and JSON array come from lug_check_output.h.)
 // The unit kind of a studied input, for labels ("length", "strength").
 std::string_view UnitWords(std::int32_t input);

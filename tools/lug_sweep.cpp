@@ -194,7 +194,7 @@ std::vector<double> Ticks(double lo, double hi, int count) {
   return ticks;
 }
 
-std::string TickText(double v) { return fmt::format("{:.6g}", v); }
+constexpr auto TickText = PageNumber;
 
 const char* ModeColour(std::int32_t governing) {
   switch (governing) {
@@ -364,7 +364,7 @@ std::string Plot1(const tarvex_lug_inputs& lug, const SweepRequest& request,
         "stroke-width=\"2\"/>\n",
         Px(sx), Px(f.top), Px(f.top + f.height), Px(sy - 6));
     const std::string label =
-        fmt::format("{} = {:.6g}", Name(ax.input), s.value);
+        fmt::format("{} = {}", Name(ax.input), PageNumber(s.value));
     const bool right = sx < f.left + f.width * 0.7;
     body += fmt::format("<text x=\"{}\" y=\"{}\" text-anchor=\"{}\" fill=\"#c62828\" "
                         "paint-order=\"stroke\" stroke=\"#ffffff\" stroke-width=\"3\" "

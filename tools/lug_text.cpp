@@ -3,6 +3,10 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
+#include "lug_number.h"
+
 namespace tarvex_cli {
 
 std::size_t Utf8Length(std::string_view s) {
@@ -119,6 +123,61 @@ std::string CsvTextCell(std::string_view text) {
     out += ch;
   }
   return out + "\"";
+}
+
+// --- numbers ------------------------------------------------------------------
+
+std::string RoundTrip(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return value > 0 ? "Infinity" : "-Infinity";
+  char buffer[32];
+  return std::string(buffer, WriteShortest(buffer, value));
+}
+
+std::string JsonNumber(double value) {
+  if (!std::isfinite(value)) return fmt::format("\"{}\"", RoundTrip(value));
+  if (value == 0 && std::signbit(value)) return "-0.0";
+  return RoundTrip(value);
+}
+
+namespace {
+
+constexpr std::string_view kMinus = "\u2212";
+constexpr std::string_view kInfinity = "\u221E";
+
+// Six significant digits of a finite value, a zero of either sign as 0.
+std::string SixFigures(double value) {
+  if (value == 0) return "0";
+  return fmt::format("{:.6g}", value);
+}
+
+// A page's form of a terminal form: a leading hyphen-minus as U+2212.
+std::string Typeset(std::string text) {
+  if (text.empty() || text[0] != '-') return text;
+  return fmt::format("{}{}", kMinus, std::string_view(text).substr(1));
+}
+
+}  // namespace
+
+std::string TextNumber(double value) {
+  if (!std::isfinite(value)) return RoundTrip(value);
+  return SixFigures(value);
+}
+
+std::string SignedTextNumber(double value) {
+  if (std::isnan(value) || value < 0) return TextNumber(value);
+  return fmt::format("+{}", TextNumber(value));
+}
+
+std::string PageNumber(double value) {
+  if (std::isnan(value)) return "NaN";
+  if (std::isinf(value)) return fmt::format("{}{}", value > 0 ? "" : kMinus, kInfinity);
+  return Typeset(SixFigures(value));
+}
+
+std::string SignedPageNumber(double value) {
+  if (std::isnan(value) || value < 0) return PageNumber(value);
+  return fmt::format("+{}", PageNumber(value));
 }
 
 }  // namespace tarvex_cli

@@ -1,6 +1,6 @@
 // Text written out of the tool: each kind of output has its one rule for
 // the text fields a user gave (names, titles, notes, file names), so that
-// no such field is written raw.
+// no such field is written raw, and one rule for the numbers it writes.
 #ifndef TARVEX_TOOLS_LUG_TEXT_H
 #define TARVEX_TOOLS_LUG_TEXT_H
 
@@ -35,6 +35,46 @@ std::string MarkdownText(std::string_view text);
 // tab or a carriage return gets a leading ' (no formula is run); quoted
 // when it holds a comma, a quote or a line break.
 std::string CsvTextCell(std::string_view text);
+
+// --- numbers ------------------------------------------------------------------
+//
+// Every number the tool writes goes through one of these, chosen by who
+// reads it:
+//
+//   for           function          NaN   +inf       -inf        -0     -2.5
+//   CSV, machine  RoundTrip         NaN   Infinity   -Infinity   -0     -2.5
+//   JSON          JsonNumber        "NaN" "Infinity" "-Infinity" -0.0   -2.5
+//   terminal      TextNumber        NaN   Infinity   -Infinity   0      -2.5
+//   terminal      SignedTextNumber  NaN   +Infinity  -Infinity   +0     -2.5
+//   HTML/SVG/MD   PageNumber        NaN   ∞          −∞          0      −2.5
+//   HTML/SVG/MD   SignedPageNumber  NaN   +∞         −∞          +0     −2.5
+//
+// The machine-readable forms read back to the same double (the sign of a
+// zero included). The forms a person reads carry six significant digits
+// ("0.553127", "1e+06", "1.5e-300"); a zero is written 0 whatever its sign,
+// since a signed zero means nothing to a reader. Terminal text stays ASCII
+// (a hyphen-minus, infinity as a word); a page uses the minus sign U+2212
+// before the digits and the infinity sign U+221E (an exponent keeps its
+// ASCII sign: "1e-05").
+
+// The shortest text that reads back to the same double, or NaN, Infinity,
+// -Infinity (any NaN is written NaN).
+std::string RoundTrip(double value);
+
+// As RoundTrip, with NaN and the infinities as the JSON strings "NaN",
+// "Infinity", "-Infinity" and a negative zero as -0.0 (many JSON readers
+// take -0 for the integer 0).
+std::string JsonNumber(double value);
+
+// Six significant digits for terminal text.
+std::string TextNumber(double value);
+// TextNumber with a + before a value that is not negative (a margin).
+std::string SignedTextNumber(double value);
+
+// Six significant digits for HTML, SVG and Markdown.
+std::string PageNumber(double value);
+// PageNumber with a + before a value that is not negative (a margin).
+std::string SignedPageNumber(double value);
 
 }  // namespace tarvex_cli
 

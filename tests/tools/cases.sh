@@ -504,7 +504,7 @@ adverse_margin() {
   grep -q 'class="verdict adverse"' thin.html || fault "the sheet does not mark it"
   ! grep -q 'class="verdict adverse"' ok.html || fault "the sheet marks a positive margin"
   test "$(grep -o 'class="halo governs adverse">[^<]*' thin.svg | wc -l)" = 3 &&
-    grep -q 'class="halo governs adverse">-0\.' thin.svg || fault "the picture does not mark it"
+    grep -q 'class="halo governs adverse">−0\.' thin.svg || fault "the picture does not mark it"
   ! grep -q 'adverse">' ok.svg || fault "the picture marks a positive margin"
 }
 

@@ -137,7 +137,7 @@ set_tests_properties(tool_sheet_findings_file PROPERTIES FIXTURES_SETUP tarvex_s
 # margin first, each case linking to its page.
 tarvex_tool_test(report_dir
   "SHELL=\"$TOOL\" \"$DATA/report_cases.csv\" --report-dir rd && ls rd && cat rd/index.html"
-  "STDOUT=^B_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\n.*<td>2</td><td><a href=\"B_thin.html\">B, thin</a></td><td>checked</td><td class=\"num\">-0[.]58[0-9]*</td>.*href=\"C_heavy.html\">C heavy<.*href=\"straight_A.html\">straight A<")
+  "STDOUT=^B_thin.html\nC_heavy.html\nindex.html\nstraight_A.html\n.*<td>2</td><td><a href=\"B_thin.html\">B, thin</a></td><td>checked</td><td class=\"num\">−0[.]58[0-9]*</td>.*href=\"C_heavy.html\">C heavy<.*href=\"straight_A.html\">straight A<")
 set_tests_properties(tool_report_dir PROPERTIES FIXTURES_SETUP tarvex_report_dir)
 tarvex_tool_test(report_dir_names
   "SHELL=\"$TOOL\" \"$DATA/report_names.csv\" --report-dir rd && ls rd"

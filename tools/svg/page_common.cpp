@@ -1,21 +1,14 @@
 #include "page_common.h"
 
+#include "lug_text.h"
+
 #include <charconv>
 #include <numbers>
 #include <system_error>
 
 namespace tarvex_svg {
 
-std::string Value(double v) {
-  if (std::isnan(v)) return "NaN";
-  if (std::isinf(v)) return v > 0 ? "+\u221E" : "-\u221E";
-  if (v == 0.0) return "0";  // also -0
-  char buffer[64];
-  const auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, v,
-                                          std::chars_format::general, 6);
-  if (error != std::errc()) return "?";
-  return std::string(buffer, end);
-}
+std::string Value(double v) { return tarvex_cli::PageNumber(v); }
 
 std::string Degrees(double v) { return Value(v) + "\u00B0"; }
 

@@ -35,8 +35,8 @@ struct Box {
   double bottom() const { return top + height; }
 };
 
-// A value for a label: six significant digits ("2.49698", "0.7", "1e+06"),
-// and NaN, +∞ and −∞ for the non-finite values.
+// A value for a label: the page's rule for numbers (PageNumber, lug_text.h):
+// six significant digits ("2.49698", "−0.7", "1e+06"), NaN, ∞ and −∞.
 std::string Value(double v);
 // An angle in degrees for a label: "21.8014°".
 std::string Degrees(double v);
