@@ -9,6 +9,7 @@
 
 #include "check/chart_limits.h"
 #include "check/check_rules.h"
+#include "check/sentence.h"
 #include "tarvex/lug_check.h"
 #include "tarvex/lug_codes.h"
 
@@ -16,17 +17,6 @@ namespace {
 
 using namespace Tarvex;
 using namespace Tarvex::detail;
-
-struct FindingInfo {
-  const char* name;
-  tarvex_lug_severity severity;
-  const char* meaning;
-};
-
-constexpr tarvex_lug_severity kInvalid = TARVEX_LUG_SEVERITY_INVALID_INPUT;
-constexpr tarvex_lug_severity kOutside = TARVEX_LUG_SEVERITY_OUTSIDE_METHOD;
-constexpr tarvex_lug_severity kWarning = TARVEX_LUG_SEVERITY_WARNING;
-constexpr tarvex_lug_severity kNote = TARVEX_LUG_SEVERITY_NOTE;
 
 // Indexed by the finding code.
 constexpr std::array<FindingInfo, TARVEX_LUG_FINDING_COUNT> kFindings{{
@@ -73,32 +63,6 @@ const FindingInfo* Info(tarvex_lug_finding code) noexcept {
   const int i = static_cast<int>(code);
   return i >= 0 && i < TARVEX_LUG_FINDING_COUNT ? &kFindings[i] : nullptr;
 }
-
-// A sentence written into the caller's buffer as snprintf writes, with the
-// length of the whole sentence counted even where the buffer is full.
-class Sentence {
- public:
-  Sentence(char* buf, std::size_t n) noexcept : buf_(buf), n_(n) {
-    if (buf_ != nullptr && n_ > 0) buf_[0] = '\0';
-  }
-
-  [[gnu::format(printf, 2, 3)]] void Add(const char* format, ...) noexcept {
-    std::va_list args;
-    va_start(args, format);
-    const bool room = buf_ != nullptr && length_ < n_;
-    const int written = std::vsnprintf(room ? buf_ + length_ : nullptr,
-                                       room ? n_ - length_ : 0, format, args);
-    va_end(args);
-    if (written > 0) length_ += static_cast<std::size_t>(written);
-  }
-
-  std::size_t length() const noexcept { return length_; }
-
- private:
-  char* buf_;
-  std::size_t n_;
-  std::size_t length_ = 0;
-};
 
 // "a = 1", "a = 1 and b = 2", "a = 1, b = 2 and c = 3" over the inputs
 // among `positions` for which `keep` holds.

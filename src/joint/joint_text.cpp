@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "check/sentence.h"
 #include "joint/joint_rules.h"
 #include "tarvex/lug_check.h"
 #include "tarvex/lug_joint.h"
@@ -13,17 +14,6 @@
 namespace {
 
 using namespace Tarvex::detail;
-
-struct FindingInfo {
-  const char* name;
-  tarvex_lug_severity severity;
-  const char* meaning;
-};
-
-constexpr tarvex_lug_severity kInvalid = TARVEX_LUG_SEVERITY_INVALID_INPUT;
-constexpr tarvex_lug_severity kOutside = TARVEX_LUG_SEVERITY_OUTSIDE_METHOD;
-constexpr tarvex_lug_severity kWarning = TARVEX_LUG_SEVERITY_WARNING;
-constexpr tarvex_lug_severity kNote = TARVEX_LUG_SEVERITY_NOTE;
 
 // Indexed by the finding code.
 constexpr std::array<FindingInfo, TARVEX_LUG_JOINT_FINDING_COUNT> kFindings{{
@@ -62,28 +52,6 @@ constexpr std::array<const char*, kJointInputCount> kInputNames{{
     TARVEX_LUG_JOINT_INPUT_LIST(TARVEX_JOINT_NAME)
 #undef TARVEX_JOINT_NAME
 }};
-
-class Sentence {
- public:
-  Sentence(char* buf, std::size_t n) noexcept : buf_(buf), n_(n) {
-    if (buf_ != nullptr && n_ > 0) buf_[0] = '\0';
-  }
-  [[gnu::format(printf, 2, 3)]] void Add(const char* format, ...) noexcept {
-    std::va_list args;
-    va_start(args, format);
-    const bool room = buf_ != nullptr && length_ < n_;
-    const int written = std::vsnprintf(room ? buf_ + length_ : nullptr,
-                                       room ? n_ - length_ : 0, format, args);
-    va_end(args);
-    if (written > 0) length_ += static_cast<std::size_t>(written);
-  }
-  std::size_t length() const noexcept { return length_; }
-
- private:
-  char* buf_;
-  std::size_t n_;
-  std::size_t length_ = 0;
-};
 
 void NonFinite(Sentence& s, const tarvex_lug_joint_result& r) noexcept {
   s.Add("The joint check reads ");
